@@ -1,0 +1,426 @@
+#include "foundation/text.h"
+
+#include <memory>
+
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+
+namespace tav {
+
+std::string AsciiUpperCase(std::string_view s) {
+    std::string r(s);
+    for (char &c : r) c = AsciiUpper(c);
+    return r;
+}
+
+std::string AsciiLowerCase(std::string_view s) {
+    std::string r;
+    AsciiLowerInto(s, r);
+    return r;
+}
+
+void AsciiLowerInto(std::string_view s, std::string &out) {
+    out.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) out[i] = AsciiLower(s[i]);
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+int CompareTextAscii(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const auto cb = static_cast<unsigned char>(AsciiUpper(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::size_t TAsciiCaseHash::operator()(std::string_view s) const noexcept {
+    // FNV-1a over the upper-cased bytes.
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(AsciiUpper(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+// ---- Locale-aware comparison.
+
+namespace {
+
+struct TCollatorCloser {
+    void operator()(UCollator *c) const noexcept { ucol_close(c); }
+};
+
+UCollator *RootCollator() {
+    // One collator per thread: a collator must not be used by two threads at once.
+    thread_local std::unique_ptr<UCollator, TCollatorCloser> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *c = ucol_open("", &status);
+        if (U_SUCCESS(status)) ucol_setStrength(c, UCOL_SECONDARY);
+        return std::unique_ptr<UCollator, TCollatorCloser>(U_SUCCESS(status) ? c : nullptr);
+    }();
+    return collator.get();
+}
+
+}  // namespace
+
+int CompareTextLocale(std::string_view a, std::string_view b) {
+    UCollator *c = RootCollator();
+    if (c) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(c, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                    static_cast<int32_t>(b.size()), &status);
+        if (U_SUCCESS(status)) return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+    }
+    return CompareTextAscii(a, b);
+}
+
+namespace {
+template <typename Map>
+std::string MapCodePoints(std::string_view s, Map map) {
+    std::string r;
+    r.reserve(s.size());
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const auto c = static_cast<unsigned char>(s[pos]);
+        if (c < 0x80) {
+            r += static_cast<char>(map(c));
+            ++pos;
+            continue;
+        }
+        AppendUtf8(r, static_cast<char32_t>(map(static_cast<UChar32>(Utf8Next(s, pos)))));
+    }
+    return r;
+}
+}  // namespace
+
+std::string AnsiUpperCase(std::string_view s) {
+    return MapCodePoints(s, [](UChar32 c) { return u_toupper(c); });
+}
+
+std::string AnsiLowerCase(std::string_view s) {
+    return MapCodePoints(s, [](UChar32 c) { return u_tolower(c); });
+}
+
+// ---- UTF-8.
+
+namespace {
+
+// Length of a well-formed sequence starting at s[pos], 0 when ill-formed.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) noexcept {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) return 1;
+    std::size_t len;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (pos + len > s.size()) return 0;
+    char32_t cp = b0 & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view s) noexcept {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t len = Utf8SequenceLength(s, pos);
+        if (len == 0) return false;
+        pos += len;
+    }
+    return true;
+}
+
+std::size_t Utf8Length(std::string_view s) noexcept {
+    std::size_t n = 0, pos = 0;
+    while (pos < s.size()) {
+        const std::size_t len = Utf8SequenceLength(s, pos);
+        pos += len ? len : 1;
+        ++n;
+    }
+    return n;
+}
+
+char32_t Utf8Next(std::string_view s, std::size_t &pos) noexcept {
+    const std::size_t len = Utf8SequenceLength(s, pos);
+    if (len == 0) {
+        ++pos;
+        return 0xFFFD;
+    }
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (len == 1) {
+        ++pos;
+        return b0;
+    }
+    char32_t cp = b0 & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+    pos += len;
+    return cp;
+}
+
+void AppendUtf8(std::string &out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::size_t Utf8Offset(std::string_view s, std::size_t codePointIndex) noexcept {
+    std::size_t pos = 0;
+    while (codePointIndex > 0 && pos < s.size()) {
+        const std::size_t len = Utf8SequenceLength(s, pos);
+        pos += len ? len : 1;
+        --codePointIndex;
+    }
+    return pos;
+}
+
+// ---- Encodings.
+
+const char *EncodingName(TTextEncoding e) noexcept {
+    switch (e) {
+    case TTextEncoding::None: return "None";
+    case TTextEncoding::Ansi: return "ANSI";
+    case TTextEncoding::Utf8: return "UTF-8";
+    case TTextEncoding::Utf16LE: return "UTF-16 LE";
+    case TTextEncoding::Utf16BE: return "UTF-16 BE";
+    }
+    return "?";
+}
+
+TTextEncoding DetectBom(std::string_view b, std::size_t &bomLength) noexcept {
+    bomLength = 0;
+    if (b.size() >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF') {
+        bomLength = 3;
+        return TTextEncoding::Utf8;
+    }
+    if (b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE') {
+        bomLength = 2;
+        return TTextEncoding::Utf16LE;
+    }
+    if (b.size() >= 2 && b[0] == '\xFE' && b[1] == '\xFF') {
+        bomLength = 2;
+        return TTextEncoding::Utf16BE;
+    }
+    return TTextEncoding::None;
+}
+
+namespace {
+// Windows-1252 0x80..0x9F; positions the code page leaves undefined map to the C1 control of that value.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string r;
+    r.reserve(bytes.size() + bytes.size() / 8);
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            r += ch;
+        else if (c < 0xA0)
+            AppendUtf8(r, kCp1252High[c - 0x80]);
+        else
+            AppendUtf8(r, c);
+    }
+    return r;
+}
+
+std::string Utf8ToCp1252(std::string_view text, bool *lossy) {
+    std::string r;
+    r.reserve(text.size());
+    bool lost = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t cp = Utf8Next(text, pos);
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            r += static_cast<char>(cp);
+            continue;
+        }
+        char out = '?';
+        bool found = false;
+        for (int i = 0; i < 32; ++i)
+            if (kCp1252High[i] == cp) {
+                out = static_cast<char>(0x80 + i);
+                found = true;
+                break;
+            }
+        if (!found) lost = true;
+        r += out;
+    }
+    if (lossy) *lossy = lost;
+    return r;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string r;
+    r.reserve(bytes.size());
+    const std::size_t n = bytes.size() / 2;
+    auto unit = [&](std::size_t i) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
+            const char16_t v = unit(i + 1);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                AppendUtf8(r, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (v - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(r, u);  // lone surrogates become U+FFFD
+    }
+    return r;
+}
+
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
+    std::string r;
+    r.reserve(text.size() * 2);
+    auto put = [&](char16_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        if (bigEndian) {
+            r += hi;
+            r += lo;
+        } else {
+            r += lo;
+            r += hi;
+        }
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t cp = Utf8Next(text, pos);
+        if (cp >= 0x10000) {
+            put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            put(static_cast<char16_t>(cp));
+        }
+    }
+    return r;
+}
+
+namespace {
+bool IsAscii(std::string_view s) noexcept {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool IsValidUtf16(std::string_view bytes, bool bigEndian) noexcept {
+    if (bytes.size() % 2 != 0) return false;
+    const std::size_t n = bytes.size() / 2;
+    auto unit = [&](std::size_t i) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= n) return false;
+            const char16_t v = unit(i + 1);
+            if (v < 0xDC00 || v > 0xDFFF) return false;
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool DecodeText(std::string_view bytes, std::string &out, TTextEncoding &detected) {
+    std::size_t bom = 0;
+    detected = DetectBom(bytes, bom);
+    const std::string_view body = bytes.substr(bom);
+    switch (detected) {
+    case TTextEncoding::Utf8:
+        if (!IsValidUtf8(body)) return false;
+        out.assign(body);
+        return true;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        const bool be = detected == TTextEncoding::Utf16BE;
+        if (!IsValidUtf16(body, be)) return false;
+        out = Utf16ToUtf8(body, be);
+        return true;
+    }
+    default:
+        break;
+    }
+    if (IsAscii(body)) {
+        detected = TTextEncoding::None;
+        out.assign(body);
+    } else if (IsValidUtf8(body)) {
+        detected = TTextEncoding::Utf8;
+        out.assign(body);
+    } else {
+        detected = TTextEncoding::Ansi;
+        out = Cp1252ToUtf8(body);
+    }
+    return true;
+}
+
+std::string EncodeText(std::string_view text, TTextEncoding encoding, bool writeBom) {
+    switch (encoding) {
+    case TTextEncoding::Utf8:
+        return writeBom ? std::string("\xEF\xBB\xBF") + std::string(text) : std::string(text);
+    case TTextEncoding::Utf16LE:
+        return (writeBom ? std::string("\xFF\xFE") : std::string()) + Utf8ToUtf16(text, false);
+    case TTextEncoding::Utf16BE:
+        return (writeBom ? std::string("\xFE\xFF") : std::string()) + Utf8ToUtf16(text, true);
+    case TTextEncoding::Ansi:
+        return Utf8ToCp1252(text);
+    case TTextEncoding::None:
+        break;
+    }
+    return std::string(text);
+}
+
+}  // namespace tav

@@ -1,0 +1,95 @@
+#include "foundation/text.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+TEST(AsciiFolding, OnlyLatinLettersFold) {
+    EXPECT_EQ(AsciiUpperCase("abc_Z\xC3\xA9"), "ABC_Z\xC3\xA9");  // é unchanged
+    EXPECT_EQ(AsciiLowerCase("TMyClass"), "tmyclass");
+    EXPECT_TRUE(SameTextAscii("Foo", "FOO"));
+    EXPECT_FALSE(SameTextAscii("Foo", "Fo"));
+    EXPECT_FALSE(SameTextAscii("\xC3\xA9", "\xC3\x89"));  // é vs É: not ASCII
+    EXPECT_LT(CompareTextAscii("a", "B"), 0);
+    EXPECT_EQ(CompareTextAscii("abc", "ABC"), 0);
+    EXPECT_LT(CompareTextAscii("ab", "abc"), 0);
+    EXPECT_EQ(TAsciiCaseHash{}("Foo"), TAsciiCaseHash{}("fOO"));
+}
+
+TEST(LocaleCompare, IgnoresCaseAndIsMachineIndependent) {
+    EXPECT_EQ(CompareTextLocale("Foo", "FOO"), 0);
+    EXPECT_LT(CompareTextLocale("a", "B"), 0);  // byte order would say B < a
+    EXPECT_LT(CompareTextLocale("B", "c"), 0);
+    EXPECT_NE(CompareTextLocale("e", "\xC3\xA9"), 0);  // accents still count
+    EXPECT_EQ(AnsiUpperCase("stra\xC3\x9F" "e \xC3\xA9"), "STRA\xC3\x9F" "E \xC3\x89");  // ß keeps its length
+}
+
+TEST(Utf8, ValidityAndLength) {
+    struct Case {
+        const char *text;
+        bool valid;
+        std::size_t length;
+    } cases[] = {
+        {"", true, 0},
+        {"abc", true, 3},
+        {"\xC5\x81\xE2\x80\xA6", true, 2},  // Ł …
+        {"\xF0\x9F\x98\x80", true, 1},
+        {"\xC0\xAF", false, 2},             // overlong
+        {"\xED\xA0\x80", false, 3},         // surrogate
+        {"\xE9t\xE9", false, 3},            // Windows-1252
+        {"\xE2\x82", false, 2},             // truncated
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+        EXPECT_EQ(Utf8Length(c.text), c.length) << c.text;
+    }
+    EXPECT_EQ(Utf8Offset("\xC5\x81x", 1), 2u);
+}
+
+TEST(Encodings, DecodeByMarkOrContent) {
+    struct Case {
+        std::string bytes;
+        bool ok;
+        TTextEncoding encoding;
+        std::string text;
+    } cases[] = {
+        {"abc", true, TTextEncoding::None, "abc"},
+        {"\xEF\xBB\xBF" "a\xC3\xA9", true, TTextEncoding::Utf8, "a\xC3\xA9"},
+        {"a\xC3\xA9", true, TTextEncoding::Utf8, "a\xC3\xA9"},
+        {"\xE9t\xE9", true, TTextEncoding::Ansi, "\xC3\xA9t\xC3\xA9"},
+        {"\x80", true, TTextEncoding::Ansi, "\xE2\x82\xAC"},
+        {std::string("\xFF\xFE" "a\0\xE9\0", 6), true, TTextEncoding::Utf16LE, "a\xC3\xA9"},
+        {std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), true, TTextEncoding::Utf16BE, "a\xF0\x9F\x98\x80"},
+        {"\xEF\xBB\xBF" "\xE9", false, TTextEncoding::Utf8, ""},
+        {std::string("\xFF\xFE" "a", 3), false, TTextEncoding::Utf16LE, ""},
+    };
+    for (const auto &c : cases) {
+        std::string out;
+        TTextEncoding enc;
+        EXPECT_EQ(DecodeText(c.bytes, out, enc), c.ok) << c.bytes;
+        EXPECT_EQ(enc, c.encoding) << c.bytes;
+        if (c.ok) {
+            EXPECT_EQ(out, c.text) << c.bytes;
+        }
+    }
+}
+
+TEST(Encodings, RoundTrips) {
+    const std::string text = "x \xE2\x82\xAC \xC3\xA9 \xF0\x9F\x98\x80";
+    for (auto e : {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        std::string out;
+        TTextEncoding enc;
+        ASSERT_TRUE(DecodeText(EncodeText(text, e, true), out, enc));
+        EXPECT_EQ(enc, e);
+        EXPECT_EQ(out, text);
+    }
+    bool lossy = false;
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC\xC3\xA9", &lossy), "\x80\xE9");
+    EXPECT_FALSE(lossy);
+    EXPECT_EQ(Utf8ToCp1252("\xC5\x81", &lossy), "?");
+    EXPECT_TRUE(lossy);
+}
+
+}  // namespace
+}  // namespace tav
