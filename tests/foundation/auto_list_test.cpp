@@ -1,5 +1,8 @@
 #include "foundation/auto_list.h"
 
+#include "foundation/raised_text.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -77,14 +80,9 @@ TEST(AutoList, IndexOutsideTheListIsAnError) {
         {"empty", [](TAutoList<TNode> &) { TAutoList<TNode>().Get(0); },
          "List index out of bounds (0). The list is empty"},
     };
-    for (const auto &c : cases) {
-        try {
-            c.call(list);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EListError &e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.name << ": " << e.what();
-        }
-    }
+    for (const auto &c : cases)
+        EXPECT_THAT(RaisedText<EListError>([&] { c.call(list); }), ::testing::StartsWith(c.message))
+            << c.name;
     EXPECT_EQ(Items(list), std::vector<TNode *>{&a});
 }
 

@@ -1,5 +1,8 @@
 #include "foundation/object_queue.h"
 
+#include "foundation/raised_text.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,12 +35,8 @@ TEST(ObjectQueue, EmptyQueueIsAnError) {
     int x = 0;
     queue.Push(&x);
     queue.Pop();
-    try {
-        queue.Peek();
-        FAIL() << "no error";
-    } catch (const EListError &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("List index out of bounds (0)", 0), 0u) << e.what();
-    }
+    EXPECT_THAT(RaisedText<EListError>([&] { queue.Peek(); }),
+                ::testing::StartsWith("List index out of bounds (0)"));
 }
 
 const Exception *LastCaught = nullptr;
