@@ -85,14 +85,51 @@ int TStringList::AddObject(std::string &&s, TListObject object) {
 }
 
 void TStringList::AddStrings(const TStringList &strings) {
-    if (&strings == this) {
-        const TStringList copy(strings);
-        AddStrings(copy);
-        return;
+    AddItems(std::vector<TStringItem>(strings.FItems));
+}
+
+void TStringList::AddItems(std::vector<TStringItem> &&items) {
+    if (!FSorted) {
+        FItems.reserve(FItems.size() + items.size());
+        std::move(items.begin(), items.end(), std::back_inserter(FItems));
+    } else if (FDuplicates == dupError) {
+        // Stops at the first duplicate with the items before it added, as single adds would.
+        for (TStringItem &item : items)
+            AddItem(std::move(item.Text), item.Object);
+    } else {
+        MergeSorted(std::move(items));
     }
-    if (!FSorted) FItems.reserve(FItems.size() + strings.FItems.size());
-    for (const TStringItem &item : strings.FItems)
-        AddObject(std::string_view(item.Text), item.Object);
+}
+
+void TStringList::MergeSorted(std::vector<TStringItem> &&added) {
+    // The same result as adding the items one by one, in O((n + m) log m) instead of O(n * m): under
+    // dupAccept a later text goes before the equal ones already there (so equal added texts end up in
+    // reverse order, before the list's own); under dupIgnore an added text is dropped when the list or an
+    // earlier added text already holds an equal one.
+    const auto less = [](const TStringItem &a, const TStringItem &b) {
+        return CompareItems(a.Text, b.Text) < 0;
+    };
+    const bool accept = FDuplicates == dupAccept;
+    if (accept) std::reverse(added.begin(), added.end());
+    std::stable_sort(added.begin(), added.end(), less);
+    std::vector<TStringItem> merged;
+    merged.reserve(FItems.size() + added.size());
+    auto a = added.begin();
+    auto e = FItems.begin();
+    while (a != added.end()) {
+        const int c = e == FItems.end() ? -1 : CompareItems(a->Text, e->Text);
+        if (c > 0) {
+            merged.push_back(std::move(*e++));
+        } else if (accept) {
+            merged.push_back(std::move(*a++));
+        } else if (c == 0 || (!merged.empty() && CompareItems(merged.back().Text, a->Text) == 0)) {
+            ++a;
+        } else {
+            merged.push_back(std::move(*a++));
+        }
+    }
+    std::move(e, FItems.end(), std::back_inserter(merged));
+    FItems.swap(merged);
 }
 
 void TStringList::Assign(const TStringList &source) {
@@ -225,18 +262,20 @@ std::string TStringList::GetText() const {
 }
 
 void TStringList::SetText(std::string_view text) {
-    Clear();
+    std::vector<TStringItem> lines;
     std::size_t pos = 0;
     const std::size_t n = text.size();
     while (pos < n) {
         const std::size_t start = pos;
         while (pos < n && text[pos] != '\r' && text[pos] != '\n')
             ++pos;
-        Add(text.substr(start, pos - start));
+        lines.push_back(TStringItem{std::string(text.substr(start, pos - start)), nullptr});
         // One CR, then one LF: CR LF ends one line, LF CR ends two.
         if (pos < n && text[pos] == '\r') ++pos;
         if (pos < n && text[pos] == '\n') ++pos;
     }
+    Clear();
+    AddItems(std::move(lines));
 }
 
 void TStringList::LoadFromStream(std::istream &stream) {
@@ -284,12 +323,35 @@ void TStringList::SaveToStream(std::ostream &stream, TTextEncoding encoding) con
 }
 
 void TStringList::SaveToFile(const std::filesystem::path &fileName) const {
+    namespace fs = std::filesystem;
     const std::string bytes = EncodedText(FEncoding);
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    // Written beside the file and renamed over it, so that a failed write leaves the old file as it was.
+    // A link is followed: the file it points at is replaced, not the link.
+    std::error_code ec;
+    fs::path target = fileName;
+    if (fs::is_symlink(fileName, ec)) {
+        fs::path resolved = fs::weakly_canonical(fileName, ec);
+        if (!ec) target = std::move(resolved);
+    }
+    fs::path temp = target;
+    temp += ".tmp~";
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
     if (!file) throw EFileError("Cannot create file \"" + fileName.string() + "\". " + SystemErrorText());
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.close();
-    if (!file) throw EFileError("Cannot write file \"" + fileName.string() + "\". " + SystemErrorText());
+    if (!file) {
+        const std::string reason = SystemErrorText();
+        fs::remove(temp, ec);
+        throw EFileError("Cannot write file \"" + fileName.string() + "\". " + reason);
+    }
+    const fs::file_status status = fs::status(target, ec);
+    if (!ec && fs::exists(status)) fs::permissions(temp, status.permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw EFileError("Cannot create file \"" + fileName.string() + "\". " + ec.message());
+    }
 }
 
 } // namespace tav

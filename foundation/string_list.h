@@ -123,7 +123,8 @@ public:
     void LoadFromStream(std::istream &stream);
     // Writes the text form in the recorded encoding (ANSI when none), with its byte-order mark when
     // the write-BOM option is on. Text that ANSI cannot hold is written as UTF-8 with a mark instead,
-    // so nothing is lost. Raises EFileError when the file cannot be written.
+    // so nothing is lost. A file is replaced only once its new content is written in full; raises
+    // EFileError when it cannot be written.
     void SaveToFile(const std::filesystem::path &fileName) const;
     void SaveToStream(std::ostream &stream) const;
     void SaveToStream(std::ostream &stream, TTextEncoding encoding) const;
@@ -133,6 +134,9 @@ public:
 
 private:
     template <typename S> int AddItem(S &&s, TListObject object);
+    // Adds all, with the result of adding them one by one.
+    void AddItems(std::vector<TStringItem> &&items);
+    void MergeSorted(std::vector<TStringItem> &&added);
     // First index whose text is not less than `s`; `found` tells whether that item equals `s`.
     int FindPosition(std::string_view s, bool &found) const;
     void CheckIndex(int index) const;

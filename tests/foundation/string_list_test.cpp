@@ -113,6 +113,41 @@ TEST(StringList, UnsortedIndexOfMatchesCollationEquality) {
     EXPECT_EQ(list.IndexOf("\xC3\x89"), list.IndexOf("\xC3\xA9")); // É and é: case only
 }
 
+TEST(StringList, AddingManyGivesTheResultOfAddingOneByOne) {
+    // AddStrings, Assign and SetText merge a batch into a sorted list at once: the items, their order and
+    // their objects must be those of single adds.
+    const char *words[] = {"a", "A", "b", "B", "ab", "Ab", "\xC3\xA9", "\xC3\x89", "c", ""};
+    std::mt19937 random(11);
+    for (TDuplicates duplicates : {dupIgnore, dupAccept}) {
+        for (int round = 0; round < 200; ++round) {
+            TStringList existing(dupAccept, true); // may hold repeats before the mode changes
+            TStringList batch;
+            int serial = 0;
+            for (int i = random() % 6; i > 0; --i)
+                existing.AddObject(words[random() % 10], IntToListObject(++serial));
+            for (int i = random() % 12; i > 0; --i)
+                batch.AddObject(words[random() % 10], IntToListObject(++serial));
+            existing.SetDuplicates(duplicates);
+
+            TStringList one = existing;
+            for (const TStringItem &item : batch)
+                one.AddObject(item.Text, item.Object);
+            TStringList merged = existing;
+            merged.AddStrings(batch);
+            ASSERT_TRUE(merged.Equals(one)) << merged.GetText() << "/" << one.GetText();
+            for (int i = 0; i < one.GetCount(); ++i)
+                ASSERT_EQ(merged.GetObject(i), one.GetObject(i));
+        }
+    }
+}
+
+TEST(StringList, AddingManyStopsAtTheFirstRefusedDuplicate) {
+    TStringList list(dupError, true);
+    list.Add("b");
+    EXPECT_THROW(list.AddStrings(ListOf({"a", "B", "c"})), EStringListError);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(StringList, SortedListRefusesInsertAndPut) {
     TStringList list(dupIgnore, true);
     list.Add("a");
@@ -334,6 +369,23 @@ TEST_F(StringListFiles, SaveOptionsAndEncodings) {
     back.LoadFromFile(path);
     EXPECT_TRUE(back.Equals(wide));
     EXPECT_EQ(back.GetEncoding(), TTextEncoding::Utf8);
+}
+
+TEST_F(StringListFiles, SaveReplacesTheFileALinkPointsAt) {
+    const auto real = Write("real.txt", "old\r\n");
+    const auto link = FFolder / "link.txt";
+    std::filesystem::create_symlink(real, link);
+    TStringList list;
+    list.Add("new");
+    list.SaveToFile(link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(real), "new\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 2); // no temporary left
+
+    // A folder in the way: the error leaves nothing behind.
+    std::filesystem::create_directory(FFolder / "dir");
+    EXPECT_THROW(list.SaveToFile(FFolder / "dir"), EFileError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 3);
 }
 
 TEST_F(StringListFiles, StreamLoadStartsAtCurrentPosition) {
