@@ -38,6 +38,23 @@ std::string SystemErrorText() {
     return std::strerror(errno);
 }
 
+// The stream from its current position to its end, in one read when its size can be told.
+std::string ReadRest(std::istream &stream) {
+    const std::istream::pos_type start = stream.tellg();
+    if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = stream.tellg();
+        stream.seekg(start);
+        if (end != std::istream::pos_type(-1) && end >= start && stream) {
+            std::string bytes(static_cast<std::size_t>(end - start), '\0');
+            stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<std::size_t>(stream.gcount()));
+            return bytes;
+        }
+    }
+    stream.clear();
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 TStringList::TStringList(TDuplicates duplicates, bool sorted) {
@@ -279,7 +296,7 @@ void TStringList::SetText(std::string_view text) {
 }
 
 void TStringList::LoadFromStream(std::istream &stream) {
-    const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadRest(stream);
     std::string text;
     TTextEncoding encoding = TTextEncoding::None;
     if (!DecodeText(bytes, text, encoding))
