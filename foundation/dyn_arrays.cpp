@@ -47,7 +47,9 @@ std::string TDynIntegerArray::GetAsText() const {
     return text;
 }
 
-void TDynIntegerArray::Grow() { detail::GrowStorage(FItems, FItems.size() + static_cast<std::size_t>(FDelta)); }
+void TDynIntegerArray::Grow() {
+    detail::GrowStorage(FItems, FItems.size() + static_cast<std::size_t>(FDelta));
+}
 
 int TDynIntegerArray::IndexOf(std::int32_t Value) const noexcept {
     for (int i = 0; i < FCount; ++i)
@@ -69,4 +71,4 @@ int TDynStringArray::Add(std::string_view S) {
     return FCount++;
 }
 
-}  // namespace tav
+} // namespace tav

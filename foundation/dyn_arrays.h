@@ -29,7 +29,7 @@ template <class V> void ExtendCount(std::vector<V> &Items, int &Count, int Index
     Count = Index + 1;
 }
 
-}  // namespace detail
+} // namespace detail
 
 // A growable array of pointers to T. With OwnsObjects set it deletes items 0 .. Count-1, last first, when
 // it is destroyed (only ever filled by Add then).
@@ -40,7 +40,8 @@ public:
           FOwnsObjects(OwnsObjects), FItems(static_cast<std::size_t>(FInitialCapacity)) {}
     ~TDynPointerArray() {
         if (FOwnsObjects)
-            for (int i = FCount - 1; i >= 0; --i) delete FItems[static_cast<std::size_t>(i)];
+            for (int i = FCount - 1; i >= 0; --i)
+                delete FItems[static_cast<std::size_t>(i)];
     }
     TDynPointerArray(const TDynPointerArray &) = delete;
     TDynPointerArray &operator=(const TDynPointerArray &) = delete;
@@ -110,7 +111,7 @@ private:
     int FDelta;
     int FInitialCapacity;
     bool FOwnsObjects;
-    std::vector<T *> FItems;  // size() is the capacity
+    std::vector<T *> FItems; // size() is the capacity
 };
 
 // A growable array of 32-bit integers.
@@ -144,7 +145,7 @@ private:
     int FCount = 0;
     int FDelta;
     int FInitialCapacity;
-    std::vector<std::int32_t> FItems;  // size() is the capacity
+    std::vector<std::int32_t> FItems; // size() is the capacity
 };
 
 // A growable array of strings, appended to and read by its owner (the string table). A stored string
@@ -180,4 +181,4 @@ private:
     std::vector<std::unique_ptr<std::string[]>> FBlocks;
 };
 
-}  // namespace tav
+} // namespace tav

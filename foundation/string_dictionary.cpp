@@ -14,13 +14,15 @@ int NextBucketSize(int Size) noexcept {
 
 std::uint32_t HashDJB2(std::string_view S) noexcept {
     std::uint32_t h = 5381;
-    for (char c : S) h = (h << 5) + h + static_cast<unsigned char>(c);
+    for (char c : S)
+        h = (h << 5) + h + static_cast<unsigned char>(c);
     return h;
 }
 
 std::uint32_t HashDJB2Upper(std::string_view S) noexcept {
     std::uint32_t h = 5381;
-    for (char c : S) h = (h << 5) + h + static_cast<unsigned char>(AsciiUpper(c));
+    for (char c : S)
+        h = (h << 5) + h + static_cast<unsigned char>(AsciiUpper(c));
     return h;
 }
 
@@ -34,9 +36,11 @@ template <bool CaseSensitive> inline bool SameKey(std::string_view a, std::strin
 }
 
 // A bucket count of at least 1, so that a key always has a bucket.
-inline int ValidSize(int Size) noexcept { return Size < 1 ? 1 : Size; }
+inline int ValidSize(int Size) noexcept {
+    return Size < 1 ? 1 : Size;
+}
 
-}  // namespace
+} // namespace
 
 // ---- TVelDictionaryString
 
@@ -44,7 +48,9 @@ TVelDictionaryString::TVelDictionaryString(bool CaseSensitive, int Size, TValueD
     : FBuckets(static_cast<std::size_t>(ValidSize(Size))), FCaseSensitive(CaseSensitive),
       FInitialSize(ValidSize(Size)), FSize(ValidSize(Size)), FFreeValue(FreeValue) {}
 
-TVelDictionaryString::~TVelDictionaryString() { FreeEntries(); }
+TVelDictionaryString::~TVelDictionaryString() {
+    FreeEntries();
+}
 
 template <bool CaseSensitive>
 inline std::uint32_t TVelDictionaryString::BucketOf(std::string_view Key) const noexcept {
@@ -151,8 +157,12 @@ void TVelDictionaryString::FreeEntries() {
     }
 }
 
-void TVelDictionaryString::Add(std::string_view Key, TValue Value) { Insert<false>(Key, Value); }
-void TVelDictionaryString::AddCaseSensitive(std::string_view Key, TValue Value) { Insert<true>(Key, Value); }
+void TVelDictionaryString::Add(std::string_view Key, TValue Value) {
+    Insert<false>(Key, Value);
+}
+void TVelDictionaryString::AddCaseSensitive(std::string_view Key, TValue Value) {
+    Insert<true>(Key, Value);
+}
 
 bool TVelDictionaryString::Find(std::string_view Key, TValue &Value) const noexcept {
     return Lookup<false>(Key, Value);
@@ -178,8 +188,12 @@ void TVelDictionaryString::Clear() {
     FSize = FInitialSize;
 }
 
-void TVelDictionaryString::Rehash(int NewSize) { Regrow<false>(NewSize); }
-void TVelDictionaryString::RehashCaseSensitive(int NewSize) { Regrow<true>(NewSize); }
+void TVelDictionaryString::Rehash(int NewSize) {
+    Regrow<false>(NewSize);
+}
+void TVelDictionaryString::RehashCaseSensitive(int NewSize) {
+    Regrow<true>(NewSize);
+}
 
 // ---- TVelDictionaryDualNumeric
 
@@ -187,7 +201,9 @@ TVelDictionaryDualNumeric::TVelDictionaryDualNumeric(int Size, TValueDeleter Fre
     : FBuckets(static_cast<std::size_t>(ValidSize(Size))), FInitialSize(ValidSize(Size)),
       FSize(ValidSize(Size)), FFreeValue(FreeValue) {}
 
-TVelDictionaryDualNumeric::~TVelDictionaryDualNumeric() { Clear(); }
+TVelDictionaryDualNumeric::~TVelDictionaryDualNumeric() {
+    Clear();
+}
 
 void TVelDictionaryDualNumeric::Clear() {
     for (TMainDualNumericNode &b : FBuckets) {
@@ -203,4 +219,4 @@ void TVelDictionaryDualNumeric::Clear() {
     FCount = 0;
 }
 
-}  // namespace tav
+} // namespace tav

@@ -11,8 +11,8 @@
 namespace tav {
 
 // The bucket counts a hash table passes through as it grows (at a load of one half).
-inline constexpr std::array<int, 15> BucketSizeLadder = {53,    97,    193,    389,    769,    1543,   3079,  6151,
-                                                         12289, 24593, 49157, 98317, 196613, 393241, 786433};
+inline constexpr std::array<int, 15> BucketSizeLadder = {
+    53, 97, 193, 389, 769, 1543, 3079, 6151, 12289, 24593, 49157, 98317, 196613, 393241, 786433};
 
 // The next bucket count after Size: the first ladder value above it (53 below 53), 2 * Size + 1 beyond
 // the ladder.
@@ -73,7 +73,7 @@ private:
         TValue Value = 0;
         bool Used = false;
         std::string Key;
-        TLinkedStringNode *Next = nullptr;  // owned chain
+        TLinkedStringNode *Next = nullptr; // owned chain
     };
 
     template <bool CaseSensitive> std::uint32_t BucketOf(std::string_view Key) const noexcept;
@@ -135,4 +135,4 @@ private:
     TValueDeleter FFreeValue;
 };
 
-}  // namespace tav
+} // namespace tav

@@ -11,7 +11,7 @@ namespace {
 constexpr int DictionarySize = 65536;
 constexpr int StringsInitialCapacity = 65536;
 constexpr int StringsDelta = 4096;
-}  // namespace
+} // namespace
 
 TStringTable::TStringTable(bool CaseSensitive)
     : FCaseSensitive(CaseSensitive), FDictionary(CaseSensitive, DictionarySize),
@@ -68,4 +68,4 @@ const std::string &TStringTable::GetStringLocked(int Id) const {
     return GetString(Id);
 }
 
-}  // namespace tav
+} // namespace tav

@@ -47,9 +47,9 @@ private:
     int Append(std::string_view S);
 
     bool FCaseSensitive;
-    TVelDictionaryString FDictionary;  // text -> id
-    TDynStringArray FStrings;          // id -> text
+    TVelDictionaryString FDictionary; // text -> id
+    TDynStringArray FStrings;         // id -> text
     mutable std::shared_mutex FLock;
 };
 
-}  // namespace tav
+} // namespace tav

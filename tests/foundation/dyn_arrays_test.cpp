@@ -12,7 +12,8 @@ int A, B, C;
 
 TEST(DynPointerArray, GrowsByDelta) {
     TDynPointerArray<int> a(8, 8);
-    for (int i = 0; i < 8; ++i) a.Add(&A);
+    for (int i = 0; i < 8; ++i)
+        a.Add(&A);
     EXPECT_EQ(a.GetCapacity(), 8);
     a.Add(&B);
     EXPECT_EQ(a.GetCapacity(), 16);
@@ -28,16 +29,18 @@ TEST(DynPointerArray, SetItemBeyondStorage) {
     a.SetItem(100, &A);
     EXPECT_EQ(a.GetCapacity(), 109);
     EXPECT_EQ(a.GetCount(), 101);
-    for (int i = 3; i < 100; ++i) EXPECT_EQ(a.GetItem(i), nullptr) << i;
+    for (int i = 3; i < 100; ++i)
+        EXPECT_EQ(a.GetItem(i), nullptr) << i;
     EXPECT_EQ(a.GetItem(100), &A);
-    a.SetItem(1, &C);  // inside: Count stays
+    a.SetItem(1, &C); // inside: Count stays
     EXPECT_EQ(a.GetCount(), 101);
     EXPECT_EQ(a.GetItem(1), &C);
 }
 
 TEST(DynPointerArray, PackDeleteAddUnique) {
     TDynPointerArray<int> a(4, 4);
-    for (int *p : {(int *)nullptr, &A, (int *)nullptr, &B, &C}) a.Add(p);
+    for (int *p : {(int *)nullptr, &A, (int *)nullptr, &B, &C})
+        a.Add(p);
     a.Pack();
     EXPECT_EQ(std::vector<int *>(a.begin(), a.end()), (std::vector<int *>{&A, &B, &C}));
     a.AddUnique(&B);
@@ -52,7 +55,8 @@ TEST(DynPointerArray, PackDeleteAddUnique) {
 
 TEST(DynPointerArray, ClearAndCopyFrom) {
     TDynPointerArray<int> a(64, 64);
-    for (int i = 0; i < 1000; ++i) a.Add(&A);
+    for (int i = 0; i < 1000; ++i)
+        a.Add(&A);
     EXPECT_EQ(a.GetCapacity(), 1024);
     a.Clear();
     EXPECT_EQ(a.GetCapacity(), 64);
@@ -78,7 +82,8 @@ TEST(DynPointerArray, OwningArrayFreesEachItemOnceLastFirst) {
     TCounted::Freed.clear();
     {
         TDynPointerArray<TCounted> a(2, 2, true);
-        for (int i = 0; i < 5; ++i) a.Add(new TCounted{i});
+        for (int i = 0; i < 5; ++i)
+            a.Add(new TCounted{i});
     }
     EXPECT_EQ(TCounted::Freed, (std::vector<int>{4, 3, 2, 1, 0}));
     TCounted kept{9};
@@ -96,7 +101,8 @@ TEST(DynIntegerArray, GetAsText) {
     } cases[] = {{{}, ""}, {{7}, "[7]"}, {{1, 2, 3}, "[1,2,3]"}, {{-5, 0}, "[-5,0]"}};
     for (const Case &c : cases) {
         TDynIntegerArray a(1, 1);
-        for (int v : c.items) a.Add(v);
+        for (int v : c.items)
+            a.Add(v);
         EXPECT_EQ(a.GetAsText(), c.text);
     }
 }
@@ -124,7 +130,8 @@ TEST(DynIntegerArray, Operations) {
 TEST(DynStringArray, GrowsByDeltaAndKeepsReferences) {
     TDynStringArray a(65536, 4096, true);
     const std::string &first = a.GetItem(a.Add("first"));
-    for (int i = 1; i < 65536; ++i) a.Add(std::to_string(i));
+    for (int i = 1; i < 65536; ++i)
+        a.Add(std::to_string(i));
     EXPECT_EQ(a.GetCapacity(), 65536);
     EXPECT_EQ(a.Add("65536"), 65536);
     EXPECT_EQ(a.GetCapacity(), 69632);
@@ -134,5 +141,5 @@ TEST(DynStringArray, GrowsByDeltaAndKeepsReferences) {
     EXPECT_EQ(a.GetCount(), 65537);
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

@@ -21,17 +21,19 @@ TEST(HashDJB2, KnownValues) {
         // Wraps modulo 2^32.
         {"TCustomApplicationServices", 0x80228eacu},
     };
-    for (const Case &c : cases) EXPECT_EQ(HashDJB2(c.text), c.hash) << c.text;
+    for (const Case &c : cases)
+        EXPECT_EQ(HashDJB2(c.text), c.hash) << c.text;
     EXPECT_EQ(HashDJB2Upper("abc"), HashDJB2("ABC"));
-    EXPECT_EQ(HashDJB2Upper("\xC3\xA9x"), HashDJB2("\xC3\xA9X"));  // only a-z fold
+    EXPECT_EQ(HashDJB2Upper("\xC3\xA9x"), HashDJB2("\xC3\xA9X")); // only a-z fold
 }
 
 TEST(BucketSizes, LadderThenDoubling) {
     struct Case {
         int size, next;
-    } cases[] = {{0, 53}, {10, 53}, {53, 97}, {389, 769}, {400, 769}, {65536, 98317},
-                 {786432, 786433}, {786433, 1572867}};
-    for (const Case &c : cases) EXPECT_EQ(NextBucketSize(c.size), c.next) << c.size;
+    } cases[] = {{0, 53},    {10, 53},       {53, 97},         {389, 769},
+                 {400, 769}, {65536, 98317}, {786432, 786433}, {786433, 1572867}};
+    for (const Case &c : cases)
+        EXPECT_EQ(NextBucketSize(c.size), c.next) << c.size;
 }
 
 // Keys "k0", "k1", ... that share one bucket of a dictionary with `size` buckets.
@@ -81,7 +83,8 @@ TEST(VelDictionaryString, GrowsAlongLadderKeepingEntries) {
     } cases[] = {{53, 27, 53, 97}, {65536, 32768, 65536, 98317}};
     for (const Case &c : cases) {
         TVelDictionaryString d(false, c.size);
-        for (int i = 0; i < c.entries - 1; ++i) d.Add("key" + std::to_string(i), i);
+        for (int i = 0; i < c.entries - 1; ++i)
+            d.Add("key" + std::to_string(i), i);
         EXPECT_EQ(d.GetSize(), c.sizeBefore);
         d.Add("key" + std::to_string(c.entries - 1), c.entries - 1);
         EXPECT_EQ(d.GetSize(), c.sizeAfter);
@@ -96,13 +99,14 @@ TEST(VelDictionaryString, GrowsAlongLadderKeepingEntries) {
 
 TEST(VelDictionaryString, DeleteKeepsTheRestOfTheBucket) {
     const int size = 1000;
-    const auto keys = CollidingKeys(size, 3);  // inline, then chain newest first: keys[2], keys[1]
+    const auto keys = CollidingKeys(size, 3); // inline, then chain newest first: keys[2], keys[1]
     struct Case {
         std::size_t deleted;
     } cases[] = {{0}, {1}, {2}};
     for (const Case &c : cases) {
         TVelDictionaryString d(false, size);
-        for (std::size_t i = 0; i < keys.size(); ++i) d.Add(keys[i], TValue(i));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            d.Add(keys[i], TValue(i));
         ASSERT_TRUE(d.Delete(keys[c.deleted]));
         EXPECT_EQ(d.GetCount(), 2);
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -130,7 +134,8 @@ TEST(VelDictionaryString, DeleteOnCaseSensitiveDictionaryUsesItsBucketRule) {
     const auto keys = CollidingKeys(1000, 2, true);
     d.AddCaseSensitive("Foo", 1);
     d.AddCaseSensitive("FOO", 2);
-    for (const auto &k : keys) d.AddCaseSensitive(k, 3);
+    for (const auto &k : keys)
+        d.AddCaseSensitive(k, 3);
     EXPECT_FALSE(d.Delete("foo"));
     ASSERT_TRUE(d.Delete("Foo"));
     TValue v = 0;
@@ -144,7 +149,8 @@ TEST(VelDictionaryString, DeleteOnCaseSensitiveDictionaryUsesItsBucketRule) {
 
 TEST(VelDictionaryString, ClearReturnsToInitialSize) {
     TVelDictionaryString d(false, 53);
-    for (int i = 0; i < 100; ++i) d.Add("k" + std::to_string(i), i);
+    for (int i = 0; i < 100; ++i)
+        d.Add("k" + std::to_string(i), i);
     ASSERT_GT(d.GetSize(), 53);
     d.Clear();
     EXPECT_EQ(d.GetSize(), 53);
@@ -160,14 +166,18 @@ struct TCounted {
     ~TCounted() { --Alive; }
 };
 
-TValue NewCounted() { return reinterpret_cast<TValue>(new TCounted); }
+TValue NewCounted() {
+    return reinterpret_cast<TValue>(new TCounted);
+}
 
 TEST(VelDictionaryString, OwnedValuesAreFreedOnce) {
     const auto keys = CollidingKeys(53, 3);
     {
         TVelDictionaryString d(false, 53, TVelDictionaryString::FreeObject<TCounted>);
-        for (const auto &k : keys) d.Add(k, NewCounted());
-        for (int i = 0; i < 30; ++i) d.Add("x" + std::to_string(i), NewCounted());  // grows
+        for (const auto &k : keys)
+            d.Add(k, NewCounted());
+        for (int i = 0; i < 30; ++i)
+            d.Add("x" + std::to_string(i), NewCounted()); // grows
         d.Add("nil", 0);
         EXPECT_EQ(TCounted::Alive, 33);
         EXPECT_TRUE(d.Delete(keys[0]));
@@ -188,5 +198,5 @@ TEST(VelDictionaryDualNumeric, CreatedClearedFreed) {
     EXPECT_EQ(d.GetCount(), 0);
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

@@ -50,8 +50,10 @@ TEST(StringTable, UnknownTextIsNotAdded) {
 TEST(StringTable, IdsAreDenseInOrderOfFirstAddition) {
     TStringTable t(false);
     std::vector<std::string> words;
-    for (int i = 0; i < 1000; ++i) words.push_back("Ident" + std::to_string(i));
-    for (int i = 0; i < 1000; ++i) EXPECT_EQ(t.Add(words[static_cast<std::size_t>(i)]), i + 1);
+    for (int i = 0; i < 1000; ++i)
+        words.push_back("Ident" + std::to_string(i));
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(t.Add(words[static_cast<std::size_t>(i)]), i + 1);
     for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(t.Add("IDENT" + std::to_string(i)), i + 1);
         EXPECT_EQ(t.GetString(i + 1), words[static_cast<std::size_t>(i)]);
@@ -70,7 +72,7 @@ TEST(StringTable, FirstIdWinsAfterAddNew) {
     }
     for (bool caseSensitive : {false, true}) {
         TStringTable t(caseSensitive);
-        t.Add("x0");  // takes the bucket's inline place
+        t.Add("x0"); // takes the bucket's inline place
         const int first = t.Add(bucketMates[0]);
         t.Add(bucketMates[1]);
         const int second = t.AddNew(bucketMates[0]);
@@ -90,10 +92,12 @@ TEST(StringTable, GrowthKeepsEveryIdAndEveryReference) {
     const char *firstData = firstText.data();
     // Past the pre-sized 65,536 ids and past the dictionary's first rehash (at 32,768 entries).
     const int n = 70000;
-    for (int i = 1; i < n; ++i) ASSERT_EQ(t.Add("s" + std::to_string(i)), i + 1);
+    for (int i = 1; i < n; ++i)
+        ASSERT_EQ(t.Add("s" + std::to_string(i)), i + 1);
     EXPECT_EQ(firstText, "a text longer than the small-string buffer");
     EXPECT_EQ(firstText.data(), firstData);
-    for (int i = 1; i < n; i += 997) EXPECT_EQ(t.IndexOf("s" + std::to_string(i)), i + 1);
+    for (int i = 1; i < n; i += 997)
+        EXPECT_EQ(t.IndexOf("s" + std::to_string(i)), i + 1);
     EXPECT_EQ(t.GetCount(), n + 1);
 }
 
@@ -113,9 +117,10 @@ TEST(StringTable, LockedOperationsFromSeveralThreads) {
                 EXPECT_EQ(t.GetStringLocked(id), "lit" + std::to_string(i));
             }
         });
-    for (auto &th : threads) th.join();
+    for (auto &th : threads)
+        th.join();
     EXPECT_EQ(t.GetCount(), 5001);
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
