@@ -29,8 +29,10 @@ std::uint32_t HashDJB2Upper(std::string_view S) noexcept {
 namespace {
 
 template <bool CaseSensitive> inline bool SameKey(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true; // the usual case, also for case-insensitive keys
     if constexpr (CaseSensitive)
-        return a == b;
+        return false;
     else
         return SameTextAscii(a, b);
 }
@@ -53,20 +55,21 @@ TVelDictionaryString::~TVelDictionaryString() {
 }
 
 template <bool CaseSensitive>
-inline std::uint32_t TVelDictionaryString::BucketOf(std::string_view Key) const noexcept {
-    const std::uint32_t h = CaseSensitive ? HashDJB2(Key) : HashDJB2Upper(Key);
-    return h % static_cast<std::uint32_t>(FSize);
+inline std::uint32_t TVelDictionaryString::HashOf(std::string_view Key) noexcept {
+    return CaseSensitive ? HashDJB2(Key) : HashDJB2Upper(Key);
 }
 
 template <bool CaseSensitive> void TVelDictionaryString::Insert(std::string_view Key, TValue Value) {
-    TMainStringNode &b = FBuckets[BucketOf<CaseSensitive>(Key)];
+    const std::uint32_t hash = HashOf<CaseSensitive>(Key);
+    TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
     if (!b.Used) {
         b.Value = Value;
+        b.Hash = hash;
         b.Used = true;
         b.Key.assign(Key);
         b.Next = nullptr;
     } else {
-        b.Next = new TLinkedStringNode{Value, std::string(Key), b.Next};
+        b.Next = new TLinkedStringNode{Value, hash, std::string(Key), b.Next};
     }
     ++FCount;
     if (2 * FCount >= FSize) Regrow<CaseSensitive>(NextBucketSize(FSize));
@@ -74,14 +77,15 @@ template <bool CaseSensitive> void TVelDictionaryString::Insert(std::string_view
 
 template <bool CaseSensitive>
 bool TVelDictionaryString::Lookup(std::string_view Key, TValue &Value) const noexcept {
-    const TMainStringNode &b = FBuckets[BucketOf<CaseSensitive>(Key)];
+    const std::uint32_t hash = HashOf<CaseSensitive>(Key);
+    const TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
     if (!b.Used) return false;
-    if (SameKey<CaseSensitive>(b.Key, Key)) {
+    if (b.Hash == hash && SameKey<CaseSensitive>(b.Key, Key)) {
         Value = b.Value;
         return true;
     }
     for (const TLinkedStringNode *n = b.Next; n; n = n->Next)
-        if (SameKey<CaseSensitive>(n->Key, Key)) {
+        if (n->Hash == hash && SameKey<CaseSensitive>(n->Key, Key)) {
             Value = n->Value;
             return true;
         }
@@ -89,17 +93,20 @@ bool TVelDictionaryString::Lookup(std::string_view Key, TValue &Value) const noe
 }
 
 template <bool CaseSensitive> bool TVelDictionaryString::Remove(std::string_view Key) {
-    TMainStringNode &b = FBuckets[BucketOf<CaseSensitive>(Key)];
+    const std::uint32_t hash = HashOf<CaseSensitive>(Key);
+    TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
     if (!b.Used) return false;
-    if (SameKey<CaseSensitive>(b.Key, Key)) {
+    if (b.Hash == hash && SameKey<CaseSensitive>(b.Key, Key)) {
         FreeValue(b.Value);
         if (TLinkedStringNode *first = b.Next) {
             b.Value = first->Value;
+            b.Hash = first->Hash;
             b.Key = std::move(first->Key);
             b.Next = first->Next;
             delete first;
         } else {
             b.Value = 0;
+            b.Hash = 0;
             b.Used = false;
             b.Key.clear();
             b.Next = nullptr;
@@ -109,7 +116,7 @@ template <bool CaseSensitive> bool TVelDictionaryString::Remove(std::string_view
     }
     for (TLinkedStringNode **link = &b.Next; *link; link = &(*link)->Next) {
         TLinkedStringNode *n = *link;
-        if (SameKey<CaseSensitive>(n->Key, Key)) {
+        if (n->Hash == hash && SameKey<CaseSensitive>(n->Key, Key)) {
             FreeValue(n->Value);
             *link = n->Next;
             delete n;
@@ -128,15 +135,40 @@ template <bool CaseSensitive> void TVelDictionaryString::Regrow(int NewSize) {
     // Re-insert bucket by bucket: the inline entry, then the chain from its head.
     for (TMainStringNode &b : old) {
         if (!b.Used) continue;
-        Insert<CaseSensitive>(b.Key, b.Value);
+        Reinsert<CaseSensitive>(b.Key, b.Hash, b.Value, nullptr);
         for (TLinkedStringNode *n = b.Next; n;) {
-            Insert<CaseSensitive>(n->Key, n->Value);
             TLinkedStringNode *next = n->Next;
-            delete n;
+            Reinsert<CaseSensitive>(n->Key, n->Hash, n->Value, n);
             n = next;
         }
         b.Next = nullptr;
     }
+}
+
+template <bool CaseSensitive>
+void TVelDictionaryString::Reinsert(std::string &Key, std::uint32_t Hash, TValue Value,
+                                    TLinkedStringNode *Node) {
+    // A dictionary is filled by one bucket rule, so the stored hash is the key's hash under this one.
+    const std::uint32_t hash = Hash;
+    TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
+    if (!b.Used) {
+        b.Value = Value;
+        b.Hash = hash;
+        b.Used = true;
+        b.Key = std::move(Key);
+        b.Next = nullptr;
+        delete Node;
+    } else {
+        if (Node) { // Key is the node's own
+            Node->Hash = hash;
+            Node->Next = b.Next;
+        } else {
+            Node = new TLinkedStringNode{Value, hash, std::move(Key), b.Next};
+        }
+        b.Next = Node;
+    }
+    ++FCount;
+    if (2 * FCount >= FSize) Regrow<CaseSensitive>(NextBucketSize(FSize));
 }
 
 void TVelDictionaryString::FreeValue(TValue Value) const {

@@ -64,23 +64,30 @@ public:
     int GetCount() const noexcept { return FCount; }
 
 private:
+    // Each entry keeps the hash of its key, so that a lookup compares texts only when the hashes agree.
     struct TLinkedStringNode {
         TValue Value;
+        std::uint32_t Hash;
         std::string Key;
         TLinkedStringNode *Next;
     };
     struct TMainStringNode {
         TValue Value = 0;
+        std::uint32_t Hash = 0;
         bool Used = false;
         std::string Key;
         TLinkedStringNode *Next = nullptr; // owned chain
     };
 
-    template <bool CaseSensitive> std::uint32_t BucketOf(std::string_view Key) const noexcept;
+    template <bool CaseSensitive> static std::uint32_t HashOf(std::string_view Key) noexcept;
     template <bool CaseSensitive> void Insert(std::string_view Key, TValue Value);
     template <bool CaseSensitive> bool Lookup(std::string_view Key, TValue &Value) const noexcept;
     template <bool CaseSensitive> bool Remove(std::string_view Key);
     template <bool CaseSensitive> void Regrow(int NewSize);
+    // Inserts an entry taken out of the old buckets during growth: moves Key (for a chained entry, Key is
+    // Node's own and Node is re-linked rather than copied).
+    template <bool CaseSensitive>
+    void Reinsert(std::string &Key, std::uint32_t Hash, TValue Value, TLinkedStringNode *Node);
     void FreeValue(TValue Value) const;
     // Frees every chained node (and the values when owning); the buckets stay.
     void FreeEntries();
