@@ -31,7 +31,7 @@ public:
     // Index 0 is the bottom.
     T *GetItem(int Index) const { return FItems[Slot(Index)]; }
     // Null when empty.
-    T *GetBottom() const noexcept { return FItems[0]; }
+    T *GetBottom() const noexcept { return FCount > 0 ? FItems[0] : nullptr; }
     T *GetTop() const { return FItems[TopSlot()]; }
     // The top item, null when empty.
     T *Peek() const noexcept { return FCount > 0 ? FItems[static_cast<std::size_t>(FCount - 1)] : nullptr; }

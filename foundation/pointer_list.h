@@ -32,7 +32,7 @@ public:
     }
     // Becomes a copy of Source's items (capacity = Source's count); a null Source changes nothing.
     void CopyFrom(const TVelList *Source) {
-        if (!Source) return;
+        if (!Source || Source == this) return;
         FItems.assign(Source->begin(), Source->end());
         FCount = Source->FCount;
     }

@@ -68,6 +68,10 @@ TEST(FixedPointerStack, Queries) {
     EXPECT_EQ(empty.Peek(), nullptr);
     EXPECT_EQ(empty.GetBottom(), nullptr);
     EXPECT_FALSE(empty.Any());
+    // Remove keeps the old top slot; the emptied stack still has no bottom item.
+    TStack one = Make({&C});
+    EXPECT_EQ(one.Remove(&C), 0);
+    EXPECT_EQ(one.GetBottom(), nullptr);
 }
 
 TEST(FixedPointerStack, The257thPushThrows) {
