@@ -3,6 +3,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/paths.h"
 #include "foundation/platform_folders.h"
+#include "foundation/string_helpers.h"
+#include "foundation/string_list.h"
 #include "foundation/text.h"
 
 #include <cerrno>
@@ -264,16 +266,60 @@ std::string CombinePath(std::string_view folder, std::string_view relPath) {
     return result;
 }
 
-void LoadStreamWithRetry(const std::string &fileName, std::string &bytes) {
+namespace {
+
+constexpr int LoadAttempts = 3;
+constexpr std::chrono::milliseconds LoadRetryPause(30);
+
+// Runs `load` up to three times, pausing between attempts; the third EFileError passes to `onLastError`,
+// which raises.
+template <class Load, class OnLastError> void WithRetries(Load load, OnLastError onLastError) {
     for (int attempt = 1;; ++attempt) {
         try {
-            ReadWholeFile(fileName, bytes);
+            load();
             return;
-        } catch (const EFileError &) {
-            if (attempt == 3) throw;
+        } catch (const EFileError &e) {
+            if (attempt == LoadAttempts) onLastError(e);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(LoadRetryPause);
     }
+}
+
+} // namespace
+
+void MakePathsAbsolute(std::string_view baseFolder, TStringList &list) {
+    if (!list.GetSorted()) {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (IsRelativePath(list.Get(i))) list.Put(i, CombinePath(baseFolder, list.Get(i)));
+        return;
+    }
+    // A sorted list cannot be changed in place: add the items again, so they find their new places.
+    const std::vector<TStringItem> items(list.begin(), list.end());
+    list.Clear();
+    for (const TStringItem &item : items)
+        list.AddObject(IsRelativePath(item.Text) ? CombinePath(baseFolder, item.Text) : item.Text,
+                       item.Object);
+}
+
+std::string MakePathListAbsolute(std::string_view baseFolder, std::string_view pathList) {
+    TStringList list;
+    SplitSemicolonList(pathList, list, false);
+    MakePathsAbsolute(baseFolder, list);
+    return JoinSemicolonList(list);
+}
+
+void LoadStreamWithRetry(const std::string &fileName, std::string &bytes) {
+    WithRetries([&] { ReadWholeFile(fileName, bytes); }, [](const EFileError &) { throw; });
+}
+
+void LoadStringsWithRetry(const std::string &fileName, TStringList &list) {
+    WithRetries([&] { list.LoadFromFile(NormalizePathSeparators(fileName)); },
+                [&](const EFileError &e) {
+                    if (dynamic_cast<const EEncodingError *>(&e))
+                        throw EFileError("An encoding error occurred in " + fileName +
+                                         ". Please check the file for any invalid characters.");
+                    throw;
+                });
 }
 
 } // namespace tav

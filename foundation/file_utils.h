@@ -7,6 +7,8 @@
 
 namespace tav {
 
+class TStringList;
+
 // Deletes the file when it exists (a folder is left alone); failures are silent.
 void DeleteFileIfExists(const std::string &fileName);
 
@@ -50,8 +52,17 @@ bool FindFileByMask(std::string_view mask, std::string_view fileName);
 // made "/". No length limit is applied.
 std::string CombinePath(std::string_view folder, std::string_view relPath);
 
+// Replaces every non-empty relative item of `list` by CombinePath(baseFolder, item).
+void MakePathsAbsolute(std::string_view baseFolder, TStringList &list);
+// The same on a ";"-list (empty entries and repeats kept).
+std::string MakePathListAbsolute(std::string_view baseFolder, std::string_view pathList);
+
 // Reads the whole file into `bytes`. On an error waits 30 ms and tries again, at most 3 attempts; the
 // third error (an EFileError) is raised.
 void LoadStreamWithRetry(const std::string &fileName, std::string &bytes);
+// Loads the file into `list` (its byte-order mark decides the encoding) with the same three attempts.
+// When the third error is an encoding error, raises EFileError "An encoding error occurred in <file>.
+// Please check the file for any invalid characters."; any other third error is raised as it came.
+void LoadStringsWithRetry(const std::string &fileName, TStringList &list);
 
 } // namespace tav

@@ -3,6 +3,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/platform_folders.h"
 #include "foundation/platform_test_support.h"
+#include "foundation/raised_text.h"
+#include "foundation/string_list.h"
 
 #include <chrono>
 #include <filesystem>
@@ -223,13 +225,8 @@ TEST(CopyFileByStream, SameFileIsLeftAlone) {
 TEST(CopyFileByStream, MissingSourceLeavesDestAlone) {
     TTempFolder tmp;
     const std::string dest = tmp.Write("dest.txt", "old");
-    try {
-        CopyFileByStream(tmp / "missing.txt", dest);
-        FAIL() << "nothing raised";
-    } catch (const EFileError &e) {
-        EXPECT_EQ(e.Message(),
-                  "Cannot open file \"" + (tmp / "missing.txt") + "\". No such file or directory");
-    }
+    EXPECT_EQ(RaisedText<EFileError>([&] { CopyFileByStream(tmp / "missing.txt", dest); }),
+              "Cannot open file \"" + (tmp / "missing.txt") + "\". No such file or directory");
     EXPECT_EQ(ReadFile(dest), "old");
     EXPECT_THROW(CopyFileByStream(dest, tmp / "no/such/folder/x.txt"), EFileError);
 }
@@ -247,12 +244,8 @@ TEST(LoadStreamWithRetry, GivesUpAfterThreeAttempts) {
     const std::string missing = tmp / "missing.pas";
     std::string bytes;
     const auto start = std::chrono::steady_clock::now();
-    try {
-        LoadStreamWithRetry(missing, bytes);
-        FAIL() << "nothing raised";
-    } catch (const EFileError &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". No such file or directory");
-    }
+    EXPECT_EQ(RaisedText<EFileError>([&] { LoadStreamWithRetry(missing, bytes); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(58));
     EXPECT_LT(elapsed, std::chrono::seconds(5));
@@ -271,6 +264,58 @@ TEST(LoadStreamWithRetry, AFileThatAppearsInTimeIsRead) {
     EXPECT_NO_THROW(LoadStreamWithRetry(late, bytes));
     writer.join();
     EXPECT_EQ(bytes, "unit Late;");
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+using testing::TTempFolder;
+
+TEST(MakePathsAbsolute, RelativeEntriesOnly) {
+    EXPECT_EQ(MakePathListAbsolute("/base/prj", "src;C:\\abs;..\\lib;;/usr/x;src\\"),
+              "/base/prj/src;C:\\abs;/base/lib;;/usr/x;/base/prj/src/");
+    EXPECT_EQ(MakePathListAbsolute("/base", ""), "");
+
+    TStringList sorted(dupIgnore, true);
+    for (const char *s : {"b", "/z", "a", "../base/a"})
+        sorted.Add(s);
+    MakePathsAbsolute("/base", sorted);
+    ASSERT_EQ(sorted.GetCount(), 3); // "a" and "../base/a" are now the same folder
+    EXPECT_EQ(sorted.GetText(), "/base/a\r\n/base/b\r\n/z\r\n");
+}
+
+TEST(LoadStringsWithRetry, LoadsByByteOrderMark) {
+    TTempFolder tmp;
+    TStringList list;
+    LoadStringsWithRetry(tmp.Write("u.pas", "\xEF\xBB\xBFunit \xC3\xA9;\r\nend."), list);
+    EXPECT_EQ(list.GetText(), "unit \xC3\xA9;\r\nend.\r\n");
+    EXPECT_EQ(list.GetEncoding(), TTextEncoding::Utf8);
+    // Windows paths are accepted.
+    LoadStringsWithRetry(tmp.Path().string() + "\\u.pas", list);
+    EXPECT_EQ(list.GetCount(), 2);
+}
+
+TEST(LoadStringsWithRetry, ThirdErrorAfterThreeAttempts) {
+    TTempFolder tmp;
+    const std::string bad = tmp.Write("bad.pas", "\xEF\xBB\xBFok\r\n\xC3(\r\n");
+    const std::string missing = tmp / "missing.pas";
+    const struct {
+        std::string file, message;
+    } cases[] = {
+        {bad, "An encoding error occurred in " + bad + ". Please check the file for any invalid characters."},
+        {missing, "Cannot open file \"" + missing + "\". No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        TStringList list;
+        list.Add("kept");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RaisedText<EFileError>([&] { LoadStringsWithRetry(c.file, list); }), c.message);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(58)) << c.file;
+        EXPECT_EQ(list.GetText(), "kept\r\n");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/app_info.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform_test_support.h"
+#include "foundation/raised_text.h"
 #include "foundation/version_info.h"
 
 #include <atomic>
@@ -71,14 +72,8 @@ TEST(RunProgramAndWait, ProgramThatCannotStart) {
          "Cannot start \"/bin/sh\" in folder \"" + (tmp / "no-folder") + "\": No such file or directory"},
         {{}, "", "Cannot start a program without a name"},
     };
-    for (const auto &c : cases) {
-        try {
-            RunProgramAndWait(c.args, c.folder);
-            ADD_FAILURE() << "nothing raised for " << c.message;
-        } catch (const EFileError &e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(RaisedText<EFileError>([&] { RunProgramAndWait(c.args, c.folder); }), c.message);
 }
 
 class OpenDocumentTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "foundation/threads.h"
 
 #include "foundation/exceptions.h"
+#include "foundation/raised_text.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,12 +41,7 @@ TEST(SimpleThread, AnEscapingExceptionIsKeptForTheOwner) {
     TSimpleThread t([] { throw ECancelled(); }, true);
     t.SetOnFinished([&] { notified = true; });
     t.Start();
-    try {
-        t.WaitForAndRethrow();
-        FAIL() << "nothing raised";
-    } catch (const ECancelled &e) {
-        EXPECT_EQ(e.Message(), "Cancelled by user");
-    }
+    EXPECT_EQ(RaisedText<ECancelled>([&] { t.WaitForAndRethrow(); }), "Cancelled by user");
     EXPECT_NE(t.FatalException(), nullptr);
     EXPECT_TRUE(notified);
 
