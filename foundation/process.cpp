@@ -3,6 +3,7 @@
 #include "foundation/exceptions.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,29 @@ private:
     posix_spawn_file_actions_t FActions;
 };
 
+// The child starts with no blocked signals and the default SIGPIPE action, whatever the calling thread
+// had set up for itself.
+class TSpawnAttributes {
+public:
+    TSpawnAttributes() {
+        posix_spawnattr_init(&FAttr);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigmask(&FAttr, &none);
+        posix_spawnattr_setsigdefault(&FAttr, &defaults);
+        posix_spawnattr_setflags(&FAttr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~TSpawnAttributes() { posix_spawnattr_destroy(&FAttr); }
+    TSpawnAttributes(const TSpawnAttributes &) = delete;
+    TSpawnAttributes &operator=(const TSpawnAttributes &) = delete;
+    const posix_spawnattr_t *Get() const { return &FAttr; }
+
+private:
+    posix_spawnattr_t FAttr;
+};
+
 pid_t StartProgram(const std::vector<std::string> &args, const std::string &workingFolder) {
     if (args.empty() || args.front().empty()) throw EFileError("Cannot start a program without a name");
     TSpawnActions actions;
@@ -44,10 +68,12 @@ pid_t StartProgram(const std::vector<std::string> &args, const std::string &work
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
 
+    const TSpawnAttributes attributes;
     pid_t pid = 0;
     const bool searchPath = args.front().find('/') == std::string::npos;
-    const int rc = searchPath ? posix_spawnp(&pid, argv[0], actions.Get(), nullptr, argv.data(), environ)
-                              : posix_spawn(&pid, argv[0], actions.Get(), nullptr, argv.data(), environ);
+    const int rc = searchPath
+                       ? posix_spawnp(&pid, argv[0], actions.Get(), attributes.Get(), argv.data(), environ)
+                       : posix_spawn(&pid, argv[0], actions.Get(), attributes.Get(), argv.data(), environ);
     if (rc != 0) {
         std::string message = "Cannot start \"" + args.front() + "\"";
         if (!workingFolder.empty()) message += " in folder \"" + workingFolder + "\"";

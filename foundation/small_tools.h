@@ -32,33 +32,53 @@ void SetRandomSeed(std::uint64_t seed);
 // A number in 0 .. n-1 (0 when n <= 1).
 std::size_t RandomIndex(std::size_t n);
 
-// Fisher-Yates: for I from Count-1 down to 1, J = a random number in 0..I, items I and J exchanged
-// when they differ. Works on any list with size() and operator[].
+namespace detail {
+
+template <class List> std::size_t ListCount(const List &list) {
+    if constexpr (requires { list.GetCount(); })
+        return static_cast<std::size_t>(list.GetCount());
+    else
+        return list.size();
+}
+
+template <class List> void ExchangeItems(List &list, std::size_t i, std::size_t j) {
+    if constexpr (requires { list.Put(0, list.Get(0)); }) {
+        auto item = list.Get(static_cast<int>(i));
+        list.Put(static_cast<int>(i), list.Get(static_cast<int>(j)));
+        list.Put(static_cast<int>(j), item);
+    } else {
+        using std::swap;
+        swap(list[i], list[j]);
+    }
+}
+
+} // namespace detail
+
+// Fisher-Yates: for I from Count-1 down to 1, J = a random number in 0..I, items I and J exchanged when
+// they differ. Works on the object list (GetCount, Get, Put) and on any list with size() and operator[].
 template <class List> void ShuffleList(List &list) {
-    for (std::size_t i = list.size(); i-- > 1;) {
+    for (std::size_t i = detail::ListCount(list); i-- > 1;) {
         const std::size_t j = RandomIndex(i + 1);
-        if (j != i) {
-            using std::swap;
-            swap(list[i], list[j]);
-        }
+        if (j != i) detail::ExchangeItems(list, i, j);
     }
 }
 
 // The index of the smallest item, each item taken as a signed 32-bit integer (pointer-sized items hold
 // the integer in their value); the first on ties; -1 for an empty list.
 template <class List> int IndexOfSmallest(const List &list) {
-    int best = -1;
+    int best = -1, index = 0;
     std::int32_t smallest = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (const auto &item : list) {
         std::int32_t v;
-        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(list[i])>>)
-            v = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(list[i]));
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(item)>>)
+            v = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(item));
         else
-            v = static_cast<std::int32_t>(list[i]);
+            v = static_cast<std::int32_t>(item);
         if (best < 0 || v < smallest) {
-            best = static_cast<int>(i);
+            best = index;
             smallest = v;
         }
+        ++index;
     }
     return best;
 }

@@ -8,12 +8,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +49,16 @@ TEST(RunProgramAndWait, ReturnsTheExitCode) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(RunProgramAndWait(c.args), c.code) << c.args.back();
+}
+
+TEST(RunProgramAndWait, ChildStartsWithoutTheCallersBlockedSignals) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    const int code = RunProgramAndWait({"/bin/sh", "-c", "kill -TERM $$; exit 0"});
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    EXPECT_EQ(code, 128 + SIGTERM);
 }
 
 TEST(RunProgramAndWait, WorkingFolderAndArgumentsAsGiven) {

@@ -1,5 +1,6 @@
 #include "foundation/small_tools.h"
 
+#include "foundation/auto_list.h"
 #include "foundation/exceptions.h"
 
 #include <algorithm>
@@ -57,6 +58,21 @@ TEST(SmallTools, ShuffleIsARepeatablePermutation) {
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ(sorted[i], i);
     EXPECT_FALSE(std::is_sorted(first.begin(), first.end()));
+
+    // The object list shuffles the same way as a plain vector given the same seed.
+    std::vector<int> values(20);
+    std::iota(values.begin(), values.end(), 0);
+    TAutoList<int> objects;
+    for (int &v : values)
+        objects.Add(&v);
+    std::vector<int *> pointers;
+    for (int &v : values)
+        pointers.push_back(&v);
+    SetRandomSeed(7);
+    ShuffleList(objects);
+    SetRandomSeed(7);
+    ShuffleList(pointers);
+    EXPECT_TRUE(std::equal(objects.begin(), objects.end(), pointers.begin(), pointers.end()));
 
     std::vector<int> one{7}, none;
     ShuffleList(one);
