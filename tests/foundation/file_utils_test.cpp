@@ -19,13 +19,9 @@ namespace fs = std::filesystem;
 namespace tav {
 namespace {
 
-using testing::THomeSandbox;
-using testing::TTempFolder;
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::THomeSandbox;
+using test_support::TTempFolder;
+using test_support::ReadFile;
 
 TEST(FileUtils, FileNameWithoutExt) {
     const struct {
@@ -272,7 +268,7 @@ TEST(LoadStreamWithRetry, AFileThatAppearsInTimeIsRead) {
 namespace tav {
 namespace {
 
-using testing::TTempFolder;
+using test_support::TTempFolder;
 
 TEST(MakePathsAbsolute, RelativeEntriesOnly) {
     EXPECT_EQ(MakePathListAbsolute("/base/prj", "src;C:\\abs;..\\lib;;/usr/x;src\\"),

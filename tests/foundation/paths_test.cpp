@@ -7,7 +7,7 @@
 namespace tav {
 namespace {
 
-using testing::TTempFolder;
+using test_support::TTempFolder;
 
 TEST(Paths, PartsWithEitherSeparator) {
     const struct {

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace tav {
 namespace {
 
-using testing::THomeSandbox;
+using test_support::THomeSandbox;
 
 class UserFolders : public ::testing::Test {
 protected:

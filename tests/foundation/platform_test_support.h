@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-namespace tav::testing {
+namespace tav::test_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TTempFolder {
@@ -41,6 +42,12 @@ public:
 private:
     std::filesystem::path FPath;
 };
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Sets (or, with nullopt, removes) environment variables and restores the old values at the end.
 class TEnvGuard {
@@ -82,4 +89,4 @@ private:
     TEnvGuard FEnv;
 };
 
-} // namespace tav::testing
+} // namespace tav::test_support

@@ -23,13 +23,9 @@ namespace fs = std::filesystem;
 namespace tav {
 namespace {
 
-using testing::TEnvGuard;
-using testing::TTempFolder;
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::TEnvGuard;
+using test_support::TTempFolder;
+using test_support::ReadFile;
 
 // Polls until `done` holds or about two seconds have passed.
 template <class Pred> bool WaitUntil(Pred done) {

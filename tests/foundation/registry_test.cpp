@@ -65,7 +65,7 @@ protected:
         SetRegistryReader(nullptr);
         DoneUserFolders();
     }
-    testing::THomeSandbox FSandbox;
+    test_support::THomeSandbox FSandbox;
 };
 
 TEST_F(RegistryDefault, ReadsRegistryIniInTheSettingsFolder) {
