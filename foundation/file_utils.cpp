@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -106,20 +107,31 @@ bool Contains(const fs::path &outer, const fs::path &inner) {
     return true;
 }
 
-void EraseFolder(const fs::path &dir, std::string_view spare1, std::string_view spare2) {
-    std::vector<fs::directory_entry> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        entries.push_back(*it);
-    for (const fs::directory_entry &entry : entries) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.front() == '.') continue;
-        std::error_code statusError, removeError;
-        if (entry.symlink_status(statusError).type() == fs::file_type::directory) {
-            EraseFolder(entry.path(), spare1, spare2);
-            fs::remove(entry.path(), removeError); // only an empty folder goes
+// Works through folder descriptors, so an entry that is (or has meanwhile become) a symbolic link is
+// never followed: it is removed as an entry of its own. Takes over `dirFd`.
+void EraseFolderAt(int dirFd, std::string_view spare1, std::string_view spare2) {
+    TFileHandle dir(dirFd);
+    std::vector<std::string> names;
+    // The listing gets its own descriptor; closedir closes it.
+    const int listingFd = dup(dir.Get());
+    DIR *listing = listingFd < 0 ? nullptr : fdopendir(listingFd);
+    if (!listing && listingFd >= 0) close(listingFd);
+    if (listing) {
+        while (const dirent *entry = readdir(listing)) {
+            if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+        }
+        closedir(listing);
+    }
+    for (const std::string &name : names) {
+        struct stat st {};
+        if (fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = openat(dir.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) continue;
+            EraseFolderAt(sub, spare1, spare2);
+            unlinkat(dir.Get(), name.c_str(), AT_REMOVEDIR); // only an empty folder goes
         } else if (!IsSpared(name, spare1, spare2)) {
-            fs::remove(entry.path(), removeError); // a link goes itself, never its target
+            unlinkat(dir.Get(), name.c_str(), 0);
         }
     }
 }
@@ -153,7 +165,8 @@ void DeleteFileIfExists(const std::string &fileName) {
 
 void DeleteFolderContents(const std::string &folder, std::string_view spareExt1, std::string_view spareExt2) {
     CheckDeletableFolder(folder);
-    EraseFolder(fs::path(NormalizePathSeparators(folder)), spareExt1, spareExt2);
+    const int dir = open(NormalizePathSeparators(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) EraseFolderAt(dir, spareExt1, spareExt2);
 }
 
 std::string ExtractFileNameWithoutExt(std::string_view fileName) {
