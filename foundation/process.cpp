@@ -104,9 +104,11 @@ int RunProgramAndWait(const std::vector<std::string> &args, const std::string &w
 
 void OpenDocument(std::string_view fileName) {
     if (fileName.empty()) return;
+    // A name that starts with "-" would be read as an option of the opener.
+    std::string name = fileName.front() == '-' ? "./" + std::string(fileName) : std::string(fileName);
     pid_t pid = 0;
     try {
-        pid = StartProgram({"xdg-open", std::string(fileName)}, {});
+        pid = StartProgram({"xdg-open", std::move(name)}, {});
     } catch (const EFileError &) {
         Beep();
         return;

@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 namespace tav {
 namespace {
 
+using test_support::ReadFile;
 using test_support::TEnvGuard;
 using test_support::TTempFolder;
-using test_support::ReadFile;
 
 // Polls until `done` holds or about two seconds have passed.
 template <class Pred> bool WaitUntil(Pred done) {
@@ -115,6 +115,13 @@ TEST_F(OpenDocumentTest, PassesTheNameAsOneArgument) {
     EXPECT_EQ(ReadFile(FBin / "args"), name + "|");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(FBeeps, 0);
+}
+
+TEST_F(OpenDocumentTest, ANameIsNeverAnOption) {
+    FakeOpener(0);
+    OpenDocument("--help");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(FBin / "args"); }));
+    EXPECT_EQ(ReadFile(FBin / "args"), "./--help|");
 }
 
 TEST_F(OpenDocumentTest, BeepsWhenTheOpenerFails) {
