@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/platform_folders.h"
+#include "foundation/text.h"
 
 namespace tav {
 

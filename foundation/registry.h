@@ -15,8 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/text.h"
-
 namespace tav {
 
 enum class TRegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
