@@ -1,0 +1,295 @@
+#include "foundation/string_list.h"
+
+#include "foundation/list_errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <sstream>
+
+namespace tav {
+
+namespace {
+
+// Texts equal without regard to ASCII case are equal in the collation too; everything else goes to it.
+int CompareItems(std::string_view a, std::string_view b) {
+    if (SameTextAscii(a, b)) return 0;
+    return CompareTextLocale(a, b);
+}
+
+bool IsPrintableAscii(std::string_view s) noexcept {
+    for (char c : s)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+// Equality alone: two printable-ASCII texts are equal in the collation exactly when they are equal
+// without regard to ASCII case, which spares the collator on the usual names and paths.
+bool SameItems(std::string_view a, std::string_view b) {
+    if (SameTextAscii(a, b)) return true;
+    if (IsPrintableAscii(a) && IsPrintableAscii(b)) return false;
+    return CompareTextLocale(a, b) == 0;
+}
+
+std::string SystemErrorText() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+TStringList::TStringList(TDuplicates duplicates, bool sorted) {
+    SetDuplicates(duplicates);
+    SetSorted(sorted);
+}
+
+int TStringList::FindPosition(std::string_view s, bool &found) const {
+    int low = 0;
+    int high = GetCount();
+    found = false;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const int c = CompareItems(FItems[static_cast<std::size_t>(mid)].Text, s);
+        if (c < 0) {
+            low = mid + 1;
+        } else {
+            if (c == 0) found = true;
+            high = mid;
+        }
+    }
+    return low;
+}
+
+template <typename S> int TStringList::AddItem(S &&s, TListObject object) {
+    int index = GetCount();
+    if (FSorted) {
+        bool found = false;
+        index = FindPosition(s, found);
+        if (found) {
+            if (FDuplicates == dupIgnore) return index;
+            if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
+        }
+    }
+    FItems.insert(FItems.begin() + index, TStringItem{std::string(std::forward<S>(s)), object});
+    return index;
+}
+
+int TStringList::AddObject(std::string_view s, TListObject object) {
+    return AddItem(s, object);
+}
+
+int TStringList::AddObject(std::string &&s, TListObject object) {
+    return AddItem(std::move(s), object);
+}
+
+void TStringList::AddStrings(const TStringList &strings) {
+    if (&strings == this) {
+        const TStringList copy(strings);
+        AddStrings(copy);
+        return;
+    }
+    if (!FSorted) FItems.reserve(FItems.size() + strings.FItems.size());
+    for (const TStringItem &item : strings.FItems)
+        AddObject(std::string_view(item.Text), item.Object);
+}
+
+void TStringList::Assign(const TStringList &source) {
+    if (&source == this) return;
+    Clear();
+    FSorted = source.FSorted;
+    FDuplicates = source.FDuplicates;
+    FWriteBOM = source.FWriteBOM;
+    FEncoding = source.FEncoding;
+    AddStrings(source);
+}
+
+void TStringList::Clear() noexcept {
+    std::vector<TStringItem>().swap(FItems);
+}
+
+void TStringList::CheckIndex(int index) const {
+    if (index < 0 || index >= GetCount()) throw EStringListError(ListIndexErrorText(index, GetCount()));
+}
+
+void TStringList::CheckNotSorted() const {
+    if (FSorted) throw EStringListError("Operation not allowed on sorted list");
+}
+
+void TStringList::Delete(int index) {
+    CheckIndex(index);
+    FItems.erase(FItems.begin() + index);
+}
+
+bool TStringList::Equals(const TStringList &strings) const noexcept {
+    return std::equal(FItems.begin(), FItems.end(), strings.FItems.begin(), strings.FItems.end(),
+                      [](const TStringItem &a, const TStringItem &b) { return a.Text == b.Text; });
+}
+
+const std::string &TStringList::Get(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<std::size_t>(index)].Text;
+}
+
+TListObject TStringList::GetObject(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<std::size_t>(index)].Object;
+}
+
+void TStringList::Put(int index, std::string s) {
+    CheckNotSorted();
+    CheckIndex(index);
+    FItems[static_cast<std::size_t>(index)].Text = std::move(s);
+}
+
+void TStringList::PutObject(int index, TListObject object) {
+    CheckIndex(index);
+    FItems[static_cast<std::size_t>(index)].Object = object;
+}
+
+void TStringList::Insert(int index, std::string s) {
+    CheckNotSorted();
+    if (index < 0 || index > GetCount()) throw EStringListError(ListIndexErrorText(index, GetCount()));
+    FItems.insert(FItems.begin() + index, TStringItem{std::move(s), nullptr});
+}
+
+int TStringList::IndexOf(std::string_view s) const {
+    if (FSorted) {
+        bool found = false;
+        const int index = FindPosition(s, found);
+        return found ? index : -1;
+    }
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (SameItems(FItems[i].Text, s)) return static_cast<int>(i);
+    return -1;
+}
+
+int TStringList::IndexOfObject(TListObject object) const noexcept {
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].Object == object) return static_cast<int>(i);
+    return -1;
+}
+
+void TStringList::SetCapacity(int capacity) {
+    const std::size_t wanted = static_cast<std::size_t>(std::max(capacity, GetCount()));
+    if (wanted > FItems.capacity()) {
+        FItems.reserve(wanted);
+    } else if (wanted < FItems.capacity()) {
+        std::vector<TStringItem> items;
+        items.reserve(wanted);
+        std::move(FItems.begin(), FItems.end(), std::back_inserter(items));
+        FItems.swap(items);
+    }
+}
+
+void TStringList::SetSorted(bool sorted) {
+    if (sorted == FSorted) return;
+    if (sorted) Sort();
+    FSorted = sorted;
+}
+
+void TStringList::Sort() {
+    if (FSorted || FItems.size() < 2) return;
+    // Stable, so that equal texts keep their order and the result is the same on every machine.
+    std::stable_sort(FItems.begin(), FItems.end(), [](const TStringItem &a, const TStringItem &b) {
+        return CompareItems(a.Text, b.Text) < 0;
+    });
+}
+
+void TStringList::CustomSort(const TStringListSortCompare &compare) {
+    if (FSorted || FItems.size() < 2) return;
+    // The comparison reads the list by index, so sort a permutation against the untouched items and
+    // apply it afterwards.
+    std::vector<int> order(FItems.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
+    std::vector<TStringItem> sorted;
+    sorted.reserve(FItems.size());
+    for (int i : order)
+        sorted.push_back(std::move(FItems[static_cast<std::size_t>(i)]));
+    FItems.swap(sorted);
+}
+
+std::string TStringList::GetText() const {
+    std::size_t size = 0;
+    for (const TStringItem &item : FItems)
+        size += item.Text.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const TStringItem &item : FItems) {
+        text += item.Text;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void TStringList::SetText(std::string_view text) {
+    Clear();
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        const std::size_t start = pos;
+        while (pos < n && text[pos] != '\r' && text[pos] != '\n')
+            ++pos;
+        Add(text.substr(start, pos - start));
+        // One CR, then one LF: CR LF ends one line, LF CR ends two.
+        if (pos < n && text[pos] == '\r') ++pos;
+        if (pos < n && text[pos] == '\n') ++pos;
+    }
+}
+
+void TStringList::LoadFromStream(std::istream &stream) {
+    const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::string text;
+    TTextEncoding encoding = TTextEncoding::None;
+    if (!DecodeText(bytes, text, encoding))
+        throw EEncodingError(std::string("Invalid ") + EncodingName(encoding) + " text");
+    // Without a mark, plain ASCII is recorded as the ANSI it also is.
+    FEncoding = encoding == TTextEncoding::None ? TTextEncoding::Ansi : encoding;
+    SetText(text);
+}
+
+void TStringList::LoadFromFile(const std::filesystem::path &fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) throw EFileError("Cannot open file \"" + fileName.string() + "\". " + SystemErrorText());
+    try {
+        LoadFromStream(file);
+    } catch (EEncodingError &e) {
+        e.AppendMessage(" in " + fileName.string());
+        throw;
+    }
+    if (file.bad()) throw EFileError("Cannot read file \"" + fileName.string() + "\". " + SystemErrorText());
+}
+
+std::string TStringList::EncodedText(TTextEncoding encoding) const {
+    if (encoding == TTextEncoding::None) encoding = TTextEncoding::Ansi;
+    const std::string text = GetText();
+    if (encoding == TTextEncoding::Ansi) {
+        bool lossy = false;
+        std::string bytes = Utf8ToCp1252(text, &lossy);
+        if (!lossy) return bytes;
+        return EncodeText(text, TTextEncoding::Utf8, true);
+    }
+    return EncodeText(text, encoding, FWriteBOM);
+}
+
+void TStringList::SaveToStream(std::ostream &stream) const {
+    SaveToStream(stream, FEncoding);
+}
+
+void TStringList::SaveToStream(std::ostream &stream, TTextEncoding encoding) const {
+    const std::string bytes = EncodedText(encoding);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TStringList::SaveToFile(const std::filesystem::path &fileName) const {
+    const std::string bytes = EncodedText(FEncoding);
+    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    if (!file) throw EFileError("Cannot create file \"" + fileName.string() + "\". " + SystemErrorText());
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) throw EFileError("Cannot write file \"" + fileName.string() + "\". " + SystemErrorText());
+}
+
+} // namespace tav
