@@ -144,10 +144,10 @@ std::string_view TrimIniText(std::string_view S) {
     return S;
 }
 
-TExtendedIniFile::TExtendedIniFile(std::string FileName)
+TExtendedIniFile::TExtendedIniFile(std::string FileName, TIniOpen Mode)
     : FFileName(std::move(FileName)), FUncaughtAtCreate(std::uncaught_exceptions()) {
     std::string bytes;
-    if (FFileName.empty() || !ReadWholeFile(FFileName, bytes)) return;
+    if (Mode == TIniOpen::Empty || FFileName.empty() || !ReadWholeFile(FFileName, bytes)) return;
     std::string text;
     TTextEncoding encoding{};
     if (!DecodeText(bytes, text, encoding))

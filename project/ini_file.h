@@ -9,11 +9,16 @@
 
 namespace tav {
 
+enum class TIniOpen {
+    Read,  // start with the file's content
+    Empty, // start empty: the file is replaced as a whole when written
+};
+
 class TExtendedIniFile {
 public:
-    // Reads the file when it exists; a missing file gives an empty content. Raises EFileError when the
-    // file exists but cannot be read or decoded.
-    explicit TExtendedIniFile(std::string FileName);
+    // Reads the file when it exists (Mode Read); a missing file gives an empty content. Raises
+    // EFileError when the file exists but cannot be read or decoded.
+    explicit TExtendedIniFile(std::string FileName, TIniOpen Mode = TIniOpen::Read);
     // Writes the file when something was written and no exception is on its way (a failed operation does
     // not leave a half-done file behind). A write error then raises from the destructor: owners that keep
     // the object on the heap call UpdateFile themselves.
