@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/paths.h"
+#include "foundation/platform_folders.h"
+
 namespace tav {
 
 namespace {
@@ -238,6 +241,13 @@ std::string GetIdeLibraryPathValueName(int Code) {
 std::string GetIdeDocumentsSubfolder(int Code) {
     const TRelease *release = FindRelease(Code);
     return release ? release->DocsSub : std::string();
+}
+
+std::string GetIdeDocumentsFolder(int Code) {
+    const std::string documents = GetDocumentsFolder();
+    const std::string sub = NormalizePathSeparators(GetIdeDocumentsSubfolder(Code));
+    // Without a documents folder the subfolder stays relative rather than landing in the root folder.
+    return documents.empty() ? sub : IncludeTrailingPathDelimiter(documents) + sub;
 }
 
 std::string GetIdeVersionFolder(int Code) {

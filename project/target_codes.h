@@ -39,6 +39,10 @@ std::string GetIdeLibraryRegistryKey(int Code);
 // The registry value of the library path: "SearchPath" for codes 2 and 3, "Search Path" otherwise.
 std::string GetIdeLibraryPathValueName(int Code);
 
+// The IDE's per-user folder below the user's documents folder ("<Documents>/Studio/37.0"); the documents
+// folder with a trailing delimiter for codes 0 to 5. Neither created nor tested.
+std::string GetIdeDocumentsFolder(int Code);
+
 // The IDE's documents subfolder alone, with "\" separators ("Studio\37.0"); empty for codes 0 to 5.
 std::string GetIdeDocumentsSubfolder(int Code);
 

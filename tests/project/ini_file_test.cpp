@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "foundation/exceptions.h"
-#include "project/temp_folder.h"
+#include "foundation/platform_test_support.h"
+#include "project/file_bytes.h"
 
 namespace tav {
 namespace {
@@ -18,7 +19,7 @@ using testing::WriteBytes;
 
 TEST(ExtendedIniFile, WritesSectionsInOrderWithCrLfAndAnEmptyLineAfterEach) {
     TTempFolder dir;
-    const std::string file = dir.File("a.ini");
+    const std::string file = dir / "a.ini";
     {
         TExtendedIniFile ini(file);
         ini.WriteString("General", "Name", "x=y");
@@ -41,7 +42,7 @@ TEST(ExtendedIniFile, EncodingFollowsTheContent) {
     };
     TTempFolder dir;
     for (const auto &row : rows) {
-        const std::string file = dir.File("enc.ini");
+        const std::string file = dir / "enc.ini";
         {
             TExtendedIniFile ini(file);
             ini.WriteString("S", "K", row.Value);
@@ -54,7 +55,7 @@ TEST(ExtendedIniFile, EncodingFollowsTheContent) {
 
 TEST(ExtendedIniFile, ReadingAndFreeingLeavesTheFileUntouched) {
     TTempFolder dir;
-    const std::string file = dir.File("keep.ini");
+    const std::string file = dir / "keep.ini";
     const std::string original = "; comment\n[S]\nK = v \n";
     WriteBytes(file, original);
     const auto stamp = std::filesystem::last_write_time(file);
@@ -67,13 +68,13 @@ TEST(ExtendedIniFile, ReadingAndFreeingLeavesTheFileUntouched) {
     EXPECT_EQ(ReadBytes(file), original);
     EXPECT_EQ(std::filesystem::last_write_time(file), stamp);
 
-    { TExtendedIniFile missing(dir.File("none.ini")); }
-    EXPECT_FALSE(std::filesystem::exists(dir.File("none.ini")));
+    { TExtendedIniFile missing(dir / "none.ini"); }
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
 }
 
 TEST(ExtendedIniFile, WritingTheSameValueStillRewritesTheFile) {
     TTempFolder dir;
-    const std::string file = dir.File("same.ini");
+    const std::string file = dir / "same.ini";
     WriteBytes(file, "[S]\nK=v\n");
     {
         TExtendedIniFile ini(file);
@@ -85,7 +86,7 @@ TEST(ExtendedIniFile, WritingTheSameValueStillRewritesTheFile) {
 
 TEST(ExtendedIniFile, ParsesTheFileText) {
     TTempFolder dir;
-    const std::string file = dir.File("parse.ini");
+    const std::string file = dir / "parse.ini";
     WriteBytes(file, "Before=ignored\r\n"
                      "[ Aliases ]\r\n"
                      "  UnitAliases = WinTypes=Windows;WinProcs=Windows  \r"
@@ -122,19 +123,19 @@ TEST(ExtendedIniFile, DecodesByByteOrderMarkElseAnsi) {
         {"ansi", std::string("[S]\r\nK=\xE9\r\n")},
     };
     for (const auto &row : rows) {
-        const std::string file = dir.File(row.Name);
+        const std::string file = dir / row.Name;
         WriteBytes(file, row.Bytes);
         TExtendedIniFile ini(file);
         EXPECT_EQ(ini.ReadString("S", "K", ""), "\xC3\xA9") << row.Name;
     }
-    const std::string broken = dir.File("broken");
+    const std::string broken = dir / "broken";
     WriteBytes(broken, "\xEF\xBB\xBF[S]\r\nK=\xE9\r\n");
     EXPECT_THROW(TExtendedIniFile{broken}, EFileError);
 }
 
 TEST(ExtendedIniFile, ReadsIntegersAndBooleans) {
     TTempFolder dir;
-    const std::string file = dir.File("num.ini");
+    const std::string file = dir / "num.ini";
     WriteBytes(file, "[N]\nDec=42\nNeg=-7\nDollar=$1F\nHex=0x10\nText=abc\nEmpty=\nBig=99999999999\n"
                      "Two=2\nZero=0\nHalf=1.5\n");
     TExtendedIniFile ini(file);
@@ -153,7 +154,7 @@ TEST(ExtendedIniFile, ReadsIntegersAndBooleans) {
 
 TEST(ExtendedIniFile, NumberedListStopsAtTheFirstMissingOrEmptyKey) {
     TTempFolder dir;
-    const std::string file = dir.File("list.ini");
+    const std::string file = dir / "list.ini";
     WriteBytes(file, "[L]\nItem1=a\nItem2=b\nItem3=c\nItem5=e\n[E]\nItem1=a\nItem2=\nItem3=c\n");
     TExtendedIniFile ini(file);
     EXPECT_EQ(ini.ReadNumberedList("L", "Item"), (std::vector<std::string>{"a", "b", "c"}));
@@ -169,7 +170,7 @@ TEST(ExtendedIniFile, NumberedListStopsAtTheFirstMissingOrEmptyKey) {
 TEST(ExtendedIniFile, FailedWriteRaisesAndKeepsWhatWasThere) {
     TTempFolder dir;
     // The file name is taken by a folder: the new text cannot replace it.
-    const std::string taken = dir.File("taken.ini");
+    const std::string taken = dir / "taken.ini";
     TExtendedIniFile ini(taken);
     std::filesystem::create_directory(taken);
     WriteBytes(taken + "/inside", "kept");
@@ -181,7 +182,7 @@ TEST(ExtendedIniFile, FailedWriteRaisesAndKeepsWhatWasThere) {
         ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file left behind";
 
-    TExtendedIniFile nowhere(dir.File("no/such/folder.ini"));
+    TExtendedIniFile nowhere(dir / "no/such/folder.ini");
     nowhere.WriteString("S", "K", "v");
     EXPECT_THROW(nowhere.UpdateFile(), EFileError);
     EXPECT_FALSE(nowhere.Modified()) << "the error is reported once, not again when the object is freed";
@@ -189,7 +190,7 @@ TEST(ExtendedIniFile, FailedWriteRaisesAndKeepsWhatWasThere) {
     // Freeing is the moment of writing, and its error reaches the caller.
     EXPECT_THROW(
         {
-            TExtendedIniFile freed(dir.File("no/such/other.ini"));
+            TExtendedIniFile freed(dir / "no/such/other.ini");
             freed.WriteString("S", "K", "v");
         },
         EFileError);
@@ -197,7 +198,7 @@ TEST(ExtendedIniFile, FailedWriteRaisesAndKeepsWhatWasThere) {
 
 TEST(ExtendedIniFile, AnExceptionOnItsWayDiscardsPendingChanges) {
     TTempFolder dir;
-    const std::string file = dir.File("abort.ini");
+    const std::string file = dir / "abort.ini";
     WriteBytes(file, "[S]\r\nK=old\r\n\r\n");
     try {
         TExtendedIniFile ini(file);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/platform_test_support.h"
+#include "project/file_bytes.h"
 #include "project/ini_file.h"
-#include "project/temp_folder.h"
 
 namespace tav {
 namespace {
 
+using testing::ReadBytes;
 using testing::TTempFolder;
 using testing::WriteBytes;
 
@@ -28,7 +30,7 @@ int IndexIn(const TStringList &List, const std::string &Text) {
 // Reads parser options from an ini text, after the defaults.
 TParserOptions ReadFrom(const std::string &Text) {
     TTempFolder dir;
-    const std::string file = dir.File("p.twk");
+    const std::string file = dir / "p.twk";
     WriteBytes(file, Text);
     TExtendedIniFile ini(file);
     TParserOptions options;
@@ -137,7 +139,7 @@ TEST(ParserOptions, WriteTrimsTheMarkedFieldsAndOmitsThePathWhenAsked) {
     options.Defines = " DEBUG ";
     options.DefaultNamespace = " NS ";
     options.Switches.Clear();
-    TExtendedIniFile ini(dir.File("w.ini"), TIniOpen::Empty);
+    TExtendedIniFile ini((dir / "w.ini"), TIniOpen::Empty);
     options.Write(ini, true);
     EXPECT_EQ(ini.ReadString("Project", "Path", ""), " /p/main.dpr ");
     EXPECT_EQ(ini.GetText().find("SearchDirs=a;b\r\n") != std::string::npos, true);
@@ -146,7 +148,7 @@ TEST(ParserOptions, WriteTrimsTheMarkedFieldsAndOmitsThePathWhenAsked) {
         << "written as it is (the file's own reading trims it)";
     EXPECT_EQ(ini.GetText().find("Switches"), std::string::npos);
 
-    TExtendedIniFile templ(dir.File("t.ini"), TIniOpen::Empty);
+    TExtendedIniFile templ((dir / "t.ini"), TIniOpen::Empty);
     options.Write(templ, false);
     EXPECT_FALSE(templ.ValueExists("Project", "Path"));
     EXPECT_TRUE(templ.ValueExists("Project", "SearchDirs"));
@@ -154,7 +156,7 @@ TEST(ParserOptions, WriteTrimsTheMarkedFieldsAndOmitsThePathWhenAsked) {
 
 TEST(ParserOptions, WriteThenReadGivesEqualOptions) {
     TTempFolder dir;
-    const std::string file = dir.File("rt.twk");
+    const std::string file = dir / "rt.twk";
     TParserOptions options;
     options.TargetCode = 105;
     options.BuildConfig = "Release";
