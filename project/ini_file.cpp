@@ -144,6 +144,12 @@ std::string_view TrimIniText(std::string_view S) {
     return S;
 }
 
+std::uint8_t ReadIniByte(const TExtendedIniFile &Ini, std::string_view Section, std::string_view Key,
+                         std::uint8_t Default) {
+    const int value = Ini.ReadInteger(Section, Key, Default);
+    return (value >= 0 && value <= 255) ? static_cast<std::uint8_t>(value) : Default;
+}
+
 TExtendedIniFile::TExtendedIniFile(std::string FileName, TIniOpen Mode)
     : FFileName(std::move(FileName)), FUncaughtAtCreate(std::uncaught_exceptions()) {
     std::string bytes;

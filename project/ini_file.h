@@ -3,6 +3,7 @@
 // character needs it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ private:
     bool FModified = false;
     int FUncaughtAtCreate = 0;
 };
+
+// An integer value kept in one byte: Default when the key is missing, holds no integer or one outside
+// 0 .. 255.
+std::uint8_t ReadIniByte(const TExtendedIniFile &Ini, std::string_view Section, std::string_view Key,
+                         std::uint8_t Default);
 
 // Leading and trailing characters up to the blank (control characters included) removed.
 std::string_view TrimIniText(std::string_view S);

@@ -157,12 +157,6 @@ constexpr const char *DefaultWarnings[] = {
     "XML_NO_MATCHING_PARM",
 };
 
-std::uint8_t ReadByte(const TExtendedIniFile &Ini, const char *Section, const char *Key,
-                      std::uint8_t Default) {
-    const int value = Ini.ReadInteger(Section, Key, Default);
-    return (value >= 0 && value <= 255) ? static_cast<std::uint8_t>(value) : Default;
-}
-
 // "ALLOWBIND ON" gives ALLOWBIND and ON, "WARN GARBAGE ON" gives WARN and "GARBAGE ON", "R-" gives R and -.
 void ApplyStoredSwitch(TStringList &Switches, std::string_view Entry) {
     const std::size_t blank = Entry.find(' ');
@@ -224,7 +218,7 @@ void TParserOptions::Read(const TExtendedIniFile &Ini, bool ReadPath) {
     if (TargetCode > 18 && Namespaces.empty()) Namespaces = DefaultNamespaces;
 
     BuildConfig = Ini.ReadString(Parser, "BuildConfig", "");
-    FilesParsedMode = ReadByte(Ini, Parser, "FilesParsedMode", 0);
+    FilesParsedMode = ReadIniByte(Ini, Parser, "FilesParsedMode", 0);
     UnitAliases = Ini.ReadString(Parser, "UnitAliases",
                                  IsDotNetTarget(TargetCode) ? DefaultDotNetUnitAliases : DefaultUnitAliases);
     Defines = Ini.ReadString(Parser, "Defines", "");
@@ -235,7 +229,7 @@ void TParserOptions::Read(const TExtendedIniFile &Ini, bool ReadPath) {
     AllowMultiByte = Ini.ReadBool(Parser, "AllowMultiByte", false);
     BreakOnMissingInc = Ini.ReadBool(Parser, "BreakOnMissingInc", false);
     DefaultNamespace = Ini.ReadString(Parser, "DefaultNamespace", "");
-    FilesParsed = ReadByte(Ini, Parser, "FilesParsed", 0);
+    FilesParsed = ReadIniByte(Ini, Parser, "FilesParsed", 0);
     CompleteParsing = Ini.ReadBool(Parser, "CompleteParsing", false);
 }
 
