@@ -7,17 +7,13 @@
 #include "foundation/registry.h"
 #include "foundation/string_helpers.h"
 #include "project/ide_paths.h"
+#include "project/project_test_support.h"
 #include "project/target_codes.h"
 
 namespace tav {
 namespace {
 
-std::vector<std::string> Items(const TStringList &List) {
-    std::vector<std::string> items;
-    for (const TStringItem &item : List)
-        items.push_back(item.Text);
-    return items;
-}
+using testing::Items;
 
 // A home folder of its own (documents in $HOME/Documents), no IDE variables in the environment, and a
 // registry given as text.
@@ -89,6 +85,7 @@ TEST_F(IdeEnvironment, BuiltinVariables) {
         {"BDSPROJECTSDIR", 0, true, docs + "/Embarcadero/Studio/Projects"},
         {"BDSUSERDIR", 96, true, docs + "/Studio/22.0"},
         {"BDSUSERDIR", 34, true, docs + "/RAD Studio/12.0"},
+        {"BDSUSERDIR", 35, true, docs + "/Studio/14.0"},
         {"BDSUSERDIR", 3, true, docs + "/"},
         {"PLATFORM", 106, true, "OSXARM64"},
         {"PLATFORM", 0, true, "Win32"},

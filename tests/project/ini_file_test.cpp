@@ -8,7 +8,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/platform_test_support.h"
-#include "project/file_bytes.h"
+#include "project/project_test_support.h"
 
 namespace tav {
 namespace {

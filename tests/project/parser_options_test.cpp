@@ -3,22 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "foundation/platform_test_support.h"
-#include "project/file_bytes.h"
 #include "project/ini_file.h"
+#include "project/project_test_support.h"
 
 namespace tav {
 namespace {
 
+using testing::Items;
+
 using testing::ReadBytes;
 using testing::TTempFolder;
 using testing::WriteBytes;
-
-std::vector<std::string> Items(const TStringList &List) {
-    std::vector<std::string> items;
-    for (const TStringItem &item : List)
-        items.push_back(item.Text);
-    return items;
-}
 
 int IndexIn(const TStringList &List, const std::string &Text) {
     const std::vector<std::string> items = Items(List);

@@ -4,8 +4,8 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/platform_test_support.h"
-#include "project/file_bytes.h"
 #include "project/ini_file.h"
+#include "project/project_test_support.h"
 
 namespace tav {
 namespace {

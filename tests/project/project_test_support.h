@@ -1,10 +1,13 @@
-// Whole files as bytes, for tests that check what was written byte by byte.
+// Helpers of the project tests: whole files as bytes, and the texts of a string list.
 #pragma once
 
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "foundation/string_list.h"
 
 namespace tav::testing {
 
@@ -16,6 +19,13 @@ inline std::string ReadBytes(const std::string &FileName) {
 inline void WriteBytes(const std::string &FileName, std::string_view Bytes) {
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
     out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+inline std::vector<std::string> Items(const TStringList &List) {
+    std::vector<std::string> items;
+    for (const TStringItem &item : List)
+        items.push_back(item.Text);
+    return items;
 }
 
 } // namespace tav::testing
