@@ -128,6 +128,14 @@ bool ParseInteger(std::string_view S, int &Value) {
     return true;
 }
 
+// A value is one line of the file: a line break in it would start a new key or section there.
+std::string OneLine(std::string_view Value) {
+    std::string line(Value);
+    for (char &c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
 bool HasNonAscii(std::string_view S) {
     for (const char c : S)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -250,9 +258,9 @@ void TExtendedIniFile::WriteString(std::string_view Section, std::string_view Ke
             break;
         }
     if (found)
-        found->Value.assign(Value);
+        found->Value = OneLine(Value);
     else
-        section->Lines.push_back(TLine{std::string(Key), std::string(Value), true});
+        section->Lines.push_back(TLine{std::string(Key), OneLine(Value), true});
     FModified = true;
 }
 

@@ -133,6 +133,34 @@ TEST(ExtendedIniFile, DecodesByByteOrderMarkElseAnsi) {
     EXPECT_THROW(TExtendedIniFile{broken}, EFileError);
 }
 
+TEST(ExtendedIniFile, ALineBreakInAValueCannotAddKeys) {
+    TTempFolder dir;
+    const std::string file = dir / "break.ini";
+    {
+        TExtendedIniFile ini(file);
+        ini.WriteString("General", "Description", "a\r\n[Parser]\r\nCompiler=5");
+    }
+    TExtendedIniFile back(file);
+    EXPECT_EQ(back.ReadString("General", "Description", ""), "a  [Parser]  Compiler=5");
+    EXPECT_FALSE(back.SectionExists("Parser"));
+}
+
+TEST(ExtendedIniFile, BinaryAndHugeFilesGiveNoCrash) {
+    TTempFolder dir;
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 7919) & 0xFF);
+    const std::string garbage = dir / "garbage.ini";
+    WriteBytes(garbage, "[S]\nK=v\n" + binary);
+    TExtendedIniFile ini(garbage);
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "v");
+
+    const std::string huge = dir / "huge.ini";
+    WriteBytes(huge, "[S]\n");
+    std::filesystem::resize_file(huge, 65 * 1024 * 1024);
+    EXPECT_THROW(TExtendedIniFile{huge}, EFileError);
+}
+
 TEST(ExtendedIniFile, ReadsIntegersAndBooleans) {
     TTempFolder dir;
     const std::string file = dir / "num.ini";
