@@ -7,9 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/platform_test_support.h"
 #include "foundation/string_list.h"
 
 namespace tav::testing {
+
+using test_support::THomeSandbox;
+using test_support::TTempFolder;
 
 inline std::string ReadBytes(const std::string &FileName) {
     std::ifstream in(FileName, std::ios::binary);
