@@ -12,14 +12,26 @@ namespace {
 constexpr std::string_view kNone = "~";
 constexpr std::size_t kColumnCount = 11;
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "operation", "name", "parameters", "type", "kind", "base", "directives", "intrinsic", "owner", "value", "pointer"};
+    "operation",  "name",      "parameters", "type",  "kind",   "base",
+    "directives", "intrinsic", "owner",      "value", "pointer"};
 
-enum TColumn : std::size_t { colOp, colName, colParams, colType, colKind, colBase, colDirectives, colIntrinsic,
-                             colOwner, colValue, colPointer };
+enum TColumn : std::size_t {
+    colOp,
+    colName,
+    colParams,
+    colType,
+    colKind,
+    colBase,
+    colDirectives,
+    colIntrinsic,
+    colOwner,
+    colValue,
+    colPointer
+};
 
-constexpr std::array<std::string_view, 6> kOperationNames = {
-    "AddIntrinsicFunction", "AddIntrinsicProcedure", "AddIntrinsicConstant",
-    "AddPredefinedConstant", "AddIntrinsicVariable", "AddSimpleType"};
+constexpr std::array<std::string_view, 6> kOperationNames = {"AddIntrinsicFunction", "AddIntrinsicProcedure",
+                                                             "AddIntrinsicConstant", "AddPredefinedConstant",
+                                                             "AddIntrinsicVariable", "AddSimpleType"};
 
 // Which cells an operation takes; every other cell must be "none".
 struct TOperationRules {
@@ -53,7 +65,8 @@ public:
                               ": " + std::string(what));
     }
     [[noreturn]] void FailCell(std::size_t column, std::string_view cell, std::string_view what) const {
-        Fail("column " + std::string(kColumnNames[column]) + " \"" + std::string(cell) + "\": " + std::string(what));
+        Fail("column " + std::string(kColumnNames[column]) + " \"" + std::string(cell) +
+             "\": " + std::string(what));
     }
 
 private:
@@ -61,12 +74,15 @@ private:
     int FLine;
 };
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool IsIdentifier(std::string_view s) {
-    if (s.empty() || !IsLetter(s[0]))
-        return false;
+    if (s.empty() || !IsLetter(s[0])) return false;
     return std::all_of(s.begin(), s.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
 }
 
@@ -76,12 +92,13 @@ bool IsTypeText(std::string_view s) {
     });
 }
 
-bool IsKindName(std::string_view s) { return s.size() > 2 && s.starts_with("kt") && IsIdentifier(s); }
+bool IsKindName(std::string_view s) {
+    return s.size() > 2 && s.starts_with("kt") && IsIdentifier(s);
+}
 
 // A positive decimal number without sign or leading zero; 0 when the text is none.
 int ParsePositive(std::string_view s) {
-    if (s.empty() || s.size() > 6 || s[0] == '0')
-        return 0;
+    if (s.empty() || s.size() > 6 || s[0] == '0') return 0;
     int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return (ec == std::errc() && end == s.data() + s.size()) ? value : 0;
@@ -102,8 +119,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // Calls onLine(text, lineNumber) for every line that is not a comment; rejects blank lines.
-template <typename F>
-void ForEachDataLine(std::string_view table, std::string_view text, F onLine) {
+template <typename F> void ForEachDataLine(std::string_view table, std::string_view text, F onLine) {
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -111,12 +127,9 @@ void ForEachDataLine(std::string_view table, std::string_view text, F onLine) {
         std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
         start = end == std::string_view::npos ? text.size() : end + 1;
         ++lineNumber;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.starts_with('#'))
-            continue;
-        if (line.empty())
-            TLineParser(table, lineNumber).Fail("blank line");
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.starts_with('#')) continue;
+        if (line.empty()) TLineParser(table, lineNumber).Fail("blank line");
         onLine(line, lineNumber);
     }
 }
@@ -126,7 +139,8 @@ std::vector<TRoutineTableParam> ParseParams(const TLineParser &p, std::string_vi
     for (std::string_view item : Split(cell, ';')) {
         TRoutineTableParam param;
         if (item.size() < 2 || std::string_view("./01234").find(item[0]) == std::string_view::npos)
-            p.FailCell(colParams, cell, "parameter \"" + std::string(item) + "\" lacks a kind character ./01234");
+            p.FailCell(colParams, cell,
+                       "parameter \"" + std::string(item) + "\" lacks a kind character ./01234");
         param.Kind = item[0];
         item.remove_prefix(1);
         if (item.ends_with('?')) {
@@ -148,8 +162,8 @@ std::vector<TRoutineTableParam> ParseParams(const TLineParser &p, std::string_vi
 }
 
 // "@N" (or "@N:ktKind" when kind is given) naming an earlier row that added a type.
-int ParseTypeRef(const TLineParser &p, TColumn column, std::string_view cell, const std::vector<TRoutineTableRow> &rows,
-                 std::string *kind) {
+int ParseTypeRef(const TLineParser &p, TColumn column, std::string_view cell,
+                 const std::vector<TRoutineTableRow> &rows, std::string *kind) {
     std::string_view ref = cell;
     if (kind) {
         std::size_t colon = cell.find(':');
@@ -159,10 +173,8 @@ int ParseTypeRef(const TLineParser &p, TColumn column, std::string_view cell, co
         ref = cell.substr(0, colon);
     }
     int number = ref.starts_with('@') ? ParsePositive(ref.substr(1)) : 0;
-    if (number == 0)
-        p.FailCell(column, cell, "expected @N, a row number");
-    if (number > static_cast<int>(rows.size()))
-        p.FailCell(column, cell, "names no earlier row");
+    if (number == 0) p.FailCell(column, cell, "expected @N, a row number");
+    if (number > static_cast<int>(rows.size())) p.FailCell(column, cell, "names no earlier row");
     if (rows[number - 1].Operation != TTableOperation::AddSimpleType)
         p.FailCell(column, cell, "names a row that adds no type");
     return number;
@@ -171,65 +183,57 @@ int ParseTypeRef(const TLineParser &p, TColumn column, std::string_view cell, co
 void ParsePointer(const TLineParser &p, std::string_view cell, TRoutineTableRow &row) {
     std::size_t hash = cell.find('#');
     std::string_view field = cell.substr(0, hash);
-    if (!IsIdentifier(field))
-        p.FailCell(colPointer, cell, "pointer field is no identifier");
+    if (!IsIdentifier(field)) p.FailCell(colPointer, cell, "pointer field is no identifier");
     row.PointerField = std::string(field);
     if (hash != std::string_view::npos) {
         row.PointerIndex = ParsePositive(cell.substr(hash + 1));
-        if (row.PointerIndex == 0)
-            p.FailCell(colPointer, cell, "expected Field#n with n from 1");
+        if (row.PointerIndex == 0) p.FailCell(colPointer, cell, "expected Field#n with n from 1");
     }
 }
 
-TRoutineTableRow ParseRow(const TLineParser &p, std::string_view line, const std::vector<TRoutineTableRow> &rows) {
+TRoutineTableRow ParseRow(const TLineParser &p, std::string_view line,
+                          const std::vector<TRoutineTableRow> &rows) {
     std::vector<std::string_view> c = Split(line, '\t');
     if (c.size() != kColumnCount)
-        p.Fail("expected " + std::to_string(kColumnCount) + " tab-separated cells, found " + std::to_string(c.size()));
+        p.Fail("expected " + std::to_string(kColumnCount) + " tab-separated cells, found " +
+               std::to_string(c.size()));
     for (std::size_t i = 0; i < c.size(); ++i)
-        if (c[i].empty() && i != colValue)
-            p.FailCell(i, c[i], "empty (write ~ for none)");
+        if (c[i].empty() && i != colValue) p.FailCell(i, c[i], "empty (write ~ for none)");
 
     TRoutineTableRow row;
     row.Number = static_cast<int>(rows.size()) + 1;
     auto op = std::find(kOperationNames.begin(), kOperationNames.end(), c[colOp]);
-    if (op == kOperationNames.end())
-        p.FailCell(colOp, c[colOp], "unknown builder operation");
+    if (op == kOperationNames.end()) p.FailCell(colOp, c[colOp], "unknown builder operation");
     row.Operation = static_cast<TTableOperation>(op - kOperationNames.begin());
     const TOperationRules rules = RulesOf(row.Operation);
 
     auto takes = [&](TColumn column, bool allowed) {
-        if (c[column] == kNone)
-            return false;
-        if (!allowed)
-            p.FailCell(column, c[column], "must be ~ for " + std::string(c[colOp]));
+        if (c[column] == kNone) return false;
+        if (!allowed) p.FailCell(column, c[column], "must be ~ for " + std::string(c[colOp]));
         return true;
     };
 
-    if (!IsIdentifier(c[colName]))
-        p.FailCell(colName, c[colName], "is no identifier");
+    if (!IsIdentifier(c[colName])) p.FailCell(colName, c[colName], "is no identifier");
     row.Name = std::string(c[colName]);
-    if (takes(colParams, rules.Params))
-        row.Params = ParseParams(p, c[colParams]);
+    if (takes(colParams, rules.Params)) row.Params = ParseParams(p, c[colParams]);
     if (takes(colType, rules.Type)) {
-        if (!IsTypeText(c[colType]))
-            p.FailCell(colType, c[colType], "is no type name");
+        if (!IsTypeText(c[colType])) p.FailCell(colType, c[colType], "is no type name");
         row.TypeName = std::string(c[colType]);
     } else if (rules.TypeRequired) {
         p.FailCell(colType, c[colType], "a type name is required");
     }
     if (takes(colKind, rules.Kind)) {
-        if (!IsKindName(c[colKind]))
-            p.FailCell(colKind, c[colKind], "is no type kind (ktName)");
+        if (!IsKindName(c[colKind])) p.FailCell(colKind, c[colKind], "is no type kind (ktName)");
         row.Kind = std::string(c[colKind]);
     } else if (rules.Kind) {
         p.FailCell(colKind, c[colKind], "a type kind is required");
     }
-    if (takes(colBase, rules.Base))
-        row.BaseRow = ParseTypeRef(p, colBase, c[colBase], rows, &row.BaseKind);
+    if (takes(colBase, rules.Base)) row.BaseRow = ParseTypeRef(p, colBase, c[colBase], rows, &row.BaseKind);
     if (takes(colDirectives, rules.Directives)) {
         for (std::string_view d : Split(c[colDirectives], ',')) {
             if (!IsIdentifier(d))
-                p.FailCell(colDirectives, c[colDirectives], "directive \"" + std::string(d) + "\" is no name");
+                p.FailCell(colDirectives, c[colDirectives],
+                           "directive \"" + std::string(d) + "\" is no name");
             if (row.HasDirective(d))
                 p.FailCell(colDirectives, c[colDirectives], "directive \"" + std::string(d) + "\" twice");
             row.Directives.emplace_back(d);
@@ -240,16 +244,13 @@ TRoutineTableRow ParseRow(const TLineParser &p, std::string_view line, const std
     row.Intrinsic = c[colIntrinsic] == "1";
     if (!row.Intrinsic && !rules.AnyIntrinsic)
         p.FailCell(colIntrinsic, c[colIntrinsic], std::string(c[colOp]) + " is always intrinsic");
-    if (takes(colOwner, rules.Owner))
-        row.OwnerRow = ParseTypeRef(p, colOwner, c[colOwner], rows, nullptr);
+    if (takes(colOwner, rules.Owner)) row.OwnerRow = ParseTypeRef(p, colOwner, c[colOwner], rows, nullptr);
     if (c[colValue] != kNone) {
-        if (!rules.Value)
-            p.FailCell(colValue, c[colValue], "must be ~ for " + std::string(c[colOp]));
+        if (!rules.Value) p.FailCell(colValue, c[colValue], "must be ~ for " + std::string(c[colOp]));
         row.HasValue = true;
         row.Value = std::string(c[colValue]);
     }
-    if (takes(colPointer, rules.Pointer))
-        ParsePointer(p, c[colPointer], row);
+    if (takes(colPointer, rules.Pointer)) ParsePointer(p, c[colPointer], row);
     return row;
 }
 
@@ -258,17 +259,18 @@ const TRoutineTables &LoadEmbeddedTables() {
         TRoutineTables t;
         for (const TEmbeddedRoutineTable &table : EmbeddedRoutineTables())
             t.Tables.push_back({std::string(table.Name), ParseRoutineTable(table.Name, table.Text)});
-        std::sort(t.Tables.begin(), t.Tables.end(), [](const auto &a, const auto &b) { return a.Name < b.Name; });
+        std::sort(t.Tables.begin(), t.Tables.end(),
+                  [](const auto &a, const auto &b) { return a.Name < b.Name; });
         std::vector<TRoutineDispatchEntry> dispatch = ParseRoutineDispatch(EmbeddedRoutineDispatch());
         std::copy(dispatch.begin(), dispatch.end(), t.Dispatch.begin());
         for (const TRoutineDispatchEntry &entry : t.Dispatch)
-            t.Rows(entry.Table);  // raises for a table that does not exist
+            t.Rows(entry.Table); // raises for a table that does not exist
         return t;
     }();
     return tables;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view TableOperationName(TTableOperation op) noexcept {
     return kOperationNames[static_cast<std::size_t>(op)];
@@ -279,8 +281,7 @@ bool TRoutineTableRow::HasDirective(std::string_view name) const {
 }
 
 std::string TRoutineTableRow::PointerText() const {
-    if (PointerField.empty())
-        return {};
+    if (PointerField.empty()) return {};
     return PointerIndex == 0 ? PointerField : PointerField + "#" + std::to_string(PointerIndex);
 }
 
@@ -289,8 +290,7 @@ std::vector<TRoutineTableRow> ParseRoutineTable(std::string_view tableName, std:
     ForEachDataLine(tableName, text, [&](std::string_view line, int lineNumber) {
         rows.push_back(ParseRow(TLineParser(tableName, lineNumber), line, rows));
     });
-    if (rows.empty())
-        throw ETableDataError("Routine table \"" + std::string(tableName) + "\" has no rows");
+    if (rows.empty()) throw ETableDataError("Routine table \"" + std::string(tableName) + "\" has no rows");
     return rows;
 }
 
@@ -299,8 +299,7 @@ std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
     ForEachDataLine("dispatch", text, [&](std::string_view line, int lineNumber) {
         TLineParser p("dispatch", lineNumber);
         std::vector<std::string_view> c = Split(line, '\t');
-        if (c.size() != 3)
-            p.Fail("expected code, operation and table separated by tabs");
+        if (c.size() != 3) p.Fail("expected code, operation and table separated by tabs");
         const int expected = static_cast<int>(entries.size());
         int code = -1;
         if (c[0] == "0")
@@ -310,8 +309,7 @@ std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
         if (code != expected)
             p.Fail("target code \"" + std::string(c[0]) + "\" where code " + std::to_string(expected) +
                    " is due (one line per code, in order)");
-        if (!IsIdentifier(c[1]))
-            p.Fail("operation \"" + std::string(c[1]) + "\" is no identifier");
+        if (!IsIdentifier(c[1])) p.Fail("operation \"" + std::string(c[1]) + "\" is no identifier");
         if (c[2].empty() || !std::all_of(c[2].begin(), c[2].end(), [](char ch) {
                 return (ch >= 'a' && ch <= 'z') || IsDigit(ch) || ch == '_';
             }))
@@ -319,8 +317,8 @@ std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
         entries.push_back({code, std::string(c[1]), std::string(c[2])});
     });
     if (entries.size() != kRoutineTargetCount)
-        throw ETableDataError("Routine dispatch has " + std::to_string(entries.size()) + " target codes, not " +
-                              std::to_string(kRoutineTargetCount));
+        throw ETableDataError("Routine dispatch has " + std::to_string(entries.size()) +
+                              " target codes, not " + std::to_string(kRoutineTargetCount));
     return entries;
 }
 
@@ -332,7 +330,9 @@ const std::vector<TRoutineTableRow> &TRoutineTables::Rows(std::string_view table
     return it->Rows;
 }
 
-const TRoutineTables &EmbeddedTables() { return LoadEmbeddedTables(); }
+const TRoutineTables &EmbeddedTables() {
+    return LoadEmbeddedTables();
+}
 
 const TRoutineDispatchEntry &RoutineDispatchFor(int targetCode) {
     if (targetCode < 0 || targetCode >= kRoutineTargetCount)
@@ -344,4 +344,4 @@ const std::vector<TRoutineTableRow> &RoutineTableForTarget(int targetCode) {
     return EmbeddedTables().Rows(RoutineDispatchFor(targetCode).Table);
 }
 
-}  // namespace tav
+} // namespace tav

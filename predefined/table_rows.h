@@ -31,28 +31,28 @@ enum class TTableOperation : std::uint8_t {
 std::string_view TableOperationName(TTableOperation op) noexcept;
 
 struct TRoutineTableParam {
-    char Kind = '.';       // the parameter-kind character: '.' value ... '4' untyped out
+    char Kind = '.'; // the parameter-kind character: '.' value ... '4' untyped out
     std::string Name;
     std::string TypeName;  // empty: untyped
     bool Optional = false; // DefaultParam
 };
 
 struct TRoutineTableRow {
-    int Number = 0;  // 1-based position in the table
+    int Number = 0; // 1-based position in the table
     TTableOperation Operation = TTableOperation::AddIntrinsicFunction;
     std::string Name;
     std::vector<TRoutineTableParam> Params;
-    std::string TypeName;            // function result or variable type; empty: none
-    std::string Kind;                // TPasTypeKind name of a constant or type; empty: none
-    int BaseRow = 0;                 // simple type: row number of the base type; 0: none
-    std::string BaseKind;            // simple type: base TPasTypeKind name; empty: ktUnknown
-    std::vector<std::string> Directives;  // TDirective member names, in bit order
+    std::string TypeName;                // function result or variable type; empty: none
+    std::string Kind;                    // TPasTypeKind name of a constant or type; empty: none
+    int BaseRow = 0;                     // simple type: row number of the base type; 0: none
+    std::string BaseKind;                // simple type: base TPasTypeKind name; empty: ktUnknown
+    std::vector<std::string> Directives; // TDirective member names, in bit order
     bool Intrinsic = true;
-    int OwnerRow = 0;                // predefined constant: row number of its owner type; 0: none
+    int OwnerRow = 0; // predefined constant: row number of its owner type; 0: none
     bool HasValue = false;
     std::string Value;
-    std::string PointerField;        // empty: the row fills no routine pointer
-    int PointerIndex = 0;            // n of "Field#n"; 0 for "Field", a field with one pointer
+    std::string PointerField; // empty: the row fills no routine pointer
+    int PointerIndex = 0;     // n of "Field#n"; 0 for "Field", a field with one pointer
 
     bool HasDirective(std::string_view name) const;
     bool FillsPointer() const { return !PointerField.empty(); }
@@ -62,8 +62,8 @@ struct TRoutineTableRow {
 
 struct TRoutineDispatchEntry {
     int TargetCode = 0;
-    std::string Operation;  // e.g. AddPredefinedRoutinesDelphi13Win64
-    std::string Table;      // table name, the file name without ".tsv"
+    std::string Operation; // e.g. AddPredefinedRoutinesDelphi13Win64
+    std::string Table;     // table name, the file name without ".tsv"
 };
 
 inline constexpr int kRoutineTargetCount = 128;
@@ -81,7 +81,7 @@ struct TRoutineTables {
         std::string Name;
         std::vector<TRoutineTableRow> Rows;
     };
-    std::vector<TNamedTable> Tables;  // sorted by name
+    std::vector<TNamedTable> Tables; // sorted by name
     std::array<TRoutineDispatchEntry, kRoutineTargetCount> Dispatch;
 
     // The rows of a table by name; raises ETableDataError for an unknown name.
@@ -96,4 +96,4 @@ const TRoutineDispatchEntry &RoutineDispatchFor(int targetCode);
 // The rows that the table operation of a target code runs.
 const std::vector<TRoutineTableRow> &RoutineTableForTarget(int targetCode);
 
-}  // namespace tav
+} // namespace tav

@@ -7,8 +7,8 @@
 namespace tav {
 
 struct TEmbeddedRoutineTable {
-    std::string_view Name;  // the file name without ".tsv"
-    std::string_view Text;  // the whole file
+    std::string_view Name; // the file name without ".tsv"
+    std::string_view Text; // the whole file
 };
 
 // Every table file but dispatch.tsv, sorted by name.
@@ -17,4 +17,4 @@ std::span<const TEmbeddedRoutineTable> EmbeddedRoutineTables() noexcept;
 // The text of dispatch.tsv.
 std::string_view EmbeddedRoutineDispatch() noexcept;
 
-}  // namespace tav
+} // namespace tav

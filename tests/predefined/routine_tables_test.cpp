@@ -28,60 +28,130 @@ std::vector<int> Range(std::initializer_list<std::pair<int, int>> spans) {
 }
 
 const std::vector<TManifest> &Manifest() {
+    // clang-format off
     static const std::vector<TManifest> m = {
-        {"borland_pascal7", {0}, 111, 53, 48, 2, 0, 8, 0, 22, 50},
-        {"delphi1", {1}, 116, 52, 50, 2, 0, 11, 1, 26, 55},
-        {"delphi2", {2}, 110, 52, 56, 2, 0, 0, 0, 32, 62},
-        {"delphi3", {3}, 114, 53, 59, 2, 0, 0, 0, 33, 64},
-        {"delphi4", {4, 5}, 116, 53, 61, 2, 0, 0, 0, 35, 64},
-        {"delphi6", {6, 7}, 113, 52, 55, 4, 2, 0, 0, 29, 60},
-        {"delphi8_dotnet", {8, 14}, 114, 55, 50, 4, 2, 3, 0, 33, 49},
-        {"delphi2005_dotnet", {10, 12}, 85, 35, 42, 4, 2, 2, 0, 23, 47},
-        {"delphi2005_win32",
-         {9, 11, 13, 15, 16, 17, 18, 19, 21, 22, 24, 25, 29, 30, 35, 36, 41, 42, 47, 48, 54, 55, 61, 62},
-         100, 39, 55, 4, 2, 0, 0, 25, 60},
-        {"delphi_xe2_osx", Range({{20, 20}, {23, 23}, {26, 28}, {31, 34}, {37, 40}, {43, 46}, {49, 53}, {56, 60},
-                                  {63, 67}}),
-         99, 38, 55, 4, 2, 0, 0, 25, 60},
-        {"delphi102_win32", {68, 69, 75, 76, 77, 84, 86, 87, 94, 96, 97, 104}, 100, 39, 55, 4, 2, 0, 0, 25, 64},
-        {"delphi102_osx", Range({{70, 74}, {78, 83}, {85, 85}, {88, 93}, {95, 95}, {98, 103}, {105, 106}}),
-         99, 38, 55, 4, 2, 0, 0, 25, 64},
-        {"delphi12_win32", {107, 118}, 155, 88, 61, 4, 2, 0, 0, 74, 122},
-        {"delphi12_win64", Range({{108, 117}, {119, 123}, {127, 127}}), 125, 58, 61, 4, 2, 0, 0, 44, 92},
-        {"delphi13_linux64", {124, 125, 126}, 125, 58, 61, 4, 2, 0, 0, 44, 77},
+        //  table                codes                                   rows func proc iconst pconst var type ovl ptr
+        {"borland_pascal7",   {0},                                        111, 53, 48, 2, 0, 8,  0, 22, 50},
+        {"delphi1",           {1},                                        116, 52, 50, 2, 0, 11, 1, 26, 55},
+        {"delphi2",           {2},                                        110, 52, 56, 2, 0, 0,  0, 32, 62},
+        {"delphi3",           {3},                                        114, 53, 59, 2, 0, 0,  0, 33, 64},
+        {"delphi4",           {4, 5},                                     116, 53, 61, 2, 0, 0,  0, 35, 64},
+        {"delphi6",           {6, 7},                                     113, 52, 55, 4, 2, 0,  0, 29, 60},
+        {"delphi8_dotnet",    {8, 14},                                    114, 55, 50, 4, 2, 3,  0, 33, 49},
+        {"delphi2005_dotnet", {10, 12},                                   85,  35, 42, 4, 2, 2,  0, 23, 47},
+        {"delphi2005_win32",  {9, 11, 13, 15, 16, 17, 18, 19, 21, 22, 24, 25, 29, 30, 35, 36, 41, 42, 47, 48,
+                               54, 55, 61, 62},                           100, 39, 55, 4, 2, 0,  0, 25, 60},
+        {"delphi_xe2_osx",    Range({{20, 20}, {23, 23}, {26, 28}, {31, 34}, {37, 40}, {43, 46}, {49, 53},
+                                     {56, 60}, {63, 67}}),                99,  38, 55, 4, 2, 0,  0, 25, 60},
+        {"delphi102_win32",   {68, 69, 75, 76, 77, 84, 86, 87, 94, 96, 97, 104},
+                                                                          100, 39, 55, 4, 2, 0,  0, 25, 64},
+        {"delphi102_osx",     Range({{70, 74}, {78, 83}, {85, 85}, {88, 93}, {95, 95}, {98, 103}, {105, 106}}),
+                                                                          99,  38, 55, 4, 2, 0,  0, 25, 64},
+        {"delphi12_win32",    {107, 118},                                 155, 88, 61, 4, 2, 0,  0, 74, 122},
+        {"delphi12_win64",    Range({{108, 117}, {119, 123}, {127, 127}}), 125, 58, 61, 4, 2, 0,  0, 44, 92},
+        {"delphi13_linux64",  {124, 125, 126},                            125, 58, 61, 4, 2, 0,  0, 44, 77},
     };
+    // clang-format on
     return m;
 }
 
 // The well-known routine pointer fields that the tables fill, with their number of pointers.
 const std::map<std::string, int> &PointerFields() {
     static const std::map<std::string, int> fields = {
-        {"Addr", 1}, {"Append", 1}, {"Assign", 3}, {"Assigned", 1}, {"AssignFile", 3}, {"AtomicCmpExchange", 6},
-        {"AtomicDecrement", 2}, {"AtomicExchange", 3}, {"AtomicIncrement", 2}, {"Break", 1}, {"BlockRead", 1},
-        {"BlockWrite", 1}, {"BuiltInArcTan", 3}, {"BuiltInArcTan2", 3}, {"BuiltInCos", 3}, {"BuiltInLn", 3},
-        {"BuiltInXPlus1", 3}, {"BuiltInLog10", 3}, {"BuiltInLog2", 3}, {"BuiltInSin", 3}, {"BuiltInSqrt", 3},
-        {"BuiltInTan", 3}, {"Close", 1}, {"CloseFile", 1}, {"Continue", 1}, {"Dec", 1}, {"Default", 1},
-        {"Delete", 1}, {"Dispose", 1}, {"Eof", 2}, {"Eoln", 1}, {"Erase", 1}, {"Exclude", 1}, {"Exit", 1},
-        {"Fail", 1}, {"FilePos", 2}, {"FileSize", 1}, {"FillChar", 1}, {"Finalize", 2}, {"Flush", 1},
-        {"FreeMem", 1}, {"GetDir", 1}, {"GetMem", 1}, {"GetTypeKind", 1}, {"Halt", 1}, {"HasWeakRef", 1},
-        {"Hi", 1}, {"High", 1}, {"Inc", 1}, {"Include", 1}, {"Initialize", 2}, {"IsConstValue", 1},
-        {"IsManagedType", 1}, {"Length", 1}, {"Lo", 1}, {"Low", 1}, {"MemoryBarrier", 1}, {"Move", 1},
-        {"MulDivInt64", 2}, {"New", 1}, {"Ord", 1}, {"Read", 1}, {"Readln", 1}, {"ReallocMem", 1},
-        {"Rename", 2}, {"Reset", 1}, {"ReturnAddress", 1}, {"Rewrite", 1}, {"Seek", 1}, {"SeekEof", 1},
-        {"SeekEoln", 1}, {"SetLength", 2}, {"SetString", 1}, {"SetTextBuf", 2}, {"SizeOf", 1}, {"Truncate", 1},
-        {"TypeHandle", 1}, {"Val", 1}, {"VarCast", 1}, {"VarCopy", 1}, {"Write", 1}, {"Writeln", 1},
+        {"Addr", 1},
+        {"Append", 1},
+        {"Assign", 3},
+        {"Assigned", 1},
+        {"AssignFile", 3},
+        {"AtomicCmpExchange", 6},
+        {"AtomicDecrement", 2},
+        {"AtomicExchange", 3},
+        {"AtomicIncrement", 2},
+        {"Break", 1},
+        {"BlockRead", 1},
+        {"BlockWrite", 1},
+        {"BuiltInArcTan", 3},
+        {"BuiltInArcTan2", 3},
+        {"BuiltInCos", 3},
+        {"BuiltInLn", 3},
+        {"BuiltInXPlus1", 3},
+        {"BuiltInLog10", 3},
+        {"BuiltInLog2", 3},
+        {"BuiltInSin", 3},
+        {"BuiltInSqrt", 3},
+        {"BuiltInTan", 3},
+        {"Close", 1},
+        {"CloseFile", 1},
+        {"Continue", 1},
+        {"Dec", 1},
+        {"Default", 1},
+        {"Delete", 1},
+        {"Dispose", 1},
+        {"Eof", 2},
+        {"Eoln", 1},
+        {"Erase", 1},
+        {"Exclude", 1},
+        {"Exit", 1},
+        {"Fail", 1},
+        {"FilePos", 2},
+        {"FileSize", 1},
+        {"FillChar", 1},
+        {"Finalize", 2},
+        {"Flush", 1},
+        {"FreeMem", 1},
+        {"GetDir", 1},
+        {"GetMem", 1},
+        {"GetTypeKind", 1},
+        {"Halt", 1},
+        {"HasWeakRef", 1},
+        {"Hi", 1},
+        {"High", 1},
+        {"Inc", 1},
+        {"Include", 1},
+        {"Initialize", 2},
+        {"IsConstValue", 1},
+        {"IsManagedType", 1},
+        {"Length", 1},
+        {"Lo", 1},
+        {"Low", 1},
+        {"MemoryBarrier", 1},
+        {"Move", 1},
+        {"MulDivInt64", 2},
+        {"New", 1},
+        {"Ord", 1},
+        {"Read", 1},
+        {"Readln", 1},
+        {"ReallocMem", 1},
+        {"Rename", 2},
+        {"Reset", 1},
+        {"ReturnAddress", 1},
+        {"Rewrite", 1},
+        {"Seek", 1},
+        {"SeekEof", 1},
+        {"SeekEoln", 1},
+        {"SetLength", 2},
+        {"SetString", 1},
+        {"SetTextBuf", 2},
+        {"SizeOf", 1},
+        {"Truncate", 1},
+        {"TypeHandle", 1},
+        {"Val", 1},
+        {"VarCast", 1},
+        {"VarCopy", 1},
+        {"Write", 1},
+        {"Writeln", 1},
     };
     return fields;
 }
 
 int CountOp(const std::vector<TRoutineTableRow> &rows, TTableOperation op) {
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [op](const auto &r) { return r.Operation == op; }));
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [op](const auto &r) { return r.Operation == op; }));
 }
 
 const TRoutineTableRow *Find(const std::vector<TRoutineTableRow> &rows, std::string_view name, int nth = 1) {
     for (const TRoutineTableRow &r : rows)
-        if (r.Name == name && --nth == 0)
-            return &r;
+        if (r.Name == name && --nth == 0) return &r;
     return nullptr;
 }
 
@@ -98,8 +168,9 @@ TEST(RoutineTables, CountsMatchTheManifest) {
         EXPECT_EQ(CountOp(rows, TTableOperation::AddPredefinedConstant), m.PredefinedConstants);
         EXPECT_EQ(CountOp(rows, TTableOperation::AddIntrinsicVariable), m.Variables);
         EXPECT_EQ(CountOp(rows, TTableOperation::AddSimpleType), m.Types);
-        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto &r) { return r.HasDirective("Overload"); }),
-                  m.Overloads);
+        EXPECT_EQ(
+            std::count_if(rows.begin(), rows.end(), [](const auto &r) { return r.HasDirective("Overload"); }),
+            m.Overloads);
         EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto &r) { return r.FillsPointer(); }),
                   m.Pointers);
         for (int code : m.Codes)
@@ -151,8 +222,7 @@ TEST(RoutineTables, RowsKeepTheirInvariants) {
             EXPECT_FALSE(row.HasValue);
             EXPECT_EQ(row.OwnerRow, 0);
             EXPECT_TRUE(row.Intrinsic);
-            if (!row.FillsPointer())
-                continue;
+            if (!row.FillsPointer()) continue;
             EXPECT_EQ(row.PointerField, row.Name);
             auto field = PointerFields().find(row.PointerField);
             ASSERT_NE(field, PointerFields().end()) << row.PointerField;
@@ -263,5 +333,5 @@ TEST(RoutineTables, DifferencesBetweenNeighbouringTables) {
     EXPECT_EQ(Find(win64, "AssignFile", 3)->PointerText(), "AssignFile#3");
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

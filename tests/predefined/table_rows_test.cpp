@@ -11,20 +11,20 @@ namespace {
 std::string Row(std::initializer_list<std::string_view> cells) {
     std::string line;
     for (std::string_view c : cells) {
-        if (!line.empty())
-            line += '\t';
+        if (!line.empty()) line += '\t';
         line += c;
     }
     return line + "\n";
 }
 
-const std::string kHeader = "# operation\tname\tparameters\ttype\tkind\tbase\tdirectives\tintrinsic\towner\tvalue\tpointer\n";
+const std::string kHeader =
+    "# operation\tname\tparameters\ttype\tkind\tbase\tdirectives\tintrinsic\towner\tvalue\tpointer\n";
 
 TEST(RoutineTableRows, EveryColumnIsRead) {
     const std::string text =
         kHeader +
-        Row({"AddIntrinsicProcedure", "BlockRead", "1F:file;2Buf;.Count:Integer;1AmtTransferred:Integer?", "~", "~",
-             "~", "~", "1", "~", "~", "BlockRead"}) +
+        Row({"AddIntrinsicProcedure", "BlockRead", "1F:file;2Buf;.Count:Integer;1AmtTransferred:Integer?",
+             "~", "~", "~", "~", "1", "~", "~", "BlockRead"}) +
         Row({"AddIntrinsicFunction", "Pos", "/substr:AnsiString;/str:AnsiString", "Integer", "~", "~",
              "AsmMacro,Overload", "1", "~", "~", "~"}) +
         Row({"AddIntrinsicFunction", "Eof", "2F?", "Boolean", "~", "~", "Overload", "1", "~", "~", "Eof#2"}) +
@@ -68,7 +68,7 @@ TEST(RoutineTableRows, EveryColumnIsRead) {
 
     EXPECT_FALSE(rows[5].Intrinsic);
     EXPECT_EQ(rows[5].OwnerRow, 4);
-    EXPECT_TRUE(rows[5].HasValue);  // an empty cell is an empty value, "~" none
+    EXPECT_TRUE(rows[5].HasValue); // an empty cell is an empty value, "~" none
     EXPECT_EQ(rows[5].Value, "");
     EXPECT_FALSE(rows[6].HasValue);
     EXPECT_EQ(rows[7].TypeName, "Text");
@@ -78,40 +78,57 @@ TEST(RoutineTableRows, EveryColumnIsRead) {
 TEST(RoutineTableRows, MalformedRowsFailWithTheirLine) {
     const std::string good =
         Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "1", "~", "~", "~"});
-    const std::string type = Row({"AddSimpleType", "TClass", "~", "~", "ktClassRef", "~", "~", "1", "~", "~", "~"});
+    const std::string type =
+        Row({"AddSimpleType", "TClass", "~", "~", "ktClassRef", "~", "~", "1", "~", "~", "~"});
     struct Case {
         std::string text;
-        std::string message;  // part of the error text
+        std::string message; // part of the error text
     } cases[] = {
         {good + "AddIntrinsicFunction\tAbs\n", "line 2: expected 11 tab-separated cells, found 2"},
         {good + "\n" + good, "line 2: blank line"},
-        {Row({"AddIntrinsicThing", "Abs", "~", "~", "~", "~", "~", "1", "~", "~", "~"}), "unknown builder operation"},
-        {Row({"AddIntrinsicFunction", "", "~", "~", "~", "~", "~", "1", "~", "~", "~"}), "column name \"\": empty"},
-        {Row({"AddIntrinsicFunction", "1Abs", "~", "~", "~", "~", "~", "1", "~", "~", "~"}), "is no identifier"},
-        {Row({"AddIntrinsicFunction", "Abs", "X", "~", "~", "~", "~", "1", "~", "~", "~"}), "lacks a kind character"},
-        {Row({"AddIntrinsicFunction", "Abs", "9X", "~", "~", "~", "~", "1", "~", "~", "~"}), "lacks a kind character"},
-        {Row({"AddIntrinsicFunction", "Abs", ".X;;.Y", "~", "~", "~", "~", "1", "~", "~", "~"}), "lacks a kind"},
-        {Row({"AddIntrinsicFunction", "Abs", ".X:", "~", "~", "~", "~", "1", "~", "~", "~"}), "is no type name"},
+        {Row({"AddIntrinsicThing", "Abs", "~", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "unknown builder operation"},
+        {Row({"AddIntrinsicFunction", "", "~", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "column name \"\": empty"},
+        {Row({"AddIntrinsicFunction", "1Abs", "~", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "is no identifier"},
+        {Row({"AddIntrinsicFunction", "Abs", "X", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "lacks a kind character"},
+        {Row({"AddIntrinsicFunction", "Abs", "9X", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "lacks a kind character"},
+        {Row({"AddIntrinsicFunction", "Abs", ".X;;.Y", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "lacks a kind"},
+        {Row({"AddIntrinsicFunction", "Abs", ".X:", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "is no type name"},
         {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "ktInt32", "~", "~", "1", "~", "~", "~"}),
          "column kind \"ktInt32\": must be ~ for AddIntrinsicFunction"},
-        {Row({"AddIntrinsicProcedure", "Halt", "~", "Integer", "~", "~", "~", "1", "~", "~", "~"}), "must be ~"},
-        {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "0", "~", "~", "~"}), "always intrinsic"},
-        {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "yes", "~", "~", "~"}), "expected 1 or 0"},
+        {Row({"AddIntrinsicProcedure", "Halt", "~", "Integer", "~", "~", "~", "1", "~", "~", "~"}),
+         "must be ~"},
+        {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "0", "~", "~", "~"}),
+         "always intrinsic"},
+        {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "yes", "~", "~", "~"}),
+         "expected 1 or 0"},
         {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "Overload,Overload", "1", "~", "~", "~"}),
          "directive \"Overload\" twice"},
         {Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "1", "~", "~", "Abs#0"}), "Field#n"},
-        {Row({"AddIntrinsicConstant", "MaxInt", "~", "~", "~", "~", "~", "1", "~", "~", "~"}), "type kind is required"},
-        {Row({"AddIntrinsicConstant", "MaxInt", "~", "~", "Int32", "~", "~", "1", "~", "~", "~"}), "is no type kind"},
-        {Row({"AddIntrinsicConstant", "MaxInt", "~", "~", "ktInt32", "~", "~", "1", "~", "~", "MaxInt"}), "must be ~"},
-        {Row({"AddIntrinsicVariable", "Input", "~", "~", "~", "~", "~", "1", "~", "~", "~"}), "type name is required"},
+        {Row({"AddIntrinsicConstant", "MaxInt", "~", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "type kind is required"},
+        {Row({"AddIntrinsicConstant", "MaxInt", "~", "~", "Int32", "~", "~", "1", "~", "~", "~"}),
+         "is no type kind"},
+        {Row({"AddIntrinsicConstant", "MaxInt", "~", "~", "ktInt32", "~", "~", "1", "~", "~", "MaxInt"}),
+         "must be ~"},
+        {Row({"AddIntrinsicVariable", "Input", "~", "~", "~", "~", "~", "1", "~", "~", "~"}),
+         "type name is required"},
         {good + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "@1", "~", "~"}),
          "adds no type"},
         {Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "@1", "~", "~"}),
          "names no earlier row"},
         {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "@2", "~", "~"}),
          "names no earlier row"},
-        {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "1", "~", "~"}), "expected @N"},
-        {type + Row({"AddSimpleType", "P", "~", "~", "ktPointer", "@1", "~", "1", "~", "~", "~"}), "@N:ktKind"},
+        {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "1", "~", "~"}),
+         "expected @N"},
+        {type + Row({"AddSimpleType", "P", "~", "~", "ktPointer", "@1", "~", "1", "~", "~", "~"}),
+         "@N:ktKind"},
         {"# only a comment\n", "has no rows"},
     };
     for (const Case &c : cases) {
@@ -126,8 +143,8 @@ TEST(RoutineTableRows, MalformedRowsFailWithTheirLine) {
 }
 
 TEST(RoutineTableRows, CarriageReturnsAreTolerated) {
-    const auto rows = ParseRoutineTable(
-        "crlf", "# header\r\nAddIntrinsicFunction\tAbs\t.X\t~\t~\t~\t~\t1\t~\t~\t~\r\n");
+    const auto rows =
+        ParseRoutineTable("crlf", "# header\r\nAddIntrinsicFunction\tAbs\t.X\t~\t~\t~\t~\t1\t~\t~\t~\r\n");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].PointerField, "");
 }
@@ -135,8 +152,7 @@ TEST(RoutineTableRows, CarriageReturnsAreTolerated) {
 std::string Dispatch(int count, int skip = -1) {
     std::string text = "# code\toperation\ttable\n";
     for (int code = 0; code < count; ++code)
-        if (code != skip)
-            text += std::to_string(code) + "\tAddPredefinedRoutinesX\tsome_table\n";
+        if (code != skip) text += std::to_string(code) + "\tAddPredefinedRoutinesX\tsome_table\n";
     return text;
 }
 
@@ -173,5 +189,5 @@ TEST(RoutineDispatch, CodesOutsideTheRangeHaveNoTable) {
     EXPECT_THROW(EmbeddedTables().Rows("no_such_table"), ETableDataError);
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
