@@ -1,0 +1,138 @@
+// A chained string dictionary built for bulk interning, its hash function and the bucket-size ladder
+// through which every hash table of the foundation grows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+// The bucket counts a hash table passes through as it grows (at a load of one half).
+inline constexpr std::array<int, 15> BucketSizeLadder = {
+    53, 97, 193, 389, 769, 1543, 3079, 6151, 12289, 24593, 49157, 98317, 196613, 393241, 786433};
+
+// The next bucket count after Size: the first ladder value above it (53 below 53), 2 * Size + 1 beyond
+// the ladder.
+int NextBucketSize(int Size) noexcept;
+
+// h := h * 33 + c over the bytes of S, starting at 5381, modulo 2^32.
+std::uint32_t HashDJB2(std::string_view S) noexcept;
+// The same over the text with a-z folded to A-Z, computed without copying it.
+std::uint32_t HashDJB2Upper(std::string_view S) noexcept;
+
+// Maps strings to pointer-sized values with separate chaining. The first entry of a bucket sits inline
+// in the bucket array; further entries hang off it, newest first. A dictionary is used either with the
+// case-insensitive operations (ASCII folding) or with the case-sensitive ones, never both. Grows along
+// BucketSizeLadder when 2 * Count >= Size.
+class TVelDictionaryString {
+public:
+    using TValue = std::intptr_t;
+    // Frees an owned value (an object stored as its address).
+    using TValueDeleter = void (*)(TValue);
+
+    template <class T> static void FreeObject(TValue Value) { delete reinterpret_cast<T *>(Value); }
+
+    // FreeValue given: the dictionary owns its values and frees the non-zero ones on Delete, Clear and
+    // destruction.
+    TVelDictionaryString(bool CaseSensitive, int Size, TValueDeleter FreeValue = nullptr);
+    ~TVelDictionaryString();
+    TVelDictionaryString(const TVelDictionaryString &) = delete;
+    TVelDictionaryString &operator=(const TVelDictionaryString &) = delete;
+
+    // Inserts without testing for an existing key.
+    void Add(std::string_view Key, TValue Value);
+    void AddCaseSensitive(std::string_view Key, TValue Value);
+    // The value of the first equal key (the inline entry, then the chain from its head).
+    bool Find(std::string_view Key, TValue &Value) const noexcept;
+    bool FindCaseSensitive(std::string_view Key, TValue &Value) const noexcept;
+    bool Exists(std::string_view Key) const noexcept;
+    // Removes one entry; true when one was removed. Uses the bucket rule and comparison of the
+    // dictionary's case sensitivity.
+    bool Delete(std::string_view Key);
+    // Removes every entry and returns to InitialSize buckets.
+    void Clear();
+    void Rehash(int NewSize);
+    void RehashCaseSensitive(int NewSize);
+
+    bool GetCaseSensitive() const noexcept { return FCaseSensitive; }
+    bool GetOwnsObjects() const noexcept { return FFreeValue != nullptr; }
+    int GetInitialSize() const noexcept { return FInitialSize; }
+    int GetSize() const noexcept { return FSize; }
+    int GetCount() const noexcept { return FCount; }
+
+private:
+    struct TLinkedStringNode {
+        TValue Value;
+        std::string Key;
+        TLinkedStringNode *Next;
+    };
+    struct TMainStringNode {
+        TValue Value = 0;
+        bool Used = false;
+        std::string Key;
+        TLinkedStringNode *Next = nullptr; // owned chain
+    };
+
+    template <bool CaseSensitive> std::uint32_t BucketOf(std::string_view Key) const noexcept;
+    template <bool CaseSensitive> void Insert(std::string_view Key, TValue Value);
+    template <bool CaseSensitive> bool Lookup(std::string_view Key, TValue &Value) const noexcept;
+    template <bool CaseSensitive> bool Remove(std::string_view Key);
+    template <bool CaseSensitive> void Regrow(int NewSize);
+    void FreeValue(TValue Value) const;
+    // Frees every chained node (and the values when owning); the buckets stay.
+    void FreeEntries();
+
+    std::vector<TMainStringNode> FBuckets;
+    bool FCaseSensitive;
+    int FInitialSize;
+    int FSize = 0;
+    int FCount = 0;
+    TValueDeleter FFreeValue;
+};
+
+// A dictionary keyed by two numbers. It is only ever created, cleared and freed: it has no insert or
+// lookup operation.
+class TVelDictionaryDualNumeric {
+public:
+    using TValue = std::intptr_t;
+    using TValueDeleter = void (*)(TValue);
+
+    TVelDictionaryDualNumeric(int Size, TValueDeleter FreeValue = nullptr);
+    ~TVelDictionaryDualNumeric();
+    TVelDictionaryDualNumeric(const TVelDictionaryDualNumeric &) = delete;
+    TVelDictionaryDualNumeric &operator=(const TVelDictionaryDualNumeric &) = delete;
+
+    // Frees every value (when owning) and chained node; Count := 0.
+    void Clear();
+
+    bool GetOwnsObjects() const noexcept { return FFreeValue != nullptr; }
+    int GetInitialSize() const noexcept { return FInitialSize; }
+    int GetSize() const noexcept { return FSize; }
+    int GetCount() const noexcept { return FCount; }
+
+private:
+    struct TLinkedDualNumericNode {
+        TValue Value;
+        std::uint64_t Key1;
+        std::uint64_t Key2;
+        TLinkedDualNumericNode *Next;
+    };
+    struct TMainDualNumericNode {
+        TValue Value = 0;
+        std::uint64_t Key1 = 0;
+        std::uint64_t Key2 = 0;
+        bool Used = false;
+        TLinkedDualNumericNode *Next = nullptr;
+    };
+
+    std::vector<TMainDualNumericNode> FBuckets;
+    int FInitialSize;
+    int FSize;
+    int FCount = 0;
+    TValueDeleter FFreeValue;
+};
+
+} // namespace tav

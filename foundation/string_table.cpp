@@ -1,0 +1,71 @@
+#include "foundation/string_table.h"
+
+#include "foundation/exceptions.h"
+
+#include <mutex>
+
+namespace tav {
+
+namespace {
+// Both structures are pre-sized so that a typical project interns without growing either.
+constexpr int DictionarySize = 65536;
+constexpr int StringsInitialCapacity = 65536;
+constexpr int StringsDelta = 4096;
+} // namespace
+
+TStringTable::TStringTable(bool CaseSensitive)
+    : FCaseSensitive(CaseSensitive), FDictionary(CaseSensitive, DictionarySize),
+      FStrings(StringsInitialCapacity, StringsDelta, CaseSensitive) {
+    AddNew("");
+}
+
+bool TStringTable::Lookup(std::string_view S, int &Id) const noexcept {
+    TVelDictionaryString::TValue value;
+    const bool found = FCaseSensitive ? FDictionary.FindCaseSensitive(S, value) : FDictionary.Find(S, value);
+    if (found) Id = static_cast<int>(value);
+    return found;
+}
+
+int TStringTable::Append(std::string_view S) {
+    const int id = FStrings.Add(S);
+    if (FCaseSensitive)
+        FDictionary.AddCaseSensitive(S, id);
+    else
+        FDictionary.Add(S, id);
+    return id;
+}
+
+int TStringTable::Add(std::string_view S) {
+    int id;
+    return Lookup(S, id) ? id : Append(S);
+}
+
+int TStringTable::AddNew(std::string_view S) {
+    // Only the first id of a text is mapped, so that lookups return it whatever the order of the
+    // entries in the dictionary's chains.
+    int first;
+    return Lookup(S, first) ? FStrings.Add(S) : Append(S);
+}
+
+int TStringTable::IndexOf(std::string_view S) const noexcept {
+    int id;
+    return Lookup(S, id) ? id : -1;
+}
+
+const std::string &TStringTable::GetString(int Id) const {
+    if (Id < 0 || Id >= FStrings.GetCount())
+        throw EListError("String id out of range (" + std::to_string(Id) + ")");
+    return FStrings.GetItem(Id);
+}
+
+int TStringTable::AddLocked(std::string_view S) {
+    std::unique_lock lock(FLock);
+    return Add(S);
+}
+
+const std::string &TStringTable::GetStringLocked(int Id) const {
+    std::shared_lock lock(FLock);
+    return GetString(Id);
+}
+
+} // namespace tav

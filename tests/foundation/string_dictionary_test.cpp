@@ -1,0 +1,202 @@
+#include "foundation/string_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+using TValue = TVelDictionaryString::TValue;
+
+TEST(HashDJB2, KnownValues) {
+    struct Case {
+        const char *text;
+        std::uint32_t hash;
+    } cases[] = {
+        {"", 5381u},
+        {"a", 177670u},
+        {"abc", 193485963u},
+        // Wraps modulo 2^32.
+        {"TCustomApplicationServices", 0x80228eacu},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HashDJB2(c.text), c.hash) << c.text;
+    EXPECT_EQ(HashDJB2Upper("abc"), HashDJB2("ABC"));
+    EXPECT_EQ(HashDJB2Upper("\xC3\xA9x"), HashDJB2("\xC3\xA9X")); // only a-z fold
+}
+
+TEST(BucketSizes, LadderThenDoubling) {
+    struct Case {
+        int size, next;
+    } cases[] = {{0, 53},    {10, 53},       {53, 97},         {389, 769},
+                 {400, 769}, {65536, 98317}, {786432, 786433}, {786433, 1572867}};
+    for (const Case &c : cases)
+        EXPECT_EQ(NextBucketSize(c.size), c.next) << c.size;
+}
+
+// Keys "k0", "k1", ... that share one bucket of a dictionary with `size` buckets.
+std::vector<std::string> CollidingKeys(int size, std::size_t n, bool caseSensitive = false) {
+    auto bucket = [&](const std::string &k) {
+        return (caseSensitive ? HashDJB2(k) : HashDJB2Upper(k)) % static_cast<std::uint32_t>(size);
+    };
+    std::vector<std::string> keys{"k0"};
+    for (int i = 1; keys.size() < n; ++i) {
+        std::string k = "k" + std::to_string(i);
+        if (bucket(k) == bucket(keys[0])) keys.push_back(k);
+    }
+    return keys;
+}
+
+TEST(VelDictionaryString, DuplicateKeyFindsFirstInserted) {
+    TVelDictionaryString d(false, 53);
+    d.Add("Foo", 1);
+    d.Add("FOO", 2);
+    EXPECT_EQ(d.GetCount(), 2);
+    TValue v = 0;
+    ASSERT_TRUE(d.Find("foo", v));
+    EXPECT_EQ(v, 1);
+}
+
+TEST(VelDictionaryString, CaseRules) {
+    TVelDictionaryString ci(false, 53);
+    ci.Add("Foo", 1);
+    TValue v = 0;
+    EXPECT_TRUE(ci.Find("FOO", v));
+    EXPECT_TRUE(ci.Exists("fOo"));
+    EXPECT_FALSE(ci.Exists("Fo"));
+
+    TVelDictionaryString cs(true, 53);
+    cs.AddCaseSensitive("Foo", 1);
+    cs.AddCaseSensitive("FOO", 2);
+    ASSERT_TRUE(cs.FindCaseSensitive("FOO", v));
+    EXPECT_EQ(v, 2);
+    ASSERT_TRUE(cs.FindCaseSensitive("Foo", v));
+    EXPECT_EQ(v, 1);
+    EXPECT_FALSE(cs.FindCaseSensitive("foo", v));
+}
+
+TEST(VelDictionaryString, GrowsAlongLadderKeepingEntries) {
+    struct Case {
+        int size, entries, sizeBefore, sizeAfter;
+    } cases[] = {{53, 27, 53, 97}, {65536, 32768, 65536, 98317}};
+    for (const Case &c : cases) {
+        TVelDictionaryString d(false, c.size);
+        for (int i = 0; i < c.entries - 1; ++i)
+            d.Add("key" + std::to_string(i), i);
+        EXPECT_EQ(d.GetSize(), c.sizeBefore);
+        d.Add("key" + std::to_string(c.entries - 1), c.entries - 1);
+        EXPECT_EQ(d.GetSize(), c.sizeAfter);
+        EXPECT_EQ(d.GetCount(), c.entries);
+        for (int i = 0; i < c.entries; ++i) {
+            TValue v = -1;
+            ASSERT_TRUE(d.Find("KEY" + std::to_string(i), v)) << i;
+            EXPECT_EQ(v, i);
+        }
+    }
+}
+
+TEST(VelDictionaryString, DeleteKeepsTheRestOfTheBucket) {
+    const int size = 1000;
+    const auto keys = CollidingKeys(size, 3); // inline, then chain newest first: keys[2], keys[1]
+    struct Case {
+        std::size_t deleted;
+    } cases[] = {{0}, {1}, {2}};
+    for (const Case &c : cases) {
+        TVelDictionaryString d(false, size);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            d.Add(keys[i], TValue(i));
+        ASSERT_TRUE(d.Delete(keys[c.deleted]));
+        EXPECT_EQ(d.GetCount(), 2);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            TValue v = -1;
+            EXPECT_EQ(d.Find(keys[i], v), i != c.deleted) << c.deleted << " " << i;
+            if (i != c.deleted) {
+                EXPECT_EQ(v, TValue(i));
+            }
+        }
+        EXPECT_FALSE(d.Delete(keys[c.deleted]));
+    }
+}
+
+TEST(VelDictionaryString, DeleteOfAbsentKeyChangesNothing) {
+    TVelDictionaryString d(false, 53);
+    EXPECT_FALSE(d.Delete(""));
+    d.Add("a", 1);
+    EXPECT_FALSE(d.Delete(""));
+    EXPECT_FALSE(d.Delete("b"));
+    EXPECT_EQ(d.GetCount(), 1);
+}
+
+TEST(VelDictionaryString, DeleteOnCaseSensitiveDictionaryUsesItsBucketRule) {
+    TVelDictionaryString d(true, 1000);
+    const auto keys = CollidingKeys(1000, 2, true);
+    d.AddCaseSensitive("Foo", 1);
+    d.AddCaseSensitive("FOO", 2);
+    for (const auto &k : keys)
+        d.AddCaseSensitive(k, 3);
+    EXPECT_FALSE(d.Delete("foo"));
+    ASSERT_TRUE(d.Delete("Foo"));
+    TValue v = 0;
+    EXPECT_FALSE(d.FindCaseSensitive("Foo", v));
+    ASSERT_TRUE(d.FindCaseSensitive("FOO", v));
+    EXPECT_EQ(v, 2);
+    EXPECT_TRUE(d.Delete(keys[1]));
+    EXPECT_TRUE(d.FindCaseSensitive(keys[0], v));
+    EXPECT_EQ(d.GetCount(), 2);
+}
+
+TEST(VelDictionaryString, ClearReturnsToInitialSize) {
+    TVelDictionaryString d(false, 53);
+    for (int i = 0; i < 100; ++i)
+        d.Add("k" + std::to_string(i), i);
+    ASSERT_GT(d.GetSize(), 53);
+    d.Clear();
+    EXPECT_EQ(d.GetSize(), 53);
+    EXPECT_EQ(d.GetCount(), 0);
+    EXPECT_FALSE(d.Exists("k1"));
+    d.Add("k1", 1);
+    EXPECT_TRUE(d.Exists("K1"));
+}
+
+struct TCounted {
+    static inline int Alive = 0;
+    TCounted() { ++Alive; }
+    ~TCounted() { --Alive; }
+};
+
+TValue NewCounted() {
+    return reinterpret_cast<TValue>(new TCounted);
+}
+
+TEST(VelDictionaryString, OwnedValuesAreFreedOnce) {
+    const auto keys = CollidingKeys(53, 3);
+    {
+        TVelDictionaryString d(false, 53, TVelDictionaryString::FreeObject<TCounted>);
+        for (const auto &k : keys)
+            d.Add(k, NewCounted());
+        for (int i = 0; i < 30; ++i)
+            d.Add("x" + std::to_string(i), NewCounted()); // grows
+        d.Add("nil", 0);
+        EXPECT_EQ(TCounted::Alive, 33);
+        EXPECT_TRUE(d.Delete(keys[0]));
+        EXPECT_TRUE(d.Delete(keys[2]));
+        EXPECT_EQ(TCounted::Alive, 31);
+        d.Clear();
+        EXPECT_EQ(TCounted::Alive, 0);
+        d.Add("again", NewCounted());
+    }
+    EXPECT_EQ(TCounted::Alive, 0);
+}
+
+TEST(VelDictionaryDualNumeric, CreatedClearedFreed) {
+    TVelDictionaryDualNumeric d(10000, TVelDictionaryString::FreeObject<TCounted>);
+    EXPECT_EQ(d.GetSize(), 10000);
+    EXPECT_TRUE(d.GetOwnsObjects());
+    d.Clear();
+    EXPECT_EQ(d.GetCount(), 0);
+}
+
+} // namespace
+} // namespace tav
