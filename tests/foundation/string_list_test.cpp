@@ -1,5 +1,8 @@
 #include "foundation/string_list.h"
 
+#include "foundation/raised_text.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,12 +61,7 @@ TEST(StringList, SortedAcceptPutsLaterEqualTextFirst) {
 TEST(StringList, SortedErrorRejectsDuplicate) {
     TStringList list(dupError, true);
     list.Add("x");
-    try {
-        list.Add("X");
-        FAIL() << "no error";
-    } catch (const EStringListError &e) {
-        EXPECT_STREQ(e.what(), "String list does not allow duplicates");
-    }
+    EXPECT_EQ(RaisedText<EStringListError>([&] { list.Add("X"); }), "String list does not allow duplicates");
     EXPECT_EQ(list.GetCount(), 1);
 }
 
@@ -119,14 +117,8 @@ TEST(StringList, SortedListRefusesInsertAndPut) {
     TStringList list(dupIgnore, true);
     list.Add("a");
     const std::function<void()> calls[] = {[&] { list.Insert(0, "b"); }, [&] { list.Put(0, "b"); }};
-    for (const auto &call : calls) {
-        try {
-            call();
-            ADD_FAILURE() << "no error";
-        } catch (const EStringListError &e) {
-            EXPECT_STREQ(e.what(), "Operation not allowed on sorted list");
-        }
-    }
+    for (const auto &call : calls)
+        EXPECT_EQ(RaisedText<EStringListError>(call), "Operation not allowed on sorted list");
     list.PutObject(0, IntToListObject(5));
     EXPECT_EQ(ListObjectToInt(list.GetObject(0)), 5);
     EXPECT_EQ(Texts(list), std::vector<std::string>{"a"});
@@ -148,14 +140,9 @@ TEST(StringList, IndexOutsideTheListIsAnError) {
         {"empty", [](TStringList &) { TStringList().Get(0); },
          "List index out of bounds (0). The list is empty"},
     };
-    for (const auto &c : cases) {
-        try {
-            c.call(list);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EStringListError &e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.name << ": " << e.what();
-        }
-    }
+    for (const auto &c : cases)
+        EXPECT_THAT(RaisedText<EStringListError>([&] { c.call(list); }), ::testing::StartsWith(c.message))
+            << c.name;
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b", "c"}));
     list.Insert(3, "d"); // Count itself is a valid place to insert
     EXPECT_EQ(list[3], "d");
@@ -366,12 +353,7 @@ TEST_F(StringListFiles, ReadErrors) {
     EXPECT_EQ(list.GetCount(), 1);
     const auto bad = Write("bad.txt", "\xEF\xBB\xBF"
                                       "a\xE9");
-    try {
-        list.LoadFromFile(bad);
-        FAIL() << "no error";
-    } catch (const EEncodingError &e) {
-        EXPECT_NE(std::string(e.what()).find("bad.txt"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(RaisedText<EEncodingError>([&] { list.LoadFromFile(bad); }), ::testing::HasSubstr("bad.txt"));
     EXPECT_EQ(list.GetCount(), 1);
     EXPECT_THROW(list.SaveToFile(FFolder / "no" / "such" / "folder.txt"), EFileError);
 }
