@@ -1,5 +1,6 @@
 #include "source/numeric_evaluator.h"
 
+#include "foundation/string_table.h"
 #include "foundation/text.h"
 
 #include <array>
@@ -132,6 +133,12 @@ int FindMathFunction(std::string_view name) {
     for (std::size_t i = 0; i < MathFunctions.size(); ++i)
         if (MathFunctions[i].Name == name) return int(i);
     return -1;
+}
+
+void RegisterEvaluatorFunctionNames(TStringTable &identifiers) {
+    // Add, not AddNew: a second id for a name already interned would never be found again.
+    for (std::size_t i = 0; i < EvaluatorFunctionNames.size(); ++i)
+        EvaluatorFunctionIds[i] = identifiers.Add(EvaluatorFunctionNames[i]);
 }
 
 bool IsEvaluatorFunctionName(int id) {

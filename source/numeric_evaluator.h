@@ -10,6 +10,8 @@
 
 namespace tav {
 
+class TStringTable;
+
 // Error codes of the evaluator; a later error overwrites an earlier one.
 enum TNumErrorCode : int {
     neNone = 0,
@@ -79,6 +81,9 @@ double EvaluateFloatExpression(std::string_view text, bool &error);
 // The index of the numeric function with exactly this (lower-case) name, -1 when there is none.
 int FindMathFunction(std::string_view name);
 
+// Interns the 16 function names (abs, arctan, ..., trunc) into the identifier table and keeps their ids
+// until the next registration. A name already in the table keeps the id it has.
+void RegisterEvaluatorFunctionNames(TStringTable &identifiers);
 // Whether id is one of the registered function names' ids (never for a negative id).
 bool IsEvaluatorFunctionName(int id);
 

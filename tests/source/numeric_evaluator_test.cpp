@@ -1,5 +1,7 @@
 #include "source/numeric_evaluator.h"
 
+#include "foundation/string_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -145,6 +147,28 @@ TEST(NumEvaluator, FunctionTable) {
     EXPECT_EQ(FindMathFunction("abs"), -1);
     EXPECT_EQ(FindMathFunction("SQRT"), -1);
     EXPECT_FALSE(IsEvaluatorFunctionName(-1));
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(NumEvaluator, RegisteredFunctionNamesKeepTheirIds) {
+    TStringTable identifiers(false);
+    int sqrtId = identifiers.Add("Sqrt");  // interned earlier, in another spelling
+    int otherId = identifiers.Add("other");
+    RegisterEvaluatorFunctionNames(identifiers);
+    EXPECT_TRUE(IsEvaluatorFunctionName(sqrtId));
+    EXPECT_EQ(identifiers.IndexOf("sqrt"), sqrtId);
+    EXPECT_TRUE(IsEvaluatorFunctionName(identifiers.IndexOf("ABS")));
+    EXPECT_TRUE(IsEvaluatorFunctionName(identifiers.IndexOf("trunc")));
+    EXPECT_FALSE(IsEvaluatorFunctionName(otherId));
+    EXPECT_FALSE(IsEvaluatorFunctionName(-1));
+    int count = identifiers.GetCount();
+    RegisterEvaluatorFunctionNames(identifiers);
+    EXPECT_EQ(identifiers.GetCount(), count);
 }
 
 }  // namespace
