@@ -1,5 +1,7 @@
 #include "source/conditional_symbols.h"
 
+#include "foundation/text.h"
+
 #include <algorithm>
 #include <string>
 
@@ -174,6 +176,19 @@ std::vector<std::string> PredefinedConditionals(int targetCode) {
         break;
     }
     return symbols;
+}
+
+void AddPredefinedConditionals(TStringList &strings, int targetCode) {
+    for (const std::string &symbol : PredefinedConditionals(targetCode)) strings.Add(symbol);
+}
+
+bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode) {
+    if (targetCode != 0) return false;
+    for (const TStringItem &item : symbols)
+        if (SameTextAscii(item.Text, "MSDOS") || SameTextAscii(item.Text, "WINDOWS") ||
+            SameTextAscii(item.Text, "DPMI"))
+            return false;
+    return true;
 }
 
 }  // namespace tav

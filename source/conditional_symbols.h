@@ -2,6 +2,8 @@
 // and the target facts that conditional expressions test: the compiler version number and pointer size.
 #pragma once
 
+#include "foundation/string_list.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +22,12 @@ bool Is64BitTarget(int targetCode);
 // The symbols of a target: "_VELKORA_" first, then the version symbol(s) and the platform symbols.
 // A code outside 0..127 gives "_VELKORA_" alone.
 std::vector<std::string> PredefinedConditionals(int targetCode);
+
+// Adds the symbols of the target to a list; a sorted list that ignores duplicates keeps each once.
+void AddPredefinedConditionals(TStringList &strings, int targetCode);
+
+// True for target 0 when none of "MSDOS", "WINDOWS" and "DPMI" is among the symbols: the compiler then
+// defines "MSDOS" itself.
+bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode);
 
 }  // namespace tav

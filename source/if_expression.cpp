@@ -3,6 +3,7 @@
 #include "foundation/text.h"
 #include "source/conditional_symbols.h"
 #include "source/number_text.h"
+#include "source/switches.h"
 
 #include <vector>
 
@@ -168,9 +169,7 @@ void ReduceDeclared(std::string &x, const TDeclaredTest &isDeclared) {
             continue;
         }
         std::string raw = x.substr(start, close - start);
-        std::string_view name = raw;
-        while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.remove_prefix(1);
-        while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.remove_suffix(1);
+        std::string_view name = TrimDirectiveText(raw);
         bool declared = !name.empty() && isDeclared && isDeclared(name);
         std::string test = "DECLARED(" + raw + ")";
         ReplaceAll(x, "NOT " + test, TruthText(!declared), true);

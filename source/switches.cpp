@@ -44,12 +44,6 @@ namespace {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 int IndexOfLongName(std::string_view name) {
     for (std::size_t i = 0; i < SwitchLongNames.size(); ++i)
         if (SameTextAscii(SwitchLongNames[i], name)) return int(i);
@@ -69,6 +63,12 @@ std::string Joined(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string_view TrimDirectiveText(std::string_view s) {
+    while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 std::string CanonicalSwitchName(std::string_view name) {
     int index = IndexOfLongName(name);
@@ -95,7 +95,7 @@ bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
 
 bool RemoveWarnEntry(TStringList &switches, std::string_view warningName) {
     for (int i = 0; i < switches.Count(); ++i) {
-        std::string_view s = Trim(switches[i]);
+        std::string_view s = TrimDirectiveText(switches[i]);
         if (DirectiveWordCount(s) >= 2 && SameTextAscii(DirectiveWord(s, 1), "WARN") &&
             SameTextAscii(DirectiveWord(s, 2), warningName)) {
             switches.Delete(i);
@@ -172,12 +172,12 @@ int DirectiveWordCount(std::string_view text) {
 }
 
 std::string ApplySwitchDirective(TStringList &switches, std::string_view text) {
-    text = Trim(text);
+    text = TrimDirectiveText(text);
     if (text.empty()) return {};
     int count = DirectiveWordCount(text);
     std::string_view name, value;
     if (count == 1) {
-        name = Trim(text.substr(0, text.size() - 1));
+        name = TrimDirectiveText(text.substr(0, text.size() - 1));
         value = text.substr(text.size() - 1);
     } else {
         name = DirectiveWord(text, 1);
@@ -188,7 +188,7 @@ std::string ApplySwitchDirective(TStringList &switches, std::string_view text) {
         } else if (count == 2) {
             value = DirectiveWord(text, 2);
         } else {
-            value = Trim(text.substr(name.size()));
+            value = TrimDirectiveText(text.substr(name.size()));
         }
     }
     if (ApplySwitchSetting(switches, name, value)) return {};
@@ -202,7 +202,7 @@ std::string ApplySwitchDirective(TStringList &switches, std::string_view text) {
 }
 
 bool SwitchOptionTest(const TStringList &switches, std::string_view text) {
-    text = Trim(text);
+    text = TrimDirectiveText(text);
     std::string_view s = DirectiveWord(text, 2);
     if (IsSwitchSet(switches, s)) return true;
     if (SameTextAscii(s, "WARN")) {

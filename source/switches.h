@@ -33,6 +33,9 @@ bool RemoveWarnEntry(TStringList &switches, std::string_view warningName);
 // Whether the list holds `setting`; "A1" also matches "A-" and "A8" matches "A+".
 bool IsSwitchSet(const TStringList &switches, std::string_view setting);
 
+// The text without leading and trailing blanks and control characters.
+std::string_view TrimDirectiveText(std::string_view text);
+
 // Word rules on a trimmed directive text; blanks are the only separators, two blanks in a row enclose an
 // empty word. Word n (1-based) is all of the text when it has fewer than n words.
 std::string_view DirectiveWord(std::string_view text, int n);
