@@ -137,6 +137,8 @@ public:
     std::string GetDebugText() const override;
     TAbsElement *GetSteeringType() const override { return BaseType ? BaseType : PasType; }
     virtual void SetPasTypeKind(std::uint8_t kind) { PasTypeKind = kind; }
+    // Whether an integer fits the element's integer kind (an array's element kind for arrays).
+    bool ValueFitsType(std::int64_t value) const noexcept;
     int DimensionCount() const noexcept { return static_cast<int>(LowArray.size()); }
     TAbsElement *EnsureBaseType() noexcept {
         if (!BaseType) BaseType = PasType;

@@ -145,3 +145,91 @@ std::string SourceContextText(TLoc loc) {
 }
 
 }  // namespace tav
+
+#include "model/element_classes.h"
+
+namespace tav {
+
+void AddDirectiveNames(TStringList &list, const TAbsElement *element) {
+    if (!element) return;
+    for (std::string &name : DirectiveNames(element->Directives)) list.Add(std::move(name));
+}
+
+std::string ElementVisibilityName(const TAbsElement *element) {
+    return IsA<TAbsBaseElement>(element) ? VisibilityName(element->GetVisibility()) : std::string();
+}
+
+std::string ElementKindName(const TAbsElement *e) {
+    std::string text;
+    if (IsA<TDfmObject>(e)) text = "Control";
+    if (IsExactly<TPascalConstant>(e)) {
+        if (e->IsTypedConstant())
+            text = "Typed Constant";
+        else if (e->HasFlag(TElementFlag::ResourceString))
+            text = "Resourcestring";
+        else
+            text = "Constant";
+    }
+    if (IsExactly<TJumpLabel>(e)) text = "Label";
+    if (IsExactly<TModule>(e)) text = "Module";
+    if (IsExactly<TModuleBlock>(e)) {
+        switch (e->GetBlockKind()) {
+        case 22: text = "Main Block"; break;
+        case 23: text = "Initialization"; break;
+        case 24: text = "Finalization"; break;
+        default: break;
+        }
+    }
+    if (IsExactly<TPascalType>(e)) {
+        const std::uint8_t kind = GetTypeKind(e);
+        if (kind == ktInterface || kind == ktDispInterface)
+            text = kind == ktInterface ? "Interface" : "Dispinterface";
+        else
+            text = kind == ktClass ? "Class" : "Type";
+    }
+    if (IsExactly<TPascalStrucProcedure>(e)) text = "Procedure";
+    if (IsExactly<TPascalStrucFunction>(e)) text = "Function";
+    if (IsExactly<TPascalConstructor>(e)) text = "Constructor";
+    if (IsExactly<TPascalDestructor>(e)) text = "Destructor";
+    if (IsExactly<TPascalVariable>(e)) text = "Variable";
+    if (IsExactly<TPascalProperty>(e)) text = "Property";
+    if (IsExactly<TPascalField>(e)) text = "Field";
+    if (IsExactly<TPascalParameter>(e)) text = ParamKindName(static_cast<const TPascalParameter *>(e)->GetParamKind());
+    if (IsExactly<TPascalProcedure>(e)) text = "Procedure";
+    if (IsExactly<TPascalFunction>(e)) text = "Function";
+    return text;
+}
+
+TPascalIdKind ElementClassKind(const TAbsElement *e) noexcept {
+    if (!e) return ikUnknown;
+    switch (e->ElemClass()) {
+    case TElemClass::PascalFunction:
+    case TElemClass::PascalStrucFunction: return ikFunction;
+    case TElemClass::PascalProcedure:
+    case TElemClass::PascalStrucProcedure: return ikProcedure;
+    case TElemClass::PascalConstructor: return ikConstructor;
+    case TElemClass::PascalDestructor: return ikDestructor;
+    case TElemClass::PascalOperator: return ikOperator;
+    default: return ikUnknown;
+    }
+}
+
+namespace {
+std::string WithGenericCount(const TAbsElement *e, std::string name) {
+    // A generic name already carries a suffix ("<2>" or "<K,V>"); it is replaced, never doubled.
+    const auto *base = As<TAbsBaseElement>(e);
+    if (base && base->NumGenericParams > 0) {
+        if (auto p = name.rfind('<'); p != std::string::npos && name.back() == '>') name.erase(p);
+        name += "<" + std::to_string(base->NumGenericParams) + ">";
+    }
+    return name;
+}
+}  // namespace
+
+std::string GenericDisplayName(const TAbsElement *e) { return e ? WithGenericCount(e, e->GetName()) : std::string(); }
+
+std::string GenericDisplayFullName(const TAbsElement *e) {
+    return e ? WithGenericCount(e, e->GetFullName()) : std::string();
+}
+
+}  // namespace tav

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/string_list.h"
 #include "foundation/text.h"
 #include "model/element_enums.h"
 #include "model/locations.h"
@@ -37,5 +38,23 @@ int DetectStreamEncoding(std::istream &stream, TTextEncoding &encoding);
 // "...\r\n", then the up to eleven lines ending at the location's line, each as its row padded to six
 // characters and its text with "\r\n", then "...". A line that cannot be read ends the excerpt.
 std::string SourceContextText(TLoc loc);
+
+}  // namespace tav
+
+namespace tav {
+
+class TAbsElement;
+
+// Appends the names of the element's directives (see DirectiveNames).
+void AddDirectiveNames(TStringList &list, const TAbsElement *element);
+// The visibility text of a base element's visibility; empty for any other object.
+std::string ElementVisibilityName(const TAbsElement *element);
+// The word for the kind of element in the data file ("Typed Constant", "Main Block", "Class", ...).
+std::string ElementKindName(const TAbsElement *element);
+// The identifier kind of a routine by its exact class; ikUnknown for everything else.
+TPascalIdKind ElementClassKind(const TAbsElement *element) noexcept;
+// The name, followed by "<n>" for a base element with n > 0 generic parameters.
+std::string GenericDisplayName(const TAbsElement *element);
+std::string GenericDisplayFullName(const TAbsElement *element);
 
 }  // namespace tav

@@ -1,5 +1,7 @@
 #include "model/type_kinds.h"
 
+#include "model/element_classes.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -190,6 +192,29 @@ bool IntegerOutOfRange(std::int64_t value, std::uint8_t kind) noexcept {
     case ktUInt64: return value < 0;
     default: return false;
     }
+}
+
+bool IsCharType(const TAbsElement *e) noexcept { return IsCharKind(GetTypeKind(e)); }
+bool IsFloatType(const TAbsElement *e) noexcept { return IsFloatKind(GetTypeKind(e)); }
+bool IsIntegerType(const TAbsElement *e) noexcept { return IsIntegerKind(GetTypeKind(e)); }
+bool Is8BitIntegerType(const TAbsElement *e) noexcept { return Is8BitIntegerKind(GetTypeKind(e)); }
+bool Is16BitIntegerType(const TAbsElement *e) noexcept { return Is16BitIntegerKind(GetTypeKind(e)); }
+bool Is32BitIntegerType(const TAbsElement *e) noexcept { return Is32BitIntegerKind(GetTypeKind(e)); }
+bool Is64BitIntegerType(const TAbsElement *e) noexcept { return Is64BitIntegerKind(GetTypeKind(e)); }
+bool IsPointerType(const TAbsElement *e) noexcept { return IsPointerKind(GetTypeKind(e)); }
+bool IsStringType(const TAbsElement *e) noexcept { return IsStringKind(GetTypeKind(e)); }
+
+bool SameBottomType(const TAbsElement *a, const TAbsElement *b) {
+    const auto *ba = As<TAbsBaseElement>(a);
+    const auto *bb = As<TAbsBaseElement>(b);
+    if (!ba || !bb) return false;
+    const TAbsElement *bottom = ba->GetBottomType();
+    return bottom && bottom == bb->GetBottomType();
+}
+
+bool TAbsTypedElement::ValueFitsType(std::int64_t value) const noexcept {
+    const std::uint8_t kind = (PasTypeKind == ktArrayDyn || PasTypeKind == ktArrayStat) ? BaseTypeKind : PasTypeKind;
+    return ValueFitsKind(value, kind);
 }
 
 }  // namespace tav

@@ -41,4 +41,18 @@ bool ValueFitsKind(std::int64_t value, std::uint8_t kind) noexcept;
 // every kind that is not an integer kind.
 bool IntegerOutOfRange(std::int64_t value, std::uint8_t kind) noexcept;
 
+// ---- Tests of an element's type kind (0 for an element that is not typed).
+class TAbsElement;
+bool IsCharType(const TAbsElement *e) noexcept;
+bool IsFloatType(const TAbsElement *e) noexcept;
+bool IsIntegerType(const TAbsElement *e) noexcept;
+bool Is8BitIntegerType(const TAbsElement *e) noexcept;
+bool Is16BitIntegerType(const TAbsElement *e) noexcept;
+bool Is32BitIntegerType(const TAbsElement *e) noexcept;
+bool Is64BitIntegerType(const TAbsElement *e) noexcept;
+bool IsPointerType(const TAbsElement *e) noexcept;
+bool IsStringType(const TAbsElement *e) noexcept;
+// Both are set and their bottom types are the same element.
+bool SameBottomType(const TAbsElement *a, const TAbsElement *b);
+
 }  // namespace tav

@@ -2,6 +2,7 @@
 #include "model/debug_texts.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
+#include "model/parser_context.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,49 @@ TEST_F(DebugTexts, ElementSummary) {
     p->PasTypeKind = ktUnicodeString;
     EXPECT_EQ(DebugForElem(p), "S (TPascalParameter  Main Owner=nil (Local)  PT=nil PTK=ktUnicodeString BT=nil "
                                "BTK=ktUnknown Scope=Local ClassScope= MI=0 ParamType=efVar_Param)");
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+class TFakeParserContext : public TParserContext {
+public:
+    TLoc LastIdentLoc() const override { return Ident; }
+    bool InCodeType(std::uint8_t code) const override { return code == Code; }
+    std::uint8_t StatSeqNo() const override { return Seq; }
+
+    TLoc Ident = {0, 5};
+    std::uint8_t Code = 0;
+    std::uint8_t Seq = 7;
+};
+
+using RefRegistration = testing::ModelTest;
+
+TEST_F(RefRegistration, AddTakesWhatTheParserContextKnows) {
+    TPascalFunction *f = NewPascalFunction("Ready", {0, 1}, kGlobal);
+    TFakeParserContext context;
+    context.Code = CodeType::InitializationSection;
+    f->EnsureRefs().Add(f, &context, {0, 9}, RefKinds({TRefKind::RepeatCond}));
+    ASSERT_EQ(f->Refs->GetCount(), 1);
+    const TRef r = f->Refs->GetItem(0);
+    EXPECT_EQ(r.Loc, (TLoc{0, 5}));  // a later line than the last identifier read: that identifier's
+    EXPECT_TRUE(r.Has(TRefKind::Initialization));
+    EXPECT_EQ(r.StatSeqNo, 7);
+    EXPECT_TRUE(f->HasFlag(TElementFlag::CalledAsFunc));
+    EXPECT_EQ(Context->StatementRefs, (std::vector<TAbsElement *>{f}));
+
+    TPascalVariable *v = NewPascalVariable("V", {0, 1}, kGlobal);
+    context.Code = CodeType::FinalizationSection;
+    v->EnsureRefs().Add(v, &context, {0, 3}, RefKinds({TRefKind::Read}), 4);
+    v->Refs->Add(v, nullptr, {0, 8}, RefKinds({TRefKind::WhileCond}));
+    EXPECT_EQ(v->Refs->GetItem(0).Loc, (TLoc{0, 3}));
+    EXPECT_TRUE(v->Refs->GetItem(0).Has(TRefKind::Finalization));
+    EXPECT_EQ(v->Refs->GetItem(0).ExprIndex, 4);
+    EXPECT_EQ(v->Refs->GetItem(1).StatSeqNo, 0);
+    EXPECT_FALSE(v->HasFlag(TElementFlag::CalledAsFunc));
 }
 
 }  // namespace
