@@ -30,4 +30,4 @@ void AddPredefinedConditionals(TStringList &strings, int targetCode);
 // defines "MSDOS" itself.
 bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode);
 
-}  // namespace tav
+} // namespace tav

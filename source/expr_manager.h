@@ -10,4 +10,4 @@ public:
     TExprManager &operator=(const TExprManager &) = delete;
 };
 
-}  // namespace tav
+} // namespace tav

@@ -77,17 +77,24 @@ void ReplaceSizeTests(std::string &x, bool is64) {
         {"SizeOf(Longint) = SizeOf(Pointer)", true},
         {"SizeOf(Int64) = SizeOf(Pointer)", false},
     };
-    for (const TSizeTest &t : is64 ? Tests64 : Tests32) ReplaceAll(x, t.Pattern, t.Value ? "TRUE" : "FALSE", true);
+    for (const TSizeTest &t : is64 ? Tests64 : Tests32)
+        ReplaceAll(x, t.Pattern, t.Value ? "TRUE" : "FALSE", true);
 }
 
 bool Compare(TVersionOperator op, double v, double n) {
     switch (op) {
-    case TVersionOperator::LessOrEqual: return v <= n;
-    case TVersionOperator::Less: return v < n;
-    case TVersionOperator::Equal: return v == n;
-    case TVersionOperator::GreaterOrEqual: return v >= n;
-    case TVersionOperator::Greater: return v > n;
-    case TVersionOperator::NotEqual: return v != n;
+    case TVersionOperator::LessOrEqual:
+        return v <= n;
+    case TVersionOperator::Less:
+        return v < n;
+    case TVersionOperator::Equal:
+        return v == n;
+    case TVersionOperator::GreaterOrEqual:
+        return v >= n;
+    case TVersionOperator::Greater:
+        return v > n;
+    case TVersionOperator::NotEqual:
+        return v != n;
     }
     return false;
 }
@@ -107,10 +114,14 @@ void ReduceVersion(std::string &x, std::string_view name, double v, const TVersi
 
 using enum TVersionOperator;
 
-bool IsTruth(const std::string &t) { return t == "TRUE" || t == "FALSE"; }
-const char *TruthText(bool b) { return b ? "TRUE" : "FALSE"; }
+bool IsTruth(const std::string &t) {
+    return t == "TRUE" || t == "FALSE";
+}
+const char *TruthText(bool b) {
+    return b ? "TRUE" : "FALSE";
+}
 
-}  // namespace
+} // namespace
 
 void ReplaceUntilStable(std::string &x, std::string_view pattern, std::string_view replacement) {
     // Each round shortens or keeps the text; stop as soon as a round changes nothing.
@@ -124,11 +135,13 @@ void ReplaceVersionComparisons(TVersionOperator op, std::string_view pattern, st
         std::string before = x.substr(0, p);
         std::string_view rest = std::string_view(x).substr(p + pattern.size());
         std::string_view tail = rest;
-        while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
+        while (!tail.empty() && tail.front() == ' ')
+            tail.remove_prefix(1);
         while (!tail.empty() && ((tail.front() >= '0' && tail.front() <= '9') || tail.front() == '.'))
             tail.remove_prefix(1);
         std::string_view trimmed = rest;
-        while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+        while (!trimmed.empty() && trimmed.front() == ' ')
+            trimmed.remove_prefix(1);
         std::string word;
         for (char c : trimmed.substr(0, trimmed.find(' ')))
             if (c != ')') word += c;
@@ -140,18 +153,36 @@ void ReplaceVersionComparisons(TVersionOperator op, std::string_view pattern, st
 
 void ReduceCompilerVersion(std::string &x, double v) {
     static const TVersionPattern Patterns[12] = {
-        {LessOrEqual, " <="}, {LessOrEqual, "<="}, {Less, " <"},   {Less, "<"},
-        {Equal, " ="},        {Equal, "="},        {GreaterOrEqual, " >="}, {GreaterOrEqual, ">="},
-        {Greater, " >"},      {Greater, ">"},      {NotEqual, "<>"}, {NotEqual, " <>"},
+        {LessOrEqual, " <="},
+        {LessOrEqual, "<="},
+        {Less, " <"},
+        {Less, "<"},
+        {Equal, " ="},
+        {Equal, "="},
+        {GreaterOrEqual, " >="},
+        {GreaterOrEqual, ">="},
+        {Greater, " >"},
+        {Greater, ">"},
+        {NotEqual, "<>"},
+        {NotEqual, " <>"},
     };
     ReduceVersion(x, "COMPILERVERSION", v, Patterns);
 }
 
 void ReduceRtlVersion(std::string &x, double v) {
     static const TVersionPattern Patterns[12] = {
-        {LessOrEqual, " <="}, {LessOrEqual, "<="}, {Less, " <"},   {Less, "<"},
-        {Equal, " ="},        {Equal, "="},        {GreaterOrEqual, " >="}, {GreaterOrEqual, ">="},
-        {Greater, " >"},      {Greater, ">"},      {NotEqual, " <>"}, {NotEqual, "<>"},
+        {LessOrEqual, " <="},
+        {LessOrEqual, "<="},
+        {Less, " <"},
+        {Less, "<"},
+        {Equal, " ="},
+        {Equal, "="},
+        {GreaterOrEqual, " >="},
+        {GreaterOrEqual, ">="},
+        {Greater, " >"},
+        {Greater, ">"},
+        {NotEqual, " <>"},
+        {NotEqual, "<>"},
     };
     ReduceVersion(x, "RTLVERSION", v, Patterns);
 }
@@ -185,7 +216,8 @@ bool FoldTruthValues(std::string_view x) {
             ++i;
         } else if (IsWordChar(x[i])) {
             std::size_t j = i;
-            while (j < x.size() && IsWordChar(x[j])) ++j;
+            while (j < x.size() && IsWordChar(x[j]))
+                ++j;
             t.emplace_back(x.substr(i, j - i));
             i = j;
         } else {
@@ -249,12 +281,15 @@ bool ReduceIfExpression(std::string_view expression, const TIfExpressionInputs &
     ReplaceSizeTests(x, Is64BitTarget(inputs.TargetCode));
     // 4: symbols defined.
     if (inputs.Symbols) {
-        for (const TStringItem &s : *inputs.Symbols) ReplaceAll(x, "NOT DEFINED(" + s.Text + ")", "FALSE", true);
-        for (const TStringItem &s : *inputs.Symbols) ReplaceAll(x, "DEFINED(" + s.Text + ")", "TRUE", true);
+        for (const TStringItem &s : *inputs.Symbols)
+            ReplaceAll(x, "NOT DEFINED(" + s.Text + ")", "FALSE", true);
+        for (const TStringItem &s : *inputs.Symbols)
+            ReplaceAll(x, "DEFINED(" + s.Text + ")", "TRUE", true);
     }
     // 5: expressions declared true by the project.
     if (inputs.TrueExpressions)
-        for (const TStringItem &e : *inputs.TrueExpressions) ReplaceAll(x, e.Text, "TRUE", true);
+        for (const TStringItem &e : *inputs.TrueExpressions)
+            ReplaceAll(x, e.Text, "TRUE", true);
     // 6-7: versions and declarations.
     double v = TargetVersionNumber(inputs.TargetCode);
     ReduceCompilerVersion(x, v);
@@ -267,4 +302,4 @@ bool ReduceIfExpression(std::string_view expression, const TIfExpressionInputs &
     return FoldTruthValues(x);
 }
 
-}  // namespace tav
+} // namespace tav

@@ -18,10 +18,10 @@ using TDeclaredTest = std::function<bool(std::string_view name)>;
 
 // The inputs of one reduction.
 struct TIfExpressionInputs {
-    const TStringList *Symbols = nullptr;          // conditional symbols defined at the directive
-    const TStringList *TrueExpressions = nullptr;  // expressions the project declares true
+    const TStringList *Symbols = nullptr;         // conditional symbols defined at the directive
+    const TStringList *TrueExpressions = nullptr; // expressions the project declares true
     int TargetCode = 0;
-    TDeclaredTest IsDeclared;  // none: nothing counts as declared
+    TDeclaredTest IsDeclared; // none: nothing counts as declared
 };
 
 // Longer expressions are false without being read.
@@ -40,4 +40,4 @@ void ReduceDeclared(std::string &x, const TDeclaredTest &isDeclared);
 // true when the text has become TRUE.
 bool FoldTruthValues(std::string_view x);
 
-}  // namespace tav
+} // namespace tav

@@ -10,4 +10,4 @@ public:
     TIncludeFileCache &operator=(const TIncludeFileCache &) = delete;
 };
 
-}  // namespace tav
+} // namespace tav

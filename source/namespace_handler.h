@@ -15,4 +15,4 @@ public:
     TStringList DefaultNamespace;
 };
 
-}  // namespace tav
+} // namespace tav

@@ -19,7 +19,7 @@ enum TNumErrorCode : int {
     neBadCharacter = 152,
     neFactorExpected = 153,
     neArithmetic = 154,
-    neStructure = 155,  // ")" missing, operand missing, or text left over
+    neStructure = 155, // ")" missing, operand missing, or text left over
     neLeftParenExpected = 158,
     neRightParenExpected = 159,
     neCommaExpected = 160,
@@ -60,7 +60,7 @@ private:
     }
 
     std::string FText;
-    std::size_t FPosition = 0;  // 0-based index of the current character
+    std::size_t FPosition = 0; // 0-based index of the current character
     char FCurrentChar = 0;
     int FErrorCode = 0;
     std::vector<double> FValues;
@@ -87,4 +87,4 @@ void RegisterEvaluatorFunctionNames(TStringTable &identifiers);
 // Whether id is one of the registered function names' ids (never for a negative id).
 bool IsEvaluatorFunctionName(int id);
 
-}  // namespace tav
+} // namespace tav

@@ -13,4 +13,4 @@ public:
     int GetCount() const noexcept { return 0; }
 };
 
-}  // namespace tav
+} // namespace tav

@@ -5,44 +5,136 @@
 namespace tav {
 
 const std::array<std::string_view, 60> SwitchNames{
-    "A",        "ALLOWBIND",      "ALLOWISOLATION",   "C",
-    "B",        "CODEALIGN",      "COMPATIBLELITERALS", "D",
-    "YD",       "DENYPACKAGEUNIT", "DUPLICATEENABLE", "DYNAMICBASE",
-    "EXCESSPRECISION", "EXTENDEDCOMPATIBILITY", "X", "F",
-    "G",        "HIGHCHARUNICODE", "HIGHENTROPYVA",   "HINTS",
-    "I",        "IMPLICITBUILD",  "INLINE",           "LARGEADDRESSAWARE",
-    "LEGACYIFEND", "L",           "H",                "Z",
-    "NATIVE_CPP_INTERFACES", "N", "E",                "NXCOMPAT",
-    "OBJEXPORTALL", "OLDTYPELAYOUT", "P",             "O",
-    "Q",        "POINTERMATH",    "R",                "REALCOMPATIBILITY",
-    "Y",        "RUNONLY",        "U",                "SCOPEDENUMS",
-    "K",        "S",              "W",                "STRONGLINKTYPES",
-    "TEXTBLOCK", "TSAWARE",       "T",                "M",
-    "VARPROPSETTER", "V",         "WARN",             "WARNINGS",
-    "WEAKLINKRTTI", "WEAKPACKAGEUNIT", "J",           "ZEROBASEDSTRINGS",
+    "A",
+    "ALLOWBIND",
+    "ALLOWISOLATION",
+    "C",
+    "B",
+    "CODEALIGN",
+    "COMPATIBLELITERALS",
+    "D",
+    "YD",
+    "DENYPACKAGEUNIT",
+    "DUPLICATEENABLE",
+    "DYNAMICBASE",
+    "EXCESSPRECISION",
+    "EXTENDEDCOMPATIBILITY",
+    "X",
+    "F",
+    "G",
+    "HIGHCHARUNICODE",
+    "HIGHENTROPYVA",
+    "HINTS",
+    "I",
+    "IMPLICITBUILD",
+    "INLINE",
+    "LARGEADDRESSAWARE",
+    "LEGACYIFEND",
+    "L",
+    "H",
+    "Z",
+    "NATIVE_CPP_INTERFACES",
+    "N",
+    "E",
+    "NXCOMPAT",
+    "OBJEXPORTALL",
+    "OLDTYPELAYOUT",
+    "P",
+    "O",
+    "Q",
+    "POINTERMATH",
+    "R",
+    "REALCOMPATIBILITY",
+    "Y",
+    "RUNONLY",
+    "U",
+    "SCOPEDENUMS",
+    "K",
+    "S",
+    "W",
+    "STRONGLINKTYPES",
+    "TEXTBLOCK",
+    "TSAWARE",
+    "T",
+    "M",
+    "VARPROPSETTER",
+    "V",
+    "WARN",
+    "WARNINGS",
+    "WEAKLINKRTTI",
+    "WEAKPACKAGEUNIT",
+    "J",
+    "ZEROBASEDSTRINGS",
 };
 
 const std::array<std::string_view, 60> SwitchLongNames{
-    "ALIGN",    "ALLOWBIND",      "ALLOWISOLATION",   "ASSERTIONS",
-    "BOOLEVAL", "CODEALIGN",      "COMPATIBLELITERALS", "DEBUGINFO",
-    "DEFINITIONINFO", "DENYPACKAGEUNIT", "DUPLICATEENABLE", "DYNAMICBASE",
-    "EXCESSPRECISION", "EXTENDEDCOMPATIBILITY", "EXTENDEDSYNTAX", "F",
-    "G",        "HIGHCHARUNICODE", "HIGHENTROPYVA",   "HINTS",
-    "IOCHECKS", "IMPLICITBUILD",  "INLINE",           "LARGEADDRESSAWARE",
-    "LEGACYIFEND", "LOCALSYMBOLS", "LONGSTRINGS",     "MINENUMSIZE",
-    "NATIVE_CPP_INTERFACES", "N", "E",                "NXCOMPAT",
-    "OBJEXPORTALL", "OLDTYPELAYOUT", "OPENSTRINGS",   "OPTIMIZATION",
-    "OVERFLOWCHECKS", "POINTERMATH", "RANGECHECKS",   "REALCOMPATIBILITY",
-    "REFERENCEINFO", "RUNONLY",   "SAFEDIVIDE",       "SCOPEDENUMS",
-    "K",        "S",              "STACKFRAMES",      "STRONGLINKTYPES",
-    "TEXTBLOCK", "TSAWARE",       "TYPEDADDRESS",     "TYPEINFO",
-    "VARPROPSETTER", "VARSTRINGSCHECKS", "WARN",      "WARNINGS",
-    "WEAKLINKRTTI", "WEAKPACKAGEUNIT", "WRITEABLECONST", "ZEROBASEDSTRINGS",
+    "ALIGN",
+    "ALLOWBIND",
+    "ALLOWISOLATION",
+    "ASSERTIONS",
+    "BOOLEVAL",
+    "CODEALIGN",
+    "COMPATIBLELITERALS",
+    "DEBUGINFO",
+    "DEFINITIONINFO",
+    "DENYPACKAGEUNIT",
+    "DUPLICATEENABLE",
+    "DYNAMICBASE",
+    "EXCESSPRECISION",
+    "EXTENDEDCOMPATIBILITY",
+    "EXTENDEDSYNTAX",
+    "F",
+    "G",
+    "HIGHCHARUNICODE",
+    "HIGHENTROPYVA",
+    "HINTS",
+    "IOCHECKS",
+    "IMPLICITBUILD",
+    "INLINE",
+    "LARGEADDRESSAWARE",
+    "LEGACYIFEND",
+    "LOCALSYMBOLS",
+    "LONGSTRINGS",
+    "MINENUMSIZE",
+    "NATIVE_CPP_INTERFACES",
+    "N",
+    "E",
+    "NXCOMPAT",
+    "OBJEXPORTALL",
+    "OLDTYPELAYOUT",
+    "OPENSTRINGS",
+    "OPTIMIZATION",
+    "OVERFLOWCHECKS",
+    "POINTERMATH",
+    "RANGECHECKS",
+    "REALCOMPATIBILITY",
+    "REFERENCEINFO",
+    "RUNONLY",
+    "SAFEDIVIDE",
+    "SCOPEDENUMS",
+    "K",
+    "S",
+    "STACKFRAMES",
+    "STRONGLINKTYPES",
+    "TEXTBLOCK",
+    "TSAWARE",
+    "TYPEDADDRESS",
+    "TYPEINFO",
+    "VARPROPSETTER",
+    "VARSTRINGSCHECKS",
+    "WARN",
+    "WARNINGS",
+    "WEAKLINKRTTI",
+    "WEAKPACKAGEUNIT",
+    "WRITEABLECONST",
+    "ZEROBASEDSTRINGS",
 };
 
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 int IndexOfLongName(std::string_view name) {
     for (std::size_t i = 0; i < SwitchLongNames.size(); ++i)
@@ -62,11 +154,13 @@ std::string Joined(std::string_view a, std::string_view b) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view TrimDirectiveText(std::string_view s) {
-    while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlankOrControl(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrControl(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -119,7 +213,9 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
     }
     if (SameTextAscii(knownName, "A")) {
         if (!RemoveSwitchEntry(switches, "A")) return false;
-        switches.Add(value == "1" ? Joined(name, "-") : value == "8" ? Joined(name, "+") : Joined(name, value));
+        switches.Add(value == "1"   ? Joined(name, "-")
+                     : value == "8" ? Joined(name, "+")
+                                    : Joined(name, value));
         return true;
     }
     if (SameTextAscii(knownName, "CODEALIGN")) {
@@ -129,7 +225,8 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
     }
     if (SameTextAscii(knownName, "WARN")) {
         std::string_view rest = value;
-        while (!rest.empty() && IsBlankOrControl(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && IsBlankOrControl(rest.front()))
+            rest.remove_prefix(1);
         std::string_view word = rest.substr(0, rest.find(' '));
         if (!RemoveWarnEntry(switches, word)) return false;
         switches.Add(Joined("WARN ", value));
@@ -154,7 +251,8 @@ bool IsSwitchSet(const TStringList &switches, std::string_view setting) {
 
 std::string_view DirectiveWord(std::string_view text, int n) {
     std::string_view rest = text;
-    while (!rest.empty() && IsBlankOrControl(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && IsBlankOrControl(rest.front()))
+        rest.remove_prefix(1);
     for (int i = 1;; ++i) {
         std::size_t blank = rest.find(' ');
         if (i == n) return rest.substr(0, blank);
@@ -221,4 +319,4 @@ bool SwitchOptionTest(const TStringList &switches, std::string_view text) {
     return IsSwitchSet(switches, Joined(s, on ? " ON" : " OFF"));
 }
 
-}  // namespace tav
+} // namespace tav

@@ -49,4 +49,4 @@ std::string ApplySwitchDirective(TStringList &switches, std::string_view text);
 // The condition of an {$IFOPT ...} directive, given as its trimmed text ("IFOPT R+").
 bool SwitchOptionTest(const TStringList &switches, std::string_view text);
 
-}  // namespace tav
+} // namespace tav

@@ -17,14 +17,38 @@ TEST(ExprTokens, KindOfText) {
         const char *text;
         TExprToken kind;
     } cases[] = {
-        {"$1F", etConstHexInteger}, {"31", etConstInteger},   {"1.5", etConstFloat},  {"1E5", etConstInteger},
-        {".", etDot},              {"E", etSymbol},          {"'a'", etConstString}, {"'", etSymbol},
-        {"AND", etAnd},            {"Xor", etXor},           {"true", etConstBoolean}, {"FALSE", etConstBoolean},
-        {"mod", etKeyword},        {"sqrt", etMathFunc},     {"ABS", etMathFunc},    {"foo", etSymbol},
-        {"(", etUnkLeftParen},     {")", etUnkRightParen},   {"<", etUnkLeftChevron}, {">", etUnkRightChevron},
-        {"=", etEqual},            {"/", etDiv},             {"*", etMultiply},      {"@", etAddressOf},
-        {";", etSemicolon},        {"div", etIntegerDiv},    {"nil", etNil},         {"inf", etSymbol},
-        {"nan", etSymbol},         {"0x1F", etSymbol},       {"$", etSymbol},        {"1e", etSymbol},
+        {"$1F", etConstHexInteger},
+        {"31", etConstInteger},
+        {"1.5", etConstFloat},
+        {"1E5", etConstInteger},
+        {".", etDot},
+        {"E", etSymbol},
+        {"'a'", etConstString},
+        {"'", etSymbol},
+        {"AND", etAnd},
+        {"Xor", etXor},
+        {"true", etConstBoolean},
+        {"FALSE", etConstBoolean},
+        {"mod", etKeyword},
+        {"sqrt", etMathFunc},
+        {"ABS", etMathFunc},
+        {"foo", etSymbol},
+        {"(", etUnkLeftParen},
+        {")", etUnkRightParen},
+        {"<", etUnkLeftChevron},
+        {">", etUnkRightChevron},
+        {"=", etEqual},
+        {"/", etDiv},
+        {"*", etMultiply},
+        {"@", etAddressOf},
+        {";", etSemicolon},
+        {"div", etIntegerDiv},
+        {"nil", etNil},
+        {"inf", etSymbol},
+        {"nan", etSymbol},
+        {"0x1F", etSymbol},
+        {"$", etSymbol},
+        {"1e", etSymbol},
         {"99999999999999999999", etConstInteger},
     };
     for (const Case &c : cases)
@@ -52,9 +76,17 @@ TEST(NumberText, StrictReaders) {
         bool ok;
         int64_t value;
     } ints[] = {
-        {"123", true, 123}, {"-5", true, -5}, {"$1F", true, 31}, {"$FFFFFFFFFFFFFFFF", true, -1},
-        {"-9223372036854775808", true, INT64_MIN}, {"9223372036854775808", false, 0},
-        {"0x1F", false, 0}, {" 1", false, 0}, {"$", false, 0}, {"1.0", false, 0}, {"", false, 0},
+        {"123", true, 123},
+        {"-5", true, -5},
+        {"$1F", true, 31},
+        {"$FFFFFFFFFFFFFFFF", true, -1},
+        {"-9223372036854775808", true, INT64_MIN},
+        {"9223372036854775808", false, 0},
+        {"0x1F", false, 0},
+        {" 1", false, 0},
+        {"$", false, 0},
+        {"1.0", false, 0},
+        {"", false, 0},
         {"$10000000000000000", false, 0},
     };
     for (const IntCase &c : ints) {
@@ -69,9 +101,21 @@ TEST(NumberText, StrictReaders) {
         bool ok;
         double value;
     } floats[] = {
-        {"1.5", true, 1.5}, {".5", true, 0.5}, {"5.", true, 5}, {"-2e3", true, -2000}, {"1e-400", true, 0},
-        {"1e400", false, 0}, {"inf", false, 0}, {"nan", false, 0}, {"0x10", false, 0}, {"1,5", false, 0},
-        {".", false, 0}, {"E", false, 0}, {"1e", false, 0}, {"", false, 0}, {" 1", false, 0},
+        {"1.5", true, 1.5},
+        {".5", true, 0.5},
+        {"5.", true, 5},
+        {"-2e3", true, -2000},
+        {"1e-400", true, 0},
+        {"1e400", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"0x10", false, 0},
+        {"1,5", false, 0},
+        {".", false, 0},
+        {"E", false, 0},
+        {"1e", false, 0},
+        {"", false, 0},
+        {" 1", false, 0},
         {"0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001e-300",
          true, 0},
         {"100000000000000000000000000000000000000000000000000000000000000000000000000e300", false, 0},
@@ -85,5 +129,5 @@ TEST(NumberText, StrictReaders) {
     }
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

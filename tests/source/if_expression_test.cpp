@@ -9,7 +9,8 @@ namespace {
 
 TStringList List(std::initializer_list<const char *> items) {
     TStringList list(dupIgnore, true);
-    for (const char *s : items) list.Add(s);
+    for (const char *s : items)
+        list.Add(s);
     return list;
 }
 
@@ -125,17 +126,20 @@ TEST(IfExpression, VersionPatternStopsAtFirstUnreadableNumber) {
 
 TEST(IfExpression, LongTextsEnd) {
     std::string longText;
-    for (int i = 0; i < 250; ++i) longText += "NOT DECLARED(X AND DEFINED( ";
+    for (int i = 0; i < 250; ++i)
+        longText += "NOT DECLARED(X AND DEFINED( ";
     TStringList none;
     TIfExpressionInputs inputs{&none, &none, 15, {}};
     EXPECT_FALSE(ReduceIfExpression(longText, inputs));
     std::string folded = "TRUE";
-    for (int i = 0; i < 500; ++i) folded = "(" + folded + " AND TRUE)";
+    for (int i = 0; i < 500; ++i)
+        folded = "(" + folded + " AND TRUE)";
     EXPECT_TRUE(ReduceIfExpression(folded, inputs));
     std::string huge = "TRUE";
-    while (huge.size() <= MaxIfExpressionLength) huge += " AND TRUE";
+    while (huge.size() <= MaxIfExpressionLength)
+        huge += " AND TRUE";
     EXPECT_FALSE(ReduceIfExpression(huge, inputs));
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
