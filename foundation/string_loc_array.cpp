@@ -13,24 +13,29 @@ TStringLocArray::TStringLocArray(bool sorted) {
     }
 }
 
-TStringLocArray::~TStringLocArray() { Clear(); }
+TStringLocArray::~TStringLocArray() {
+    Clear();
+}
 
 int TStringLocArray::Add(std::string_view s, TLoc loc) {
     auto block = std::make_unique<TLoc>(loc);
     const int index = FList.AddObject(s, block.get());
-    block.release();  // the array owns it now
+    block.release(); // the array owns it now
     return index;
 }
 
-int TStringLocArray::AddPos(std::string_view s, int pos) { return Add(s, TLoc{0, pos}); }
+int TStringLocArray::AddPos(std::string_view s, int pos) {
+    return Add(s, TLoc{0, pos});
+}
 
 void TStringLocArray::Clear() {
-    for (int i = FList.GetCount() - 1; i >= 0; --i) delete LocBlock(FList.GetObject(i));
+    for (int i = FList.GetCount() - 1; i >= 0; --i)
+        delete LocBlock(FList.GetObject(i));
     FList.Clear();
 }
 
 void TStringLocArray::Delete(int index) {
-    TLoc *block = LocBlock(FList.GetObject(index));  // checks the index
+    TLoc *block = LocBlock(FList.GetObject(index)); // checks the index
     FList.Delete(index);
     delete block;
 }
@@ -41,7 +46,9 @@ std::string TStringLocArray::GetByPos(int pos) const {
     return {};
 }
 
-TLoc TStringLocArray::GetLoc(int index) const { return *LocBlock(FList.GetObject(index)); }
+TLoc TStringLocArray::GetLoc(int index) const {
+    return *LocBlock(FList.GetObject(index));
+}
 
 int TStringLocArray::IndexOf(std::string_view s, TLoc loc) const {
     const std::string shortName = LocShortSourceName(loc);
@@ -54,6 +61,8 @@ int TStringLocArray::IndexOf(std::string_view s, TLoc loc) const {
     return -1;
 }
 
-void TStringLocArray::SetLoc(int index, TLoc loc) { *LocBlock(FList.GetObject(index)) = loc; }
+void TStringLocArray::SetLoc(int index, TLoc loc) {
+    *LocBlock(FList.GetObject(index)) = loc;
+}
 
-}  // namespace tav
+} // namespace tav

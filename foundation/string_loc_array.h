@@ -48,6 +48,8 @@ private:
 // The shared form, for arrays that several holders keep.
 using IStringLocArray = std::shared_ptr<TStringLocArray>;
 
-inline IStringLocArray NewStringLocArray(bool sorted) { return std::make_shared<TStringLocArray>(sorted); }
+inline IStringLocArray NewStringLocArray(bool sorted) {
+    return std::make_shared<TStringLocArray>(sorted);
+}
 
-}  // namespace tav
+} // namespace tav

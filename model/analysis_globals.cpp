@@ -38,7 +38,8 @@ TAnalysisGlobals::~TAnalysisGlobals() {
     RefListCache.reset();
     Modules.reset();
     IncludeFileCache.reset();
-    while (!GuidObjects.empty()) GuidObjects.pop_back();
+    while (!GuidObjects.empty())
+        GuidObjects.pop_back();
     FormatCalls.clear();
     ExprManager.reset();
     DuplicateLines.clear();
@@ -49,6 +50,8 @@ TAnalysisGlobals::~TAnalysisGlobals() {
     Identifiers.reset();
 }
 
-void TAnalysisGlobals::FreeIncludeFileCache() noexcept { IncludeFileCache.reset(); }
+void TAnalysisGlobals::FreeIncludeFileCache() noexcept {
+    IncludeFileCache.reset();
+}
 
-}  // namespace tav
+} // namespace tav

@@ -109,4 +109,4 @@ public:
 // current one clears this first.
 extern TAnalysisGlobals *AnalysisGlobals;
 
-}  // namespace tav
+} // namespace tav

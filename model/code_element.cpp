@@ -13,14 +13,30 @@ namespace tav {
 
 const char *ElemClassName(TElemClass tag) noexcept {
     static constexpr std::array<const char *, 24> names = {
-        "TAbsElement",        "TDfmObject",           "TModule",
-        "TAbsBaseElement",    "TJumpLabel",           "TAbsTypedElement",
-        "TPascalType",        "TAbsPascalVariable",   "TPascalVariable",
-        "TPascalFieldInstance", "TPascalPropertyInstance", "TPascalField",
-        "TPascalProperty",    "TPascalParameter",     "TPascalConstant",
-        "TAbsSubprog",        "TModuleBlock",         "TPascalProcedure",
-        "TPascalStrucProcedure", "TPascalFunction",   "TPascalStrucFunction",
-        "TPascalOperator",    "TPascalConstructor",   "TPascalDestructor",
+        "TAbsElement",
+        "TDfmObject",
+        "TModule",
+        "TAbsBaseElement",
+        "TJumpLabel",
+        "TAbsTypedElement",
+        "TPascalType",
+        "TAbsPascalVariable",
+        "TPascalVariable",
+        "TPascalFieldInstance",
+        "TPascalPropertyInstance",
+        "TPascalField",
+        "TPascalProperty",
+        "TPascalParameter",
+        "TPascalConstant",
+        "TAbsSubprog",
+        "TModuleBlock",
+        "TPascalProcedure",
+        "TPascalStrucProcedure",
+        "TPascalFunction",
+        "TPascalStrucFunction",
+        "TPascalOperator",
+        "TPascalConstructor",
+        "TPascalDestructor",
     };
     const auto i = static_cast<std::size_t>(tag);
     return i < names.size() ? names[i] : "?";
@@ -44,7 +60,7 @@ std::string ApplyCaseMask(std::string_view lower, std::uint64_t mask) {
     for (unsigned i = 0; i < 64 && mask != 0 && pos < text.size(); ++i) {
         const std::size_t at = pos;
         Utf8Next(text, pos);
-        if ((mask >> i) & 1u) text[at] = AsciiUpper(text[at]);  // only "a".."z" change
+        if ((mask >> i) & 1u) text[at] = AsciiUpper(text[at]); // only "a".."z" change
     }
     return text;
 }
@@ -52,7 +68,7 @@ std::string ApplyCaseMask(std::string_view lower, std::uint64_t mask) {
 void TAbsElement::SetName(std::string_view name) {
     if (name.empty()) return;
     if (!AnalysisGlobals) throw Exception("No analysis context to intern the name " + std::string(name));
-    std::string lower;
+    thread_local std::string lower; // no allocation per name once it has grown
     AsciiLowerInto(name, lower);
     NameId = AnalysisGlobals->Identifiers->Add(lower);
     CaseMask = NameCaseMask(name);
@@ -72,7 +88,7 @@ std::string CutBeforeAngle(std::string text) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string GenericParamsText(const TAbsElement *element) {
     const auto *base = As<TAbsBaseElement>(element);
@@ -116,7 +132,9 @@ std::string TAbsElement::GetName() const {
     return text;
 }
 
-std::string TAbsElement::GetModuleName() const { return LocShortSourceName(DeclBegins); }
+std::string TAbsElement::GetModuleName() const {
+    return LocShortSourceName(DeclBegins);
+}
 
 std::string TAbsElement::GetShortModuleName() const {
     std::string name = GetModuleName();
@@ -130,8 +148,12 @@ bool NameDiffersInCaseOnly(const TAbsElement *element, std::string_view s) {
     return !name.empty() && SameTextAscii(name, s) && name != s;
 }
 
-std::string TAbsElement::GetScopeName() const { return ScopeName(GetScope()); }
-std::string TAbsElement::GetVisibilityText() const { return VisibilityName(GetVisibility()); }
+std::string TAbsElement::GetScopeName() const {
+    return ScopeName(GetScope());
+}
+std::string TAbsElement::GetVisibilityText() const {
+    return VisibilityName(GetVisibility());
+}
 
 // ---- Construction, locations, pooling
 
@@ -184,6 +206,8 @@ void TAbsElement::Assign(const TAbsElement &source, TObjectHandler *, TLoc newLo
     CaseMask = source.CaseMask;
 }
 
-std::string TAbsElement::GetDebugText() const { return ElemDebugName(this); }
+std::string TAbsElement::GetDebugText() const {
+    return ElemDebugName(this);
+}
 
-}  // namespace tav
+} // namespace tav

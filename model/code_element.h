@@ -167,7 +167,7 @@ public:
     std::int32_t DeclEndLine = -1;
     TDirectives Directives = 0;
     TElementFlags Flags;
-    std::int32_t NameId = 0;  // 0 = no name
+    std::int32_t NameId = 0; // 0 = no name
     mutable std::string CachedName;
     std::int32_t Tag = 0;
     std::uint64_t CaseMask = 0;
@@ -192,8 +192,12 @@ template <class T> bool IsA(const TAbsElement *e) noexcept {
     return e && e->ElemClass() >= T::ClassTag && e->ElemClass() <= T::LastDescendant;
 }
 // `e` is exactly of class T.
-template <class T> bool IsExactly(const TAbsElement *e) noexcept { return e && e->ElemClass() == T::ClassTag; }
-template <class T> T *As(TAbsElement *e) noexcept { return IsA<T>(e) ? static_cast<T *>(e) : nullptr; }
+template <class T> bool IsExactly(const TAbsElement *e) noexcept {
+    return e && e->ElemClass() == T::ClassTag;
+}
+template <class T> T *As(TAbsElement *e) noexcept {
+    return IsA<T>(e) ? static_cast<T *>(e) : nullptr;
+}
 template <class T> const T *As(const TAbsElement *e) noexcept {
     return IsA<T>(e) ? static_cast<const T *>(e) : nullptr;
 }
@@ -213,4 +217,4 @@ std::uint64_t NameCaseMask(std::string_view name) noexcept;
 // Applies a case mask to a lower-case text.
 std::string ApplyCaseMask(std::string_view lower, std::uint64_t mask);
 
-}  // namespace tav
+} // namespace tav

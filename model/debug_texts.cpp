@@ -16,13 +16,14 @@ std::string ElemDebugName(const TAbsElement *element) {
     return name.empty() ? "<empty_name>" : name;
 }
 
-std::string SafeElemDebugName(const TAbsElement *element) { return ElemDebugName(element); }
+std::string SafeElemDebugName(const TAbsElement *element) {
+    return ElemDebugName(element);
+}
 
 std::string ElemDebugNameWithType(const TAbsElement *element) {
     if (!element) return "nil";
-    std::string text = IsA<TModuleBlock>(element)
-                           ? std::string("<moduleblock>")
-                           : element->GetName() + " [" + element->ClassName() + "]";
+    std::string text = IsA<TModuleBlock>(element) ? std::string("<moduleblock>")
+                                                  : element->GetName() + " [" + element->ClassName() + "]";
     if (const auto *base = As<TAbsBaseElement>(element)) text += " Typ=" + ElemDebugName(base->PasType);
     return text;
 }
@@ -72,7 +73,8 @@ std::string DebugForElemParts(const TAbsElement *e) {
         }
         text += " MI=" + std::to_string(modIdx);
     }
-    if (IsExactly<TPascalFunction>(e) || IsExactly<TPascalStrucFunction>(e) || IsExactly<TPascalOperator>(e)) {
+    if (IsExactly<TPascalFunction>(e) || IsExactly<TPascalStrucFunction>(e) ||
+        IsExactly<TPascalOperator>(e)) {
         const TPascalVariable *result = static_cast<const TPascalFunction *>(e)->ResultVar.get();
         text += " ResultType=" + ElemDebugName(result ? result->PasType : nullptr);
         text += " ResultVar=" + ElemDebugNameWithType(result);
@@ -83,7 +85,7 @@ std::string DebugForElemParts(const TAbsElement *e) {
     return text + ")";
 }
 
-}  // namespace
+} // namespace
 
 std::string DebugForElem(const TAbsElement *element) {
     if (!element) return "nil";
@@ -181,4 +183,4 @@ std::string TRefDebugText(const TRef &ref) {
     return text;
 }
 
-}  // namespace tav
+} // namespace tav

@@ -26,4 +26,4 @@ std::string DebugForElem(const TAbsElement *element);
 // The text of one reference.
 std::string TRefDebugText(const TRef &ref);
 
-}  // namespace tav
+} // namespace tav

@@ -11,7 +11,9 @@ TPascalType *RootInterfaceType = nullptr;
 
 // ---- TDfmObject
 
-TDfmObject::TDfmObject() noexcept : TAbsElement(ClassTag) { SetBlank(); }
+TDfmObject::TDfmObject() noexcept : TAbsElement(ClassTag) {
+    SetBlank();
+}
 
 void TDfmObject::SetBlank() {
     ActionKey = 0;
@@ -233,7 +235,8 @@ void TPascalStrucFunction::Clear() {
 void TRefList::Add(TAbsElement *element, TParserContext *context, TLoc loc, TRefKinds kinds,
                    std::int32_t exprIndex, TAbsElement *tag1, TAbsElement *tag2, TAbsElement *tag3,
                    TAbsElement *tag4) {
-    if (AnalysisGlobals && AnalysisGlobals->CollectStatementRefs) AnalysisGlobals->StatementRefs.push_back(element);
+    if (AnalysisGlobals && AnalysisGlobals->CollectStatementRefs)
+        AnalysisGlobals->StatementRefs.push_back(element);
     TRef ref;
     ref.Loc = loc;
     ref.Kinds = kinds;
@@ -257,4 +260,4 @@ void TRefList::Add(TAbsElement *element, TParserContext *context, TLoc loc, TRef
     Append(ref);
 }
 
-}  // namespace tav
+} // namespace tav

@@ -94,14 +94,16 @@ public:
     bool IsGenericInstance() const noexcept { return GenericArgs != nullptr; }
     void AddGenericParam(TPascalType *t);
     void AddGenericArg(TPascalType *t);
-    int GetGenericArgCount() const noexcept { return GenericArgs ? static_cast<int>(GenericArgs->size()) : 0; }
+    int GetGenericArgCount() const noexcept {
+        return GenericArgs ? static_cast<int>(GenericArgs->size()) : 0;
+    }
 
     bool SameOwner(const TAbsElement *other) const noexcept;
     bool HasSubprogOwner() const noexcept { return SubprogOwner != nullptr; }
 
     TAbsElement *BaseGenericType = nullptr;
-    std::unique_ptr<std::vector<TPascalType *>> GenericArgs;    // present: a generic instance
-    std::unique_ptr<std::vector<TPascalType *>> GenericParams;  // present: a generic declaration
+    std::unique_ptr<std::vector<TPascalType *>> GenericArgs;   // present: a generic instance
+    std::unique_ptr<std::vector<TPascalType *>> GenericParams; // present: a generic declaration
     std::uint8_t NumGenericParams = 0;
     TAbsBaseElement *Owner = nullptr;
     TAbsBaseElement *PasType = nullptr;
@@ -147,7 +149,7 @@ public:
 
     TAbsElement *BaseType = nullptr;
     std::uint8_t BaseTypeKind = 0;
-    std::vector<TBaseExpression *> Expressions;  // not owned: the expression manager keeps them
+    std::vector<TBaseExpression *> Expressions; // not owned: the expression manager keeps them
     std::vector<TBaseExpression *> LowArray;
     std::vector<TBaseExpression *> HighArray;
     TAbsElement *NestedOuter = nullptr;
@@ -279,7 +281,7 @@ public:
     void Clear() override;
 
     std::uint16_t EnumOrdinal = 0;
-    std::int32_t ValueKey = -1;  // id in the literal table; -1 = none
+    std::int32_t ValueKey = -1; // id in the literal table; -1 = none
 };
 
 // ---- Routines.
@@ -347,8 +349,8 @@ public:
     ~TPascalFunction() override;
     void Clear() override;
 
-    std::unique_ptr<TRefList> CalledAsProc;  // uses as a statement, created on first use
-    ILocList ResultSet;                      // where the result is set
+    std::unique_ptr<TRefList> CalledAsProc; // uses as a statement, created on first use
+    ILocList ResultSet;                     // where the result is set
     std::unique_ptr<TPascalVariable> ResultVar;
 
 protected:
@@ -389,4 +391,4 @@ public:
     TPascalDestructor() noexcept : TAbsSubprog(ClassTag) {}
 };
 
-}  // namespace tav
+} // namespace tav

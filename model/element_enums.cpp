@@ -7,76 +7,161 @@ namespace {
 
 // Flag names by ordinal; nullptr where ElementFlagName answers "???".
 constexpr std::array<const char *, 89> kFlagNames = {
-    nullptr,                   // 0
-    "Flag1",                   "Flag2",
-    "Flag3",                   nullptr,
-    nullptr,                   nullptr,
-    nullptr,                   nullptr,
-    nullptr,                   // 9
-    "Declared",                "Intrinsic",
-    "Predefined",              "MustKeep",
-    "ZeroInitField",           "Probably_ZeroInitField",
-    "ZeroInitString",          "Probably_ZeroInitString",
-    "Program_Module",          "Package_Module",
-    "Library",                 "Unit",
-    "Main_Block",              "Init_Block",
-    "Final_Block",             "System_Scope",
-    "Interfaced_Scope",        "ModuleGlobal_Scope",
-    "Local_Scope",             "Private",
-    "StrictPrivate",           "Protected",
-    "StrictProtected",         "Public",
-    "Published",               "Automated",
-    "Public/Published",        "BadClassScopeOrder",
-    "AbstractClass",           "SealedClass",
-    "ClassVar",                "ClassProperty",
-    "HasNestedConstants",      "HasNestedTypes",
-    "NestedConstant",          "NestedType",
-    "ValParam",                "ConstParam",
-    "UntypedConstParam",       "VarParam",
-    "UntypedVarParam",         "OutParam",
-    "UntypedOutParam",         "AbsoluteSource",
-    "ClassInstantiated",       "DefaultParam",
-    nullptr,                   // 56 ExceptionVar
-    "IsFormInherited",         "DfmParent",
-    "ShowAccelChar",           "TabStop",
-    "FormRef",                 "Implemented",
-    "ClassMethod",             "CalledAsFunc",
-    "InheritedCalled",         "HasDotMember",
-    "HasField",                "HasFocusControl",
-    "HasGUID",                 "HasHint",
-    "HasOnClickEvent",         nullptr,  // 72
-    "ForLoopVar",              "InlineConst",
-    "InlineVar",               "ThreadVar",
-    "Enumerated",              "ProcTypeSub",
-    "ResourceString",          "ResultVar",
-    "TypedConstant",           "VariantField",
-    nullptr,                   // 83 AllFieldsManaged
-    "RecordWithManagedField",  "NameAsResult",
-    "ShowHint",                "ParentShowHint",
+    nullptr, // 0
+    "Flag1",
+    "Flag2",
+    "Flag3",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr, // 9
+    "Declared",
+    "Intrinsic",
+    "Predefined",
+    "MustKeep",
+    "ZeroInitField",
+    "Probably_ZeroInitField",
+    "ZeroInitString",
+    "Probably_ZeroInitString",
+    "Program_Module",
+    "Package_Module",
+    "Library",
+    "Unit",
+    "Main_Block",
+    "Init_Block",
+    "Final_Block",
+    "System_Scope",
+    "Interfaced_Scope",
+    "ModuleGlobal_Scope",
+    "Local_Scope",
+    "Private",
+    "StrictPrivate",
+    "Protected",
+    "StrictProtected",
+    "Public",
+    "Published",
+    "Automated",
+    "Public/Published",
+    "BadClassScopeOrder",
+    "AbstractClass",
+    "SealedClass",
+    "ClassVar",
+    "ClassProperty",
+    "HasNestedConstants",
+    "HasNestedTypes",
+    "NestedConstant",
+    "NestedType",
+    "ValParam",
+    "ConstParam",
+    "UntypedConstParam",
+    "VarParam",
+    "UntypedVarParam",
+    "OutParam",
+    "UntypedOutParam",
+    "AbsoluteSource",
+    "ClassInstantiated",
+    "DefaultParam",
+    nullptr, // 56 ExceptionVar
+    "IsFormInherited",
+    "DfmParent",
+    "ShowAccelChar",
+    "TabStop",
+    "FormRef",
+    "Implemented",
+    "ClassMethod",
+    "CalledAsFunc",
+    "InheritedCalled",
+    "HasDotMember",
+    "HasField",
+    "HasFocusControl",
+    "HasGUID",
+    "HasHint",
+    "HasOnClickEvent",
+    nullptr, // 72
+    "ForLoopVar",
+    "InlineConst",
+    "InlineVar",
+    "ThreadVar",
+    "Enumerated",
+    "ProcTypeSub",
+    "ResourceString",
+    "ResultVar",
+    "TypedConstant",
+    "VariantField",
+    nullptr, // 83 AllFieldsManaged
+    "RecordWithManagedField",
+    "NameAsResult",
+    "ShowHint",
+    "ParentShowHint",
     "PossiblyUsed",
 };
 
 constexpr std::array<const char *, 35> kIdKindNames = {
-    "ikUnknown",           "ikClassConstructor", "ikClassDestructor",   "ikClassField",        "ikClassFunction",
-    "ikClassOperator",     "ikClassProcedure",   "ikClassProp",         "ikConst",             "ikConstructor",
-    "ikDestructor",        "ikDispInterfaceFunc", "ikDispInterfaceProc", nullptr,              nullptr,
-    "ikFunction",          "ikInterfaceFunc",    "ikInterfaceProc",     nullptr,               "ikLabel",
-    "ikModule",            nullptr,              "ikOperator",          "ikParam",             "ikProcedure",
-    nullptr,               "ikRecordConstructor", "ikRecordDestructor", "ikRecField",          "ikRecordFunction",
-    "ikRecordOperator",    "ikRecordProcedure",  "ikRecordProp",        "ikType",              "ikVar",
+    "ikUnknown",
+    "ikClassConstructor",
+    "ikClassDestructor",
+    "ikClassField",
+    "ikClassFunction",
+    "ikClassOperator",
+    "ikClassProcedure",
+    "ikClassProp",
+    "ikConst",
+    "ikConstructor",
+    "ikDestructor",
+    "ikDispInterfaceFunc",
+    "ikDispInterfaceProc",
+    nullptr,
+    nullptr,
+    "ikFunction",
+    "ikInterfaceFunc",
+    "ikInterfaceProc",
+    nullptr,
+    "ikLabel",
+    "ikModule",
+    nullptr,
+    "ikOperator",
+    "ikParam",
+    "ikProcedure",
+    nullptr,
+    "ikRecordConstructor",
+    "ikRecordDestructor",
+    "ikRecField",
+    "ikRecordFunction",
+    "ikRecordOperator",
+    "ikRecordProcedure",
+    "ikRecordProp",
+    "ikType",
+    "ikVar",
 };
 
 constexpr std::array<const char *, TypeKindCount> kTypeKindNames = {
-    "ktUnknown",      "ktAnsiChar",    "ktAnsiString",  "ktArrayDyn",     "ktArrayStat",
-    "ktBoolean",      "ktByteBool",    "ktClass",       "ktClassRef",     "ktClassUndefined",
-    "ktComp",         "ktCurrency",    "ktDispInterface", "ktDispInterfaceUndefined", "ktDouble",
-    "ktEnum",         "ktExtended",    "ktFileTyped",   "ktFileUntyped",  "ktFloat",
-    "ktInt8",         "ktInt16",       "ktInt32",       "ktInt64",        "ktInterface",
-    "ktInterfaceUndefined", "ktLongBool", "ktOldObject", "ktOleVariant",  "ktPAnsiChar",
-    "ktPointer",      "ktProceduralType", "ktPWideChar", "ktReal",        "ktReal48",
-    "ktRecord",       "ktSet",         "ktShortString", "ktSimple",       "ktSingle",
-    "ktSubrange",     "ktUInt8",       "ktUInt16",      "ktUInt32",       "ktUInt64",
-    "ktUnicodeString", "ktVariant",    "ktWideChar",    "ktWideString",   "ktWordBool",
+    "ktUnknown",       "ktAnsiChar",
+    "ktAnsiString",    "ktArrayDyn",
+    "ktArrayStat",     "ktBoolean",
+    "ktByteBool",      "ktClass",
+    "ktClassRef",      "ktClassUndefined",
+    "ktComp",          "ktCurrency",
+    "ktDispInterface", "ktDispInterfaceUndefined",
+    "ktDouble",        "ktEnum",
+    "ktExtended",      "ktFileTyped",
+    "ktFileUntyped",   "ktFloat",
+    "ktInt8",          "ktInt16",
+    "ktInt32",         "ktInt64",
+    "ktInterface",     "ktInterfaceUndefined",
+    "ktLongBool",      "ktOldObject",
+    "ktOleVariant",    "ktPAnsiChar",
+    "ktPointer",       "ktProceduralType",
+    "ktPWideChar",     "ktReal",
+    "ktReal48",        "ktRecord",
+    "ktSet",           "ktShortString",
+    "ktSimple",        "ktSingle",
+    "ktSubrange",      "ktUInt8",
+    "ktUInt16",        "ktUInt32",
+    "ktUInt64",        "ktUnicodeString",
+    "ktVariant",       "ktWideChar",
+    "ktWideString",    "ktWordBool",
 };
 
 // Directive debug texts by bit; nullptr where none is printed.
@@ -135,9 +220,11 @@ constexpr std::array<const char *, 64> kDirectiveTexts = [] {
     return t;
 }();
 
-std::string Unnamed(std::uint8_t value) { return "??? " + std::to_string(value); }
+std::string Unnamed(std::uint8_t value) {
+    return "??? " + std::to_string(value);
+}
 
-}  // namespace
+} // namespace
 
 std::string ElementFlagName(std::uint8_t flag) {
     if (flag < kFlagNames.size() && kFlagNames[flag]) return kFlagNames[flag];
@@ -156,15 +243,24 @@ std::string PasTypeKindName(std::uint8_t kind) {
 
 std::string ParamKindDebugName(std::uint8_t kind) {
     switch (kind) {
-    case 0: return "efNone";
-    case 46: return "efValue_Param";
-    case 47: return "efConst_Param";
-    case 48: return "efUntypedConst_Param";
-    case 49: return "efVar_Param";
-    case 50: return "efUntypedVar_Param";
-    case 51: return "efOut_Param";
-    case 52: return "efUntypedOut_Param";
-    default: return {};
+    case 0:
+        return "efNone";
+    case 46:
+        return "efValue_Param";
+    case 47:
+        return "efConst_Param";
+    case 48:
+        return "efUntypedConst_Param";
+    case 49:
+        return "efVar_Param";
+    case 50:
+        return "efUntypedVar_Param";
+    case 51:
+        return "efOut_Param";
+    case 52:
+        return "efUntypedOut_Param";
+    default:
+        return {};
     }
 }
 
@@ -177,10 +273,12 @@ std::string ElementFlagsDebugText(const TElementFlags &flags) {
         }
     };
     // Ordinal order, except that VariantField (82) comes before TypedConstant (81).
-    for (unsigned n = 1; n <= 80; ++n) add(n);
+    for (unsigned n = 1; n <= 80; ++n)
+        add(n);
     add(82);
     add(81);
-    for (unsigned n = 84; n <= 88; ++n) add(n);
+    for (unsigned n = 84; n <= 88; ++n)
+        add(n);
     if (!text.empty()) text.pop_back();
     return text;
 }
@@ -192,11 +290,14 @@ std::string DirectiveDebugText(TDirectives directives) {
     };
     // Bit order, except that DefaultValue (10) comes before DefaultProp (9).
     for (unsigned bit = 0; bit < 64; ++bit) {
-        if (bit == 9) add(10);
-        else if (bit == 10) add(9);
-        else add(bit);
+        if (bit == 9)
+            add(10);
+        else if (bit == 10)
+            add(9);
+        else
+            add(bit);
     }
     return text;
 }
 
-}  // namespace tav
+} // namespace tav

@@ -39,7 +39,7 @@ enum class TElementFlag : std::uint8_t {
     Public = 33,
     Published = 34,
     Automated = 35,
-    PublicPublished = 36,  // text "Public/Published"
+    PublicPublished = 36, // text "Public/Published"
     BadClassScopeOrder = 37,
     AbstractClass = 38,
     SealedClass = 39,
@@ -75,7 +75,7 @@ enum class TElementFlag : std::uint8_t {
     HasGUID = 69,
     HasHint = 70,
     HasOnClickEvent = 71,
-    Flag72 = 72,  // no name in the flag texts
+    Flag72 = 72, // no name in the flag texts
     ForLoopVar = 73,
     InlineConst = 74,
     InlineVar = 75,
@@ -94,7 +94,9 @@ enum class TElementFlag : std::uint8_t {
     PossiblyUsed = 88,
 };
 
-constexpr std::uint8_t Ord(TElementFlag f) noexcept { return static_cast<std::uint8_t>(f); }
+constexpr std::uint8_t Ord(TElementFlag f) noexcept {
+    return static_cast<std::uint8_t>(f);
+}
 
 // The first and last member of the flag groups that double as codes.
 constexpr std::uint8_t ModuleKindFirst = 18, ModuleKindLast = 21;
@@ -109,7 +111,9 @@ class TElementFlags {
 public:
     static constexpr unsigned BitCount = 96;
 
-    constexpr bool Has(unsigned n) const noexcept { return n < BitCount && (FWords[n >> 6] >> (n & 63)) & 1u; }
+    constexpr bool Has(unsigned n) const noexcept {
+        return n < BitCount && (FWords[n >> 6] >> (n & 63)) & 1u;
+    }
     constexpr bool Has(TElementFlag f) const noexcept { return Has(Ord(f)); }
     constexpr void Include(unsigned n) noexcept {
         if (n < BitCount) FWords[n >> 6] |= std::uint64_t(1) << (n & 63);
@@ -122,7 +126,8 @@ public:
     constexpr void Set(TElementFlag f, bool on) noexcept { on ? Include(f) : Exclude(f); }
     // Clears the members first..last (inclusive).
     constexpr void ExcludeRange(unsigned first, unsigned last) noexcept {
-        for (unsigned n = first; n <= last; ++n) Exclude(n);
+        for (unsigned n = first; n <= last; ++n)
+            Exclude(n);
     }
     // The first member of first..last that is set, 0 when none is.
     constexpr std::uint8_t FirstOf(unsigned first, unsigned last) const noexcept {
@@ -203,8 +208,12 @@ enum class TDirective : std::uint8_t {
 
 using TDirectives = std::uint64_t;
 
-constexpr TDirectives DirectiveBit(TDirective d) noexcept { return TDirectives(1) << static_cast<unsigned>(d); }
-constexpr bool HasDirective(TDirectives set, TDirective d) noexcept { return (set & DirectiveBit(d)) != 0; }
+constexpr TDirectives DirectiveBit(TDirective d) noexcept {
+    return TDirectives(1) << static_cast<unsigned>(d);
+}
+constexpr bool HasDirective(TDirectives set, TDirective d) noexcept {
+    return (set & DirectiveBit(d)) != 0;
+}
 
 // ---- Identifier kinds (0 to 34; 13, 14, 18, 21 and 25 have no debug name).
 
@@ -254,7 +263,7 @@ enum TPasTypeKind : std::uint8_t {
     ktClass,
     ktClassRef,
     ktClassUndefined,
-    ktComp,  // 10
+    ktComp, // 10
     ktCurrency,
     ktDispInterface,
     ktDispInterfaceUndefined,
@@ -264,7 +273,7 @@ enum TPasTypeKind : std::uint8_t {
     ktFileTyped,
     ktFileUntyped,
     ktFloat,
-    ktInt8,  // 20
+    ktInt8, // 20
     ktInt16,
     ktInt32,
     ktInt64,
@@ -274,7 +283,7 @@ enum TPasTypeKind : std::uint8_t {
     ktOldObject,
     ktOleVariant,
     ktPAnsiChar,
-    ktPointer,  // 30
+    ktPointer, // 30
     ktProceduralType,
     ktPWideChar,
     ktReal,
@@ -284,7 +293,7 @@ enum TPasTypeKind : std::uint8_t {
     ktShortString,
     ktSimple,
     ktSingle,
-    ktSubrange,  // 40
+    ktSubrange, // 40
     ktUInt8,
     ktUInt16,
     ktUInt32,
@@ -293,7 +302,7 @@ enum TPasTypeKind : std::uint8_t {
     ktVariant,
     ktWideChar,
     ktWideString,
-    ktWordBool,  // 49
+    ktWordBool, // 49
 };
 
 constexpr unsigned TypeKindCount = 50;
@@ -313,4 +322,4 @@ std::string ElementFlagsDebugText(const TElementFlags &flags);
 // The debug texts of the directives, each with its leading blank; DefaultValue before DefaultProp.
 std::string DirectiveDebugText(TDirectives directives);
 
-}  // namespace tav
+} // namespace tav

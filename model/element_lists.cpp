@@ -10,11 +10,13 @@
 
 namespace tav {
 
-std::string TIdList::GetName(int index) const { return Items.GetItem(index)->GetName(); }
+std::string TIdList::GetName(int index) const {
+    return Items.GetItem(index)->GetName();
+}
 
 TAbsElement *TIdList::FindByName(std::string_view name) const {
     if (!AnalysisGlobals) return nullptr;
-    const int id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name));
+    const int id = AnalysisGlobals->Identifiers->IndexOf(name); // the table ignores case
     if (id < 0) return nullptr;
     for (TAbsElement *e : Items)
         if (e && e->NameId == id) return e;
@@ -33,7 +35,8 @@ void TIdList::Sort() {
         TEntry entry{{}, "@", {}, e};
         if (e) {
             entry.Name = e->GetName();
-            if (const auto *base = As<TAbsBaseElement>(e); base && base->Owner) entry.Owner = base->Owner->GetName();
+            if (const auto *base = As<TAbsBaseElement>(e); base && base->Owner)
+                entry.Owner = base->Owner->GetName();
             entry.Module = ModuleName(e->GetModIdx());
         }
         entries.push_back(std::move(entry));
@@ -45,15 +48,18 @@ void TIdList::Sort() {
         if (int c = CompareTextLocale(a.Owner, b.Owner)) return c < 0;
         return CompareTextLocale(a.Module, b.Module) < 0;
     });
-    for (std::size_t i = 0; i < entries.size(); ++i) Items.SetItem(static_cast<int>(i), entries[i].Element);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Items.SetItem(static_cast<int>(i), entries[i].Element);
 }
 
 void CreateIdLists(TIdLists &lists) {
-    for (auto &list : lists) list = std::make_unique<TIdList>();
+    for (auto &list : lists)
+        list = std::make_unique<TIdList>();
 }
 
 void FreeIdLists(TIdLists &lists) noexcept {
-    for (auto it = lists.rbegin(); it != lists.rend(); ++it) it->reset();
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+        it->reset();
 }
 
-}  // namespace tav
+} // namespace tav

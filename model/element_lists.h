@@ -12,7 +12,6 @@
 
 namespace tav {
 
-
 class TIdList {
 public:
     TIdList() : Items(64, 64, false) {}
@@ -58,7 +57,7 @@ enum TIdListIndex : int {
     ilStrucProcedures,
     ilTypes,
     ilVariables,
-    ilUnused,  // created and freed, never filled
+    ilUnused, // created and freed, never filled
     IdListCount
 };
 
@@ -69,4 +68,4 @@ void CreateIdLists(TIdLists &lists);
 // Frees them from the last to the first.
 void FreeIdLists(TIdLists &lists) noexcept;
 
-}  // namespace tav
+} // namespace tav

@@ -12,29 +12,69 @@ namespace {
 
 // The data file's order: the name table read column by column.
 constexpr std::array<std::pair<std::uint8_t, const char *>, 53> kDirectiveNames = {{
-    {1, "Absolute"},     {2, "Abstract"},     {6, "Assembler"},           {7, "Automated"},
-    {8, "Cdecl"},        {9, "Default (property)"}, {10, "Default (value)"}, {13, "Deprecated"},
-    {14, "Dispid"},      {15, "Dynamic"},     {16, "Experimental"},       {17, "Export"},
-    {18, "Exports"},     {19, "External"},    {20, "Far"},                {21, "Final"},
-    {22, "Forward"},     {23, "Implements"},  {24, "Index"},              {33, "Inline"},
-    {25, "Inline (code)"}, {26, "Inline (macro)"}, {27, "Interrupt"},     {28, "Library"},
-    {29, "Local"},       {30, "Message"},     {31, "Name"},               {32, "Near"},
-    {34, "Nodefault"},   {36, "Operator"},    {37, "Overload"},           {38, "Override"},
-    {39, "Pascal"},      {40, "Platform"},    {41, "Private"},            {42, "Protected"},
-    {43, "Public"},      {44, "Published"},   {45, "Read"},               {46, "Readonly"},
-    {47, "Register"},    {48, "Reintroduce"}, {49, "Remove"},             {50, "Resident"},
-    {51, "Safecall"},    {52, "Sealed"},      {53, "Static"},             {54, "Stdcall"},
-    {55, "Stored"},      {57, "Varargs"},     {58, "Virtual"},            {59, "Write"},
+    {1, "Absolute"},
+    {2, "Abstract"},
+    {6, "Assembler"},
+    {7, "Automated"},
+    {8, "Cdecl"},
+    {9, "Default (property)"},
+    {10, "Default (value)"},
+    {13, "Deprecated"},
+    {14, "Dispid"},
+    {15, "Dynamic"},
+    {16, "Experimental"},
+    {17, "Export"},
+    {18, "Exports"},
+    {19, "External"},
+    {20, "Far"},
+    {21, "Final"},
+    {22, "Forward"},
+    {23, "Implements"},
+    {24, "Index"},
+    {33, "Inline"},
+    {25, "Inline (code)"},
+    {26, "Inline (macro)"},
+    {27, "Interrupt"},
+    {28, "Library"},
+    {29, "Local"},
+    {30, "Message"},
+    {31, "Name"},
+    {32, "Near"},
+    {34, "Nodefault"},
+    {36, "Operator"},
+    {37, "Overload"},
+    {38, "Override"},
+    {39, "Pascal"},
+    {40, "Platform"},
+    {41, "Private"},
+    {42, "Protected"},
+    {43, "Public"},
+    {44, "Published"},
+    {45, "Read"},
+    {46, "Readonly"},
+    {47, "Register"},
+    {48, "Reintroduce"},
+    {49, "Remove"},
+    {50, "Resident"},
+    {51, "Safecall"},
+    {52, "Sealed"},
+    {53, "Static"},
+    {54, "Stdcall"},
+    {55, "Stored"},
+    {57, "Varargs"},
+    {58, "Virtual"},
+    {59, "Write"},
     {60, "Writeonly"},
 }};
 
 std::string Latin1ToUtf8(std::string_view bytes) {
     std::string out;
-    for (unsigned char c : bytes) AppendUtf8(out, c);
+    for (unsigned char c : bytes)
+        AppendUtf8(out, c);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> DirectiveNames(TDirectives directives) {
     std::vector<std::string> names;
@@ -45,11 +85,16 @@ std::vector<std::string> DirectiveNames(TDirectives directives) {
 
 std::string ScopeName(std::uint8_t code) {
     switch (code) {
-    case 25: return "System";
-    case 26: return "Interfaced";
-    case 27: return "Global";
-    case 28: return "Local";
-    default: return "Unknown scope";
+    case 25:
+        return "System";
+    case 26:
+        return "Interfaced";
+    case 27:
+        return "Global";
+    case 28:
+        return "Local";
+    default:
+        return "Unknown scope";
     }
 }
 
@@ -60,25 +105,33 @@ std::string VisibilityName(std::uint8_t code) {
 }
 
 std::string ParamKindName(std::uint8_t code) {
-    static constexpr const char *names[] = {"ValParam", "ConstParam",       "Untyped ConstParam", "VarParam",
-                                            "Untyped VarParam", "OutParam", "Untyped OutParam"};
+    static constexpr const char *names[] = {"ValParam",        "ConstParam",       "Untyped ConstParam",
+                                            "VarParam",        "Untyped VarParam", "OutParam",
+                                            "Untyped OutParam"};
     return code >= 46 && code <= 52 ? names[code - 46] : "Unknown param";
 }
 
 std::string FilesParsedModeText(std::uint8_t mode) {
     switch (mode) {
-    case 0: return "Both source and form files";
-    case 1: return "Only source files";
-    default: return {};
+    case 0:
+        return "Both source and form files";
+    case 1:
+        return "Only source files";
+    default:
+        return {};
     }
 }
 
 std::string FilesParsedText(std::uint8_t mode) {
     switch (mode) {
-    case 0: return "All files";
-    case 1: return "Main file and directly used";
-    case 2: return "Only main file";
-    default: return {};
+    case 0:
+        return "All files";
+    case 1:
+        return "Main file and directly used";
+    case 2:
+        return "Only main file";
+    default:
+        return {};
     }
 }
 
@@ -87,7 +140,8 @@ std::string PreambleName(std::string_view p) {
     if (p.size() == 3 && p == "\xEF\xBB\xBF") return "UTF8";
     if (p.size() == 2 && p == "\xFF\xFE") return "Little Endian UCS-2";
     if (p.size() == 2 && p == "\xFE\xFF") return "Big Endian UCS-2";
-    if (p.size() >= 4 && p.substr(0, 4) == std::string_view("\xFF\xFE\x00\x00", 4)) return "Little Endian UCS-4";
+    if (p.size() >= 4 && p.substr(0, 4) == std::string_view("\xFF\xFE\x00\x00", 4))
+        return "Little Endian UCS-4";
     if (p.size() >= 4 && p.substr(0, 4) == std::string_view("\x00\x00\xFE\xFF", 4)) return "Big Endian UCS-4";
     return "Unknown (" + Latin1ToUtf8(p) + ")";
 }
@@ -144,7 +198,7 @@ std::string SourceContextText(TLoc loc) {
     return text + "...";
 }
 
-}  // namespace tav
+} // namespace tav
 
 #include "model/element_classes.h"
 
@@ -152,7 +206,8 @@ namespace tav {
 
 void AddDirectiveNames(TStringList &list, const TAbsElement *element) {
     if (!element) return;
-    for (std::string &name : DirectiveNames(element->Directives)) list.Add(std::move(name));
+    for (std::string &name : DirectiveNames(element->Directives))
+        list.Add(std::move(name));
 }
 
 std::string ElementVisibilityName(const TAbsElement *element) {
@@ -174,10 +229,17 @@ std::string ElementKindName(const TAbsElement *e) {
     if (IsExactly<TModule>(e)) text = "Module";
     if (IsExactly<TModuleBlock>(e)) {
         switch (e->GetBlockKind()) {
-        case 22: text = "Main Block"; break;
-        case 23: text = "Initialization"; break;
-        case 24: text = "Finalization"; break;
-        default: break;
+        case 22:
+            text = "Main Block";
+            break;
+        case 23:
+            text = "Initialization";
+            break;
+        case 24:
+            text = "Finalization";
+            break;
+        default:
+            break;
         }
     }
     if (IsExactly<TPascalType>(e)) {
@@ -194,7 +256,8 @@ std::string ElementKindName(const TAbsElement *e) {
     if (IsExactly<TPascalVariable>(e)) text = "Variable";
     if (IsExactly<TPascalProperty>(e)) text = "Property";
     if (IsExactly<TPascalField>(e)) text = "Field";
-    if (IsExactly<TPascalParameter>(e)) text = ParamKindName(static_cast<const TPascalParameter *>(e)->GetParamKind());
+    if (IsExactly<TPascalParameter>(e))
+        text = ParamKindName(static_cast<const TPascalParameter *>(e)->GetParamKind());
     if (IsExactly<TPascalProcedure>(e)) text = "Procedure";
     if (IsExactly<TPascalFunction>(e)) text = "Function";
     return text;
@@ -204,13 +267,19 @@ TPascalIdKind ElementClassKind(const TAbsElement *e) noexcept {
     if (!e) return ikUnknown;
     switch (e->ElemClass()) {
     case TElemClass::PascalFunction:
-    case TElemClass::PascalStrucFunction: return ikFunction;
+    case TElemClass::PascalStrucFunction:
+        return ikFunction;
     case TElemClass::PascalProcedure:
-    case TElemClass::PascalStrucProcedure: return ikProcedure;
-    case TElemClass::PascalConstructor: return ikConstructor;
-    case TElemClass::PascalDestructor: return ikDestructor;
-    case TElemClass::PascalOperator: return ikOperator;
-    default: return ikUnknown;
+    case TElemClass::PascalStrucProcedure:
+        return ikProcedure;
+    case TElemClass::PascalConstructor:
+        return ikConstructor;
+    case TElemClass::PascalDestructor:
+        return ikDestructor;
+    case TElemClass::PascalOperator:
+        return ikOperator;
+    default:
+        return ikUnknown;
     }
 }
 
@@ -224,12 +293,14 @@ std::string WithGenericCount(const TAbsElement *e, std::string name) {
     }
     return name;
 }
-}  // namespace
+} // namespace
 
-std::string GenericDisplayName(const TAbsElement *e) { return e ? WithGenericCount(e, e->GetName()) : std::string(); }
+std::string GenericDisplayName(const TAbsElement *e) {
+    return e ? WithGenericCount(e, e->GetName()) : std::string();
+}
 
 std::string GenericDisplayFullName(const TAbsElement *e) {
     return e ? WithGenericCount(e, e->GetFullName()) : std::string();
 }
 
-}  // namespace tav
+} // namespace tav

@@ -39,7 +39,7 @@ int DetectStreamEncoding(std::istream &stream, TTextEncoding &encoding);
 // characters and its text with "\r\n", then "...". A line that cannot be read ends the excerpt.
 std::string SourceContextText(TLoc loc);
 
-}  // namespace tav
+} // namespace tav
 
 namespace tav {
 
@@ -57,4 +57,4 @@ TPascalIdKind ElementClassKind(const TAbsElement *element) noexcept;
 std::string GenericDisplayName(const TAbsElement *element);
 std::string GenericDisplayFullName(const TAbsElement *element);
 
-}  // namespace tav
+} // namespace tav

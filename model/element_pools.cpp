@@ -51,7 +51,7 @@ std::unique_ptr<TObjectPools> &PoolsHolder() {
     static std::unique_ptr<TObjectPools> pools;
     return pools;
 }
-}  // namespace
+} // namespace
 
 TObjectPools &ObjectPools() {
     auto &pools = PoolsHolder();
@@ -59,7 +59,9 @@ TObjectPools &ObjectPools() {
     return *pools;
 }
 
-void CreateObjectPools() { ObjectPools(); }
+void CreateObjectPools() {
+    ObjectPools();
+}
 
 void ResetObjectPools() {
     if (PoolsHolder()) PoolsHolder()->Reset();
@@ -82,9 +84,11 @@ namespace {
 
 constexpr std::uint8_t LocalScope = Ord(TElementFlag::Local_Scope);
 
-void NameResult(TPascalFunction *f, TLoc loc) { f->ResultVar->Init("Result", loc, LocalScope); }
+void NameResult(TPascalFunction *f, TLoc loc) {
+    f->ResultVar->Init("Result", loc, LocalScope);
+}
 
-}  // namespace
+} // namespace
 
 TPascalField *NewPascalField(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility,
                              bool classVar) {
@@ -96,8 +100,8 @@ TPascalField *NewPascalField(std::string_view name, TLoc loc, std::uint8_t scope
     return e;
 }
 
-TPascalStrucFunction *NewPascalStrucFunction(std::string_view name, TLoc loc, std::uint8_t scope, bool classMethod,
-                                             std::uint8_t visibility, bool noResultName) {
+TPascalStrucFunction *NewPascalStrucFunction(std::string_view name, TLoc loc, std::uint8_t scope,
+                                             bool classMethod, std::uint8_t visibility, bool noResultName) {
     TPascalStrucFunction *e = ObjectPools().StrucFunctions.Take();
     e->TAbsElement::Init(name, loc);
     e->SetClassMethod(classMethod);
@@ -117,7 +121,8 @@ TPascalStrucProcedure *NewPascalStrucProcedure(std::string_view name, TLoc loc, 
     return e;
 }
 
-TPascalOperator *NewPascalOperator(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility) {
+TPascalOperator *NewPascalOperator(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t visibility) {
     TPascalOperator *e = ObjectPools().Operators.Take();
     e->TAbsElement::Init(name, loc);
     e->SetVisibility(visibility);
@@ -126,15 +131,16 @@ TPascalOperator *NewPascalOperator(std::string_view name, TLoc loc, std::uint8_t
     return e;
 }
 
-TPascalConstant *NewPascalConstant(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind) {
+TPascalConstant *NewPascalConstant(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t typeKind) {
     TPascalConstant *e = ObjectPools().Constants.Take();
     e->Init(name, loc, scope);
     e->SetPasTypeKind(typeKind);
     return e;
 }
 
-TPascalConstructor *NewPascalConstructor(std::string_view name, TLoc loc, std::uint8_t scope, bool classMethod,
-                                         std::uint8_t visibility) {
+TPascalConstructor *NewPascalConstructor(std::string_view name, TLoc loc, std::uint8_t scope,
+                                         bool classMethod, std::uint8_t visibility) {
     TPascalConstructor *e = ObjectPools().Constructors.Take();
     e->Init(name, loc, scope);
     e->SetClassMethod(classMethod);
@@ -164,7 +170,8 @@ TPascalFunction *NewPascalFunction(std::string_view name, TLoc loc, std::uint8_t
     return e;
 }
 
-TPascalParameter *NewPascalParameter(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t paramKind) {
+TPascalParameter *NewPascalParameter(std::string_view name, TLoc loc, std::uint8_t scope,
+                                     std::uint8_t paramKind) {
     TPascalParameter *e = ObjectPools().Parameters.Take();
     e->Init(name, loc, scope);
     e->SetParamKind(paramKind);
@@ -177,8 +184,8 @@ TPascalProcedure *NewPascalProcedure(std::string_view name, TLoc loc, std::uint8
     return e;
 }
 
-TPascalProperty *NewPascalProperty(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility,
-                                   bool classProperty) {
+TPascalProperty *NewPascalProperty(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t visibility, bool classProperty) {
     TPascalProperty *e = ObjectPools().Properties.Take();
     e->TAbsElement::Init(name, loc);
     e->SetVisibility(visibility);
@@ -244,4 +251,4 @@ TModuleBlock *NewModuleBlock(TLoc loc, std::uint8_t blockKind) {
     return e;
 }
 
-}  // namespace tav
+} // namespace tav

@@ -26,7 +26,8 @@ public:
         FBlocks.push_back(std::make_unique<T[]>(static_cast<std::size_t>(n)));
         T *block = FBlocks.back().get();
         FObjects.reserve(FObjects.size() + static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) FObjects.push_back(block + i);
+        for (int i = 0; i < n; ++i)
+            FObjects.push_back(block + i);
     }
     void Grow() { AddObjects(FGrowthStep); }
     // The next unused object, growing the pool when every object is handed out.
@@ -37,7 +38,8 @@ public:
     // Clears every object handed out, from the last to the first; the next taker starts again at the
     // first object.
     void Reset() {
-        for (int i = FUsed - 1; i >= 0; --i) FObjects[static_cast<std::size_t>(i)]->Clear();
+        for (int i = FUsed - 1; i >= 0; --i)
+            FObjects[static_cast<std::size_t>(i)]->Clear();
         FUsed = 0;
     }
     int GetUsed() const noexcept { return FUsed; }
@@ -96,22 +98,25 @@ std::uint8_t AdjustedMemberScope(std::uint8_t scope, std::uint8_t visibility) no
 // are element-flag codes; the type kind a TPasTypeKind.
 TPascalField *NewPascalField(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility,
                              bool classVar);
-TPascalStrucFunction *NewPascalStrucFunction(std::string_view name, TLoc loc, std::uint8_t scope, bool classMethod,
-                                             std::uint8_t visibility, bool noResultName);
+TPascalStrucFunction *NewPascalStrucFunction(std::string_view name, TLoc loc, std::uint8_t scope,
+                                             bool classMethod, std::uint8_t visibility, bool noResultName);
 TPascalStrucProcedure *NewPascalStrucProcedure(std::string_view name, TLoc loc, std::uint8_t scope,
                                                bool classMethod, std::uint8_t visibility);
-TPascalOperator *NewPascalOperator(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility);
-TPascalConstant *NewPascalConstant(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind);
-TPascalConstructor *NewPascalConstructor(std::string_view name, TLoc loc, std::uint8_t scope, bool classMethod,
-                                         std::uint8_t visibility);
+TPascalOperator *NewPascalOperator(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t visibility);
+TPascalConstant *NewPascalConstant(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t typeKind);
+TPascalConstructor *NewPascalConstructor(std::string_view name, TLoc loc, std::uint8_t scope,
+                                         bool classMethod, std::uint8_t visibility);
 TPascalDestructor *NewPascalDestructor(std::string_view name, TLoc loc, std::uint8_t scope, bool classMethod,
                                        std::uint8_t visibility);
 TDfmObject *NewDfmObject(std::string_view name, TLoc loc);
 TPascalFunction *NewPascalFunction(std::string_view name, TLoc loc, std::uint8_t scope);
-TPascalParameter *NewPascalParameter(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t paramKind);
+TPascalParameter *NewPascalParameter(std::string_view name, TLoc loc, std::uint8_t scope,
+                                     std::uint8_t paramKind);
 TPascalProcedure *NewPascalProcedure(std::string_view name, TLoc loc, std::uint8_t scope);
-TPascalProperty *NewPascalProperty(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility,
-                                   bool classProperty);
+TPascalProperty *NewPascalProperty(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t visibility, bool classProperty);
 TPascalPropertyInstance *NewPascalPropertyInstance(std::string_view name, TLoc loc, std::uint8_t scope);
 TPascalFieldInstance *NewPascalFieldInstance(std::string_view name, TLoc loc, std::uint8_t scope);
 // Becomes RootObjectType for ktClass, else RootInterfaceType, before its type kind is set.
@@ -122,4 +127,4 @@ TJumpLabel *NewJumpLabel(std::string_view name, TLoc loc, std::uint8_t scope);
 TModule *NewModule(std::string_view name, TLoc loc, std::uint8_t moduleKind);
 TModuleBlock *NewModuleBlock(TLoc loc, std::uint8_t blockKind);
 
-}  // namespace tav
+} // namespace tav

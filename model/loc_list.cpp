@@ -21,7 +21,8 @@ void TLocList::SetItem(int index, TLoc loc) {
 
 // Grows by the growth step, or by half the capacity when that is more, so long lists stay linear.
 void TLocList::Add(TLoc loc) {
-    if (FCount == GetCapacity()) FItems.resize(FItems.size() + std::max<std::size_t>(FGrowthStep, FItems.size() / 2), LocNone);
+    if (FCount == GetCapacity())
+        FItems.resize(FItems.size() + std::max<std::size_t>(FGrowthStep, FItems.size() / 2), LocNone);
     FItems[static_cast<std::size_t>(FCount++)] = loc;
 }
 
@@ -58,7 +59,8 @@ int TLocList::IndexOf(TLoc loc) const noexcept {
 }
 
 void TLocList::Pack() {
-    auto last = std::remove_if(FItems.begin(), FItems.begin() + FCount, [](TLoc l) { return l.ModIndex == -1; });
+    auto last =
+        std::remove_if(FItems.begin(), FItems.begin() + FCount, [](TLoc l) { return l.ModIndex == -1; });
     const int kept = static_cast<int>(last - FItems.begin());
     std::fill(last, FItems.begin() + FCount, LocNone);
     FCount = kept;
@@ -70,4 +72,4 @@ void TLocList::Sort() {
     std::sort(FItems.begin(), FItems.end(), [](TLoc a, TLoc b) { return CompareLocs(a, b) < 0; });
 }
 
-}  // namespace tav
+} // namespace tav

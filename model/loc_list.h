@@ -38,7 +38,7 @@ private:
     int FCount = 0;
     int FGrowthStep;
     int FInitialCapacity;
-    TLocArray FItems;  // its length is the capacity; slots past the count hold none
+    TLocArray FItems; // its length is the capacity; slots past the count hold none
 };
 
 // The shared form, for lists that several holders keep.
@@ -48,4 +48,4 @@ inline ILocList NewLocList(int initialCapacity, int growthStep) {
     return std::make_shared<TLocList>(initialCapacity, growthStep);
 }
 
-}  // namespace tav
+} // namespace tav

@@ -10,14 +10,19 @@ namespace tav {
 
 TRefKind ParamKindToRefKind(std::uint8_t paramKind) noexcept {
     switch (paramKind) {
-    case 46: return TRefKind::ValP;
+    case 46:
+        return TRefKind::ValP;
     case 47:
-    case 48: return TRefKind::ConstP;
+    case 48:
+        return TRefKind::ConstP;
     case 49:
-    case 50: return TRefKind::VarP;
+    case 50:
+        return TRefKind::VarP;
     case 51:
-    case 52: return TRefKind::OutP;
-    default: return TRefKind::UnkP;
+    case 52:
+        return TRefKind::OutP;
+    default:
+        return TRefKind::UnkP;
     }
 }
 
@@ -47,8 +52,10 @@ bool RefsForInitCompatible(const TRef &a, const TRef &b) noexcept {
 }
 
 namespace {
-int Sign(long long v) noexcept { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-}  // namespace
+int Sign(long long v) noexcept {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+} // namespace
 
 int CompareLocs(TLoc a, TLoc b) {
     int c = 0;
@@ -61,7 +68,9 @@ int CompareRefsByLoc(const TRef &a, const TRef &b) noexcept {
     return Sign(static_cast<long long>(a.Loc.Line) - b.Loc.Line);
 }
 
-int CompareRefsByIndex(const TRef &a, const TRef &b) noexcept { return Sign(int(a.Index) - int(b.Index)); }
+int CompareRefsByIndex(const TRef &a, const TRef &b) noexcept {
+    return Sign(int(a.Index) - int(b.Index));
+}
 
 int CompareRefsByLocIndex(const TRef &a, const TRef &b) noexcept {
     if (a.Loc.ModIndex == b.Loc.ModIndex && a.Loc.Line != b.Loc.Line)
@@ -71,12 +80,15 @@ int CompareRefsByLocIndex(const TRef &a, const TRef &b) noexcept {
 
 // ---- TRefList
 
-TRefList::TRefList(std::uint16_t growthStep) : FGrowthStep(growthStep) { FItems.reserve(growthStep); }
+TRefList::TRefList(std::uint16_t growthStep) : FGrowthStep(growthStep) {
+    FItems.reserve(growthStep);
+}
 
 // The array grows geometrically (at least by the growth step), so long lists stay linear to build.
 void TRefList::Reserve() {
     if (FItems.size() == FItems.capacity())
-        FItems.reserve(FItems.size() + std::max<std::size_t>(FGrowthStep ? FGrowthStep : 1, FItems.size() / 2));
+        FItems.reserve(FItems.size() +
+                       std::max<std::size_t>(FGrowthStep ? FGrowthStep : 1, FItems.size() / 2));
 }
 
 void TRefList::Append(const TRef &ref) {
@@ -101,7 +113,9 @@ int TRefList::InsertByLoc(const TRef &ref) {
     return static_cast<int>(at);
 }
 
-void TRefList::Assign(const TRefList &source) { FItems = source.FItems; }
+void TRefList::Assign(const TRefList &source) {
+    FItems = source.FItems;
+}
 
 TRef TRefList::GetItem(int n) const {
     assert(n >= 0 && n < GetCount());
@@ -169,8 +183,12 @@ bool TRefList::ContainsRef(const TRef &ref) const noexcept {
     return std::find(FItems.rbegin(), FItems.rend(), ref) != FItems.rend();
 }
 
-bool TRefList::HasFreed() const noexcept { return std::any_of(FItems.begin(), FItems.end(), RefIsFreed); }
-bool TRefList::HasSet() const noexcept { return std::any_of(FItems.begin(), FItems.end(), RefIsSet); }
+bool TRefList::HasFreed() const noexcept {
+    return std::any_of(FItems.begin(), FItems.end(), RefIsFreed);
+}
+bool TRefList::HasSet() const noexcept {
+    return std::any_of(FItems.begin(), FItems.end(), RefIsSet);
+}
 
 bool TRefList::AllImplicit() const noexcept {
     return !FItems.empty() && std::all_of(FItems.begin(), FItems.end(), RefIsImplicit);
@@ -186,4 +204,4 @@ bool TRefList::AllReadsInLoop() const noexcept {
     return anyRead;
 }
 
-}  // namespace tav
+} // namespace tav

@@ -19,7 +19,7 @@ constexpr TModIndex SystemModIndex = 1;
 
 struct TLoc {
     TModIndex ModIndex = -1;
-    std::int32_t Line = -1;  // 0-based index into the module's line store
+    std::int32_t Line = -1; // 0-based index into the module's line store
 
     constexpr bool operator==(const TLoc &) const noexcept = default;
 };
@@ -29,14 +29,22 @@ constexpr TLoc LocNone{-1, -1};
 
 using TLocArray = std::vector<TLoc>;
 
-constexpr bool IsLocNone(TLoc loc) noexcept { return loc == LocNone; }
+constexpr bool IsLocNone(TLoc loc) noexcept {
+    return loc == LocNone;
+}
 // None when either argument is -1.
 constexpr TLoc MakeLoc(TModIndex modIndex, std::int32_t line) noexcept {
     return (modIndex == -1 || line == -1) ? LocNone : TLoc{modIndex, line};
 }
-constexpr TLoc NextLineLoc(TLoc loc) noexcept { return {loc.ModIndex, loc.Line + 1}; }
-constexpr TLoc LineAfter(TLoc loc) noexcept { return {loc.ModIndex, loc.Line + 1}; }
-constexpr TLoc LineBefore(TLoc loc) noexcept { return {loc.ModIndex, loc.Line - 1}; }
+constexpr TLoc NextLineLoc(TLoc loc) noexcept {
+    return {loc.ModIndex, loc.Line + 1};
+}
+constexpr TLoc LineAfter(TLoc loc) noexcept {
+    return {loc.ModIndex, loc.Line + 1};
+}
+constexpr TLoc LineBefore(TLoc loc) noexcept {
+    return {loc.ModIndex, loc.Line - 1};
+}
 // Same module, and the line of `loc` not before the line of `start`.
 constexpr bool LocAtOrAfter(TLoc loc, TLoc start) noexcept {
     return loc.ModIndex == start.ModIndex && loc.Line >= start.Line;
@@ -101,11 +109,16 @@ enum class TRefKind : std::uint8_t {
 
 using TRefKinds = std::uint64_t;
 
-constexpr TRefKinds RefKindBit(TRefKind k) noexcept { return TRefKinds(1) << static_cast<unsigned>(k); }
-constexpr bool HasRefKind(TRefKinds kinds, TRefKind k) noexcept { return (kinds & RefKindBit(k)) != 0; }
+constexpr TRefKinds RefKindBit(TRefKind k) noexcept {
+    return TRefKinds(1) << static_cast<unsigned>(k);
+}
+constexpr bool HasRefKind(TRefKinds kinds, TRefKind k) noexcept {
+    return (kinds & RefKindBit(k)) != 0;
+}
 constexpr TRefKinds RefKinds(std::initializer_list<TRefKind> list) noexcept {
     TRefKinds kinds = 0;
-    for (TRefKind k : list) kinds |= RefKindBit(k);
+    for (TRefKind k : list)
+        kinds |= RefKindBit(k);
     return kinds;
 }
 
@@ -126,7 +139,9 @@ bool IsParamPassingKinds(TRefKinds kinds) noexcept;
 constexpr bool HasAlsoMemberAccessKind(TRefKinds kinds) noexcept {
     return HasRefKind(kinds, TRefKind::AlsoMemberAccess);
 }
-constexpr bool HasTypecastedKind(TRefKinds kinds) noexcept { return HasRefKind(kinds, TRefKind::Typecasted); }
+constexpr bool HasTypecastedKind(TRefKinds kinds) noexcept {
+    return HasRefKind(kinds, TRefKind::Typecasted);
+}
 
 // ---- One use of an element.
 
@@ -134,11 +149,11 @@ struct TRef {
     std::uint16_t Index = 0;
     TLoc Loc = LocNone;
     TRefKinds Kinds = 0;
-    TAbsElement *Tag1 = nullptr;  // the target type when the use is typecast
+    TAbsElement *Tag1 = nullptr; // the target type when the use is typecast
     TAbsElement *Tag2 = nullptr;
-    TAbsElement *Tag3 = nullptr;  // the parameter the use is passed to
-    TAbsElement *Tag4 = nullptr;  // the element on the other side of an assignment
-    std::int32_t ExprIndex = 0;   // 0 = none
+    TAbsElement *Tag3 = nullptr; // the parameter the use is passed to
+    TAbsElement *Tag4 = nullptr; // the element on the other side of an assignment
+    std::int32_t ExprIndex = 0;  // 0 = none
     std::int32_t Reserved1 = 0;
     std::int32_t Reserved2 = 0;
     std::uint8_t StatSeqNo = 0;
@@ -153,25 +168,59 @@ using TRefArray = std::vector<TRef>;
 
 inline constexpr TRef EmptyRef{};
 
-inline bool RefIsRead(const TRef &r) noexcept { return r.Has(TRefKind::Read); }
-inline bool RefIsSet(const TRef &r) noexcept { return r.Has(TRefKind::Set); }
-inline bool RefIsInLoop(const TRef &r) noexcept { return r.Has(TRefKind::InLoop); }
-inline bool RefIsInAssignLeftSide(const TRef &r) noexcept { return r.Has(TRefKind::InAssignLeftSide); }
-inline bool RefIsAssignSource(const TRef &r) noexcept { return r.Has(TRefKind::AssignSource); }
-inline bool RefIsAssignTarget(const TRef &r) noexcept { return r.Has(TRefKind::AssignTarget); }
-inline bool RefIsCRef(const TRef &r) noexcept { return r.Has(TRefKind::CRef); }
-inline bool RefHasElementFollows(const TRef &r) noexcept { return r.Has(TRefKind::ElementFollows); }
-inline bool RefIsForInit1(const TRef &r) noexcept { return r.Has(TRefKind::ForInit1); }
-inline bool RefIsFreed(const TRef &r) noexcept { return r.Has(TRefKind::Freed); }
-inline bool RefIsImplicit(const TRef &r) noexcept { return r.Has(TRefKind::Implicit); }
-inline bool RefIsTypeTest(const TRef &r) noexcept { return r.Has(TRefKind::Is); }
-inline bool RefHasAlsoMemberAccess(const TRef &r) noexcept { return r.Has(TRefKind::AlsoMemberAccess); }
-inline bool RefIsUnknownParam(const TRef &r) noexcept { return r.Has(TRefKind::UnkP); }
-inline bool RefIsValParam(const TRef &r) noexcept { return r.Has(TRefKind::ValP); }
-inline bool RefIsVarParam(const TRef &r) noexcept { return r.Has(TRefKind::VarP); }
+inline bool RefIsRead(const TRef &r) noexcept {
+    return r.Has(TRefKind::Read);
+}
+inline bool RefIsSet(const TRef &r) noexcept {
+    return r.Has(TRefKind::Set);
+}
+inline bool RefIsInLoop(const TRef &r) noexcept {
+    return r.Has(TRefKind::InLoop);
+}
+inline bool RefIsInAssignLeftSide(const TRef &r) noexcept {
+    return r.Has(TRefKind::InAssignLeftSide);
+}
+inline bool RefIsAssignSource(const TRef &r) noexcept {
+    return r.Has(TRefKind::AssignSource);
+}
+inline bool RefIsAssignTarget(const TRef &r) noexcept {
+    return r.Has(TRefKind::AssignTarget);
+}
+inline bool RefIsCRef(const TRef &r) noexcept {
+    return r.Has(TRefKind::CRef);
+}
+inline bool RefHasElementFollows(const TRef &r) noexcept {
+    return r.Has(TRefKind::ElementFollows);
+}
+inline bool RefIsForInit1(const TRef &r) noexcept {
+    return r.Has(TRefKind::ForInit1);
+}
+inline bool RefIsFreed(const TRef &r) noexcept {
+    return r.Has(TRefKind::Freed);
+}
+inline bool RefIsImplicit(const TRef &r) noexcept {
+    return r.Has(TRefKind::Implicit);
+}
+inline bool RefIsTypeTest(const TRef &r) noexcept {
+    return r.Has(TRefKind::Is);
+}
+inline bool RefHasAlsoMemberAccess(const TRef &r) noexcept {
+    return r.Has(TRefKind::AlsoMemberAccess);
+}
+inline bool RefIsUnknownParam(const TRef &r) noexcept {
+    return r.Has(TRefKind::UnkP);
+}
+inline bool RefIsValParam(const TRef &r) noexcept {
+    return r.Has(TRefKind::ValP);
+}
+inline bool RefIsVarParam(const TRef &r) noexcept {
+    return r.Has(TRefKind::VarP);
+}
 // Set without VarP or OutP.
 bool RefIsAssignment(const TRef &r) noexcept;
-inline bool RefEquals(const TRef &a, const TRef &b) noexcept { return a == b; }
+inline bool RefEquals(const TRef &a, const TRef &b) noexcept {
+    return a == b;
+}
 // True when b is empty (StatSeqNo not looked at); otherwise false exactly when one has ForInit1 and
 // the other ForInit2.
 bool RefsForInitCompatible(const TRef &a, const TRef &b) noexcept;
@@ -193,9 +242,9 @@ public:
     explicit TRefList(std::uint16_t growthStep = 8);
 
     // Appends a use made by the parser (context may be null); see the notes in the source.
-    void Add(TAbsElement *element, TParserContext *context, TLoc loc, TRefKinds kinds, std::int32_t exprIndex = 0,
-             TAbsElement *tag1 = nullptr, TAbsElement *tag2 = nullptr, TAbsElement *tag3 = nullptr,
-             TAbsElement *tag4 = nullptr);
+    void Add(TAbsElement *element, TParserContext *context, TLoc loc, TRefKinds kinds,
+             std::int32_t exprIndex = 0, TAbsElement *tag1 = nullptr, TAbsElement *tag2 = nullptr,
+             TAbsElement *tag3 = nullptr, TAbsElement *tag4 = nullptr);
     void Append(const TRef &ref);
     void InsertFirst(const TRef &ref);
     // Inserts in line order within the record's module and returns the new record's index.
@@ -233,4 +282,4 @@ private:
     TRefArray FItems;
 };
 
-}  // namespace tav
+} // namespace tav

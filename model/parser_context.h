@@ -12,7 +12,7 @@ namespace tav {
 namespace CodeType {
 constexpr std::uint8_t FinalizationSection = 5;
 constexpr std::uint8_t InitializationSection = 20;
-}  // namespace CodeType
+} // namespace CodeType
 
 class TParserContext {
 public:
@@ -25,4 +25,4 @@ public:
     virtual std::uint8_t StatSeqNo() const = 0;
 };
 
-}  // namespace tav
+} // namespace tav

@@ -15,4 +15,4 @@ private:
     TVelDictionaryDualNumeric FDictionary;
 };
 
-}  // namespace tav
+} // namespace tav

@@ -5,8 +5,12 @@ namespace {
 const ISourceLocator *gLocator = nullptr;
 }
 
-void SetSourceLocator(const ISourceLocator *locator) noexcept { gLocator = locator; }
-const ISourceLocator *CurrentSourceLocator() noexcept { return gLocator; }
+void SetSourceLocator(const ISourceLocator *locator) noexcept {
+    gLocator = locator;
+}
+const ISourceLocator *CurrentSourceLocator() noexcept {
+    return gLocator;
+}
 
 std::string LocShortSourceName(TLoc loc) {
     if (loc.ModIndex == SystemModIndex) return "System";
@@ -37,4 +41,4 @@ std::string ModuleName(TModIndex index) {
     return gLocator->ModuleName(index);
 }
 
-}  // namespace tav
+} // namespace tav

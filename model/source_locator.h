@@ -41,4 +41,4 @@ std::string LocLineText(TLoc loc);
 // "System" for 1, "" for -1, else the module's name ("" without a locator).
 std::string ModuleName(TModIndex index);
 
-}  // namespace tav
+} // namespace tav

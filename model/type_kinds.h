@@ -10,15 +10,15 @@
 namespace tav {
 
 // Families of bare kinds.
-bool IsCharKind(std::uint8_t kind) noexcept;        // ktAnsiChar, ktWideChar
-bool IsFloatKind(std::uint8_t kind) noexcept;       // ktComp .. ktSingle, the eight float kinds
-bool IsIntegerKind(std::uint8_t kind) noexcept;     // the eight signed and unsigned integer kinds
+bool IsCharKind(std::uint8_t kind) noexcept;    // ktAnsiChar, ktWideChar
+bool IsFloatKind(std::uint8_t kind) noexcept;   // ktComp .. ktSingle, the eight float kinds
+bool IsIntegerKind(std::uint8_t kind) noexcept; // the eight signed and unsigned integer kinds
 bool Is8BitIntegerKind(std::uint8_t kind) noexcept;
 bool Is16BitIntegerKind(std::uint8_t kind) noexcept;
 bool Is32BitIntegerKind(std::uint8_t kind) noexcept;
 bool Is64BitIntegerKind(std::uint8_t kind) noexcept;
-bool IsPointerKind(std::uint8_t kind) noexcept;     // ktPAnsiChar, ktPointer, ktProceduralType, ktPWideChar
-bool IsStringKind(std::uint8_t kind) noexcept;      // ktAnsiString, ktShortString, ktUnicodeString, ktWideString
+bool IsPointerKind(std::uint8_t kind) noexcept; // ktPAnsiChar, ktPointer, ktProceduralType, ktPWideChar
+bool IsStringKind(std::uint8_t kind) noexcept;  // ktAnsiString, ktShortString, ktUnicodeString, ktWideString
 
 // The text shown for a type kind; "<Untyped>" for 50 to 255.
 std::string TypeKindDisplayName(std::uint8_t kind);
@@ -55,4 +55,4 @@ bool IsStringType(const TAbsElement *e) noexcept;
 // Both are set and their bottom types are the same element.
 bool SameBottomType(const TAbsElement *a, const TAbsElement *b);
 
-}  // namespace tav
+} // namespace tav

@@ -10,4 +10,4 @@ public:
     TCloneCodeManager &operator=(const TCloneCodeManager &) = delete;
 };
 
-}  // namespace tav
+} // namespace tav

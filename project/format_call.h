@@ -9,4 +9,4 @@ struct TRawFormatCall {
     TLoc Loc = LocNone;
 };
 
-}  // namespace tav
+} // namespace tav

@@ -47,7 +47,7 @@ TEST_F(Names, OnlyAsciiLettersFold) {
 
 TEST_F(Names, GenericDeclarationShowsCountThenParameterNames) {
     TPascalType *list = NewPascalType("TList<1>", {0, 1}, kInterfaced, ktClass);
-    EXPECT_EQ(list->GetName(), "TList<1>");  // read before the parameters are known: not kept
+    EXPECT_EQ(list->GetName(), "TList<1>"); // read before the parameters are known: not kept
     TPascalType *param = NewPascalType("T", {0, 1}, kLocal, ktUnknown);
     list->AddGenericParam(param);
     list->NumGenericParams = 1;
@@ -84,7 +84,7 @@ TEST_F(Names, ModuleIndexAndDeclaredFlag) {
 
 TEST_F(Names, ScopeAndVisibilityGroups) {
     TPascalField *f = NewPascalField("FPriv", {0, 1}, kInterfaced, kPrivate, false);
-    EXPECT_EQ(f->GetScope(), kGlobal);  // private member of an interface section
+    EXPECT_EQ(f->GetScope(), kGlobal); // private member of an interface section
     TPascalProperty *p = NewPascalProperty("Priv", {0, 2}, kInterfaced, kPrivate, false);
     EXPECT_EQ(p->GetScope(), kInterfaced);
     f->SetScope(kLocal);
@@ -114,12 +114,13 @@ using Pools = testing::ModelTest;
 TEST_F(Pools, GrowByTheGrowthStep) {
     auto &pool = ObjectPools().Fields;
     ASSERT_EQ(pool.GetCapacity(), 2048);
-    for (int i = 0; i < 2048; ++i) NewPascalField("F", {0, i}, kGlobal, kPublic, false);
+    for (int i = 0; i < 2048; ++i)
+        NewPascalField("F", {0, i}, kGlobal, kPublic, false);
     TPascalField *first = pool.GetObject(0);
     TPascalField *next = NewPascalField("G", {0, 1}, kGlobal, kPublic, false);
     EXPECT_EQ(pool.GetCapacity(), 2048 + 64);
     EXPECT_EQ(next, pool.GetObject(2048));
-    EXPECT_EQ(pool.GetObject(0), first);  // earlier objects never move
+    EXPECT_EQ(pool.GetObject(0), first); // earlier objects never move
 }
 
 TEST_F(Pools, ResetHandsOutTheSameObjectsCleared) {
@@ -173,12 +174,12 @@ TEST(AnalysisContext, FreedContextLeavesElementsReadable) {
         unread = NewPascalVariable("Never", {0, 2}, kGlobal);
         EXPECT_EQ(v->GetName(), "Total");
         context->FreeIncludeFileCache();
-        context->FreeIncludeFileCache();  // a second free does nothing
+        context->FreeIncludeFileCache(); // a second free does nothing
         context.reset();
         EXPECT_EQ(AnalysisGlobals, nullptr);
     }
-    EXPECT_EQ(v->GetName(), "Total");   // kept from before
-    EXPECT_EQ(unread->GetName(), "");   // the freed table is never read
+    EXPECT_EQ(v->GetName(), "Total"); // kept from before
+    EXPECT_EQ(unread->GetName(), ""); // the freed table is never read
     EXPECT_EQ(ElemDebugName(unread), "<empty_name>");
     ResetObjectPools();
 }
@@ -229,12 +230,13 @@ TEST_F(DebugTexts, ElementSummary) {
                                "ResultVar=Result [TPascalVariable] Typ=Integer)");
     TPascalParameter *p = NewPascalParameter("S", {0, 4}, kLocal, 49);
     p->PasTypeKind = ktUnicodeString;
-    EXPECT_EQ(DebugForElem(p), "S (TPascalParameter  Main Owner=nil (Local)  PT=nil PTK=ktUnicodeString BT=nil "
-                               "BTK=ktUnknown Scope=Local ClassScope= MI=0 ParamType=efVar_Param)");
+    EXPECT_EQ(DebugForElem(p),
+              "S (TPascalParameter  Main Owner=nil (Local)  PT=nil PTK=ktUnicodeString BT=nil "
+              "BTK=ktUnknown Scope=Local ClassScope= MI=0 ParamType=efVar_Param)");
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
 
 namespace tav {
 namespace {
@@ -259,7 +261,7 @@ TEST_F(RefRegistration, AddTakesWhatTheParserContextKnows) {
     f->EnsureRefs().Add(f, &context, {0, 9}, RefKinds({TRefKind::RepeatCond}));
     ASSERT_EQ(f->Refs->GetCount(), 1);
     const TRef r = f->Refs->GetItem(0);
-    EXPECT_EQ(r.Loc, (TLoc{0, 5}));  // a later line than the last identifier read: that identifier's
+    EXPECT_EQ(r.Loc, (TLoc{0, 5})); // a later line than the last identifier read: that identifier's
     EXPECT_TRUE(r.Has(TRefKind::Initialization));
     EXPECT_EQ(r.StatSeqNo, 7);
     EXPECT_TRUE(f->HasFlag(TElementFlag::CalledAsFunc));
@@ -276,5 +278,5 @@ TEST_F(RefRegistration, AddTakesWhatTheParserContextKnows) {
     EXPECT_FALSE(v->HasFlag(TElementFlag::CalledAsFunc));
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

@@ -27,7 +27,7 @@ TEST_F(ElementLists, FindByNameThroughTheIdentifierTable) {
     EXPECT_EQ(vars.FindByName("TOTAL"), total);
     const int ids = Context->Identifiers->GetCount();
     EXPECT_EQ(vars.FindByName("Unknown"), nullptr);
-    EXPECT_EQ(Context->Identifiers->GetCount(), ids);  // looked up, not added
+    EXPECT_EQ(Context->Identifiers->GetCount(), ids); // looked up, not added
     EXPECT_EQ(vars.GetName(0), "Total");
 }
 
@@ -83,7 +83,8 @@ TEST_F(ElementTexts, KindNamesAndClassKinds) {
     EXPECT_EQ(ElementKindName(NewPascalOperator("Add", {0, 1}, kInterfaced, kPublic)), "");
     EXPECT_EQ(ElementKindName(NewDfmObject("Button1", {0, 1})), "Control");
     EXPECT_EQ(ElementClassKind(NewPascalOperator("Sub", {0, 1}, kInterfaced, kPublic)), ikOperator);
-    EXPECT_EQ(ElementClassKind(NewPascalStrucProcedure("Run", {0, 1}, kInterfaced, false, kPublic)), ikProcedure);
+    EXPECT_EQ(ElementClassKind(NewPascalStrucProcedure("Run", {0, 1}, kInterfaced, false, kPublic)),
+              ikProcedure);
     EXPECT_EQ(ElementClassKind(c), ikUnknown);
 
     TPascalType *pair = NewPascalType("TPair", {0, 1}, kInterfaced, ktClass);
@@ -113,5 +114,5 @@ TEST_F(ElementTexts, TypePredicatesAndValueFits) {
     EXPECT_FALSE(arr->ValueFitsType(-1));
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

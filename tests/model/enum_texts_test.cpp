@@ -11,13 +11,15 @@ namespace {
 
 TElementFlags FlagsOf(std::initializer_list<unsigned> ordinals) {
     TElementFlags flags;
-    for (unsigned n : ordinals) flags.Include(n);
+    for (unsigned n : ordinals)
+        flags.Include(n);
     return flags;
 }
 
 TDirectives DirectivesOf(std::initializer_list<TDirective> list) {
     TDirectives set = 0;
-    for (TDirective d : list) set |= DirectiveBit(d);
+    for (TDirective d : list)
+        set |= DirectiveBit(d);
     return set;
 }
 
@@ -51,7 +53,8 @@ TEST(EnumerationTexts, Table) {
         {DirectiveDebugText(DirectivesOf({TDirective::DefaultProp, TDirective::DefaultValue})),
          " default (value) default (prop)"},
         {DirectiveDebugText(DirectivesOf({TDirective::Final})), ""},
-        {DirectiveDebugText(DirectivesOf({TDirective::Writeonly, TDirective::Absolute})), " absolute writeonly"},
+        {DirectiveDebugText(DirectivesOf({TDirective::Writeonly, TDirective::Absolute})),
+         " absolute writeonly"},
         {ScopeName(24), "Unknown scope"},
         {ScopeName(27), "Global"},
         {VisibilityName(28), ""},
@@ -71,7 +74,8 @@ TEST(EnumerationTexts, Table) {
         {PreambleName(std::string("\xFF\xFE\x00\x00", 4)), "Little Endian UCS-4"},
         {PreambleName("\xEF\xBB"), "Unknown (\xC3\xAF\xC2\xBB)"},
     };
-    for (const Case &c : cases) EXPECT_EQ(c.actual, c.expected);
+    for (const Case &c : cases)
+        EXPECT_EQ(c.actual, c.expected);
 }
 
 TEST(ElementFlags, GroupsAndBounds) {
@@ -82,7 +86,7 @@ TEST(ElementFlags, GroupsAndBounds) {
     EXPECT_EQ(flags.FirstOf(ScopeFirst, ScopeLast), 28);
     EXPECT_FALSE(flags.Has(TElementFlag::Interfaced_Scope));
     flags.Include(95);
-    flags.Include(96);  // beyond the set: ignored
+    flags.Include(96); // beyond the set: ignored
     EXPECT_TRUE(flags.Has(95));
     EXPECT_FALSE(flags.Has(96));
     EXPECT_EQ(flags.FirstOf(VisibilityFirst, VisibilityLast), 0);
@@ -135,11 +139,12 @@ TEST(TypeKinds, IntegerRangesAtTheBounds) {
         {-1, ktDouble, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(IntegerOutOfRange(c.value, c.kind), c.outOfRange) << c.value << " " << PasTypeKindName(c.kind);
+        EXPECT_EQ(IntegerOutOfRange(c.value, c.kind), c.outOfRange)
+            << c.value << " " << PasTypeKindName(c.kind);
     EXPECT_TRUE(ValueFitsKind(-1, ktInt8));
     EXPECT_FALSE(ValueFitsKind(200, ktInt8));
     EXPECT_TRUE(ValueFitsKind(200, ktUInt8));
-    EXPECT_TRUE(ValueFitsKind(4294967296LL, ktUInt64));  // UInt64 holds 2^32 and beyond
+    EXPECT_TRUE(ValueFitsKind(4294967296LL, ktUInt64)); // UInt64 holds 2^32 and beyond
     EXPECT_FALSE(ValueFitsKind(1, ktDouble));
 }
 
@@ -179,5 +184,5 @@ TEST(StreamEncoding, ByteOrderMarks) {
     }
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

@@ -11,7 +11,9 @@ namespace tav::testing {
 
 class TFakeLocator : public ISourceLocator {
 public:
-    explicit TFakeLocator(std::vector<std::string> names) : Names(std::move(names)) { SetSourceLocator(this); }
+    explicit TFakeLocator(std::vector<std::string> names) : Names(std::move(names)) {
+        SetSourceLocator(this);
+    }
     ~TFakeLocator() override { SetSourceLocator(nullptr); }
 
     std::string ShortSourceName(TLoc loc) const override { return Name(loc.ModIndex); }
@@ -33,4 +35,4 @@ private:
     }
 };
 
-}  // namespace tav::testing
+} // namespace tav::testing

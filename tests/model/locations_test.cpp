@@ -47,8 +47,10 @@ TEST(RefKinds, ForInitCompatibility) {
     TRef empty = EmptyRef;
     empty.StatSeqNo = 9;
     EXPECT_TRUE(RefsForInitCompatible(RefAt(1, 1, RefKinds({K::ForInit1})), empty));
-    EXPECT_FALSE(RefsForInitCompatible(RefAt(1, 1, RefKinds({K::ForInit1})), RefAt(1, 2, RefKinds({K::ForInit2}))));
-    EXPECT_TRUE(RefsForInitCompatible(RefAt(1, 1, RefKinds({K::ForInit1})), RefAt(1, 2, RefKinds({K::ForInit1}))));
+    EXPECT_FALSE(
+        RefsForInitCompatible(RefAt(1, 1, RefKinds({K::ForInit1})), RefAt(1, 2, RefKinds({K::ForInit2}))));
+    EXPECT_TRUE(
+        RefsForInitCompatible(RefAt(1, 1, RefKinds({K::ForInit1})), RefAt(1, 2, RefKinds({K::ForInit1}))));
 }
 
 TEST(RefComparers, ModulesAndLines) {
@@ -67,9 +69,9 @@ TEST(RefList, InsertByLocKeepsLineOrderWithinTheModule) {
     list.Append(RefAt(2, 9));
     EXPECT_EQ(list.InsertByLoc(RefAt(2, 5)), 1);
     list.Append(RefAt(4, 7));
-    EXPECT_EQ(list.InsertByLoc(RefAt(2, 1)), 4);  // stops at the record of module 4
-    EXPECT_EQ(list.InsertByLoc(RefAt(4, 7, RefKinds({TRefKind::Read}))), 5);  // same line: after it
-    EXPECT_EQ(list.InsertByLoc(RefAt(4, 2)), 5);  // steps back over 4:7 only
+    EXPECT_EQ(list.InsertByLoc(RefAt(2, 1)), 4); // stops at the record of module 4
+    EXPECT_EQ(list.InsertByLoc(RefAt(4, 7, RefKinds({TRefKind::Read}))), 5); // same line: after it
+    EXPECT_EQ(list.InsertByLoc(RefAt(4, 2)), 5);                             // steps back over 4:7 only
     TRefList empty;
     EXPECT_EQ(empty.InsertByLoc(RefAt(1, 1)), 0);
 }
@@ -112,7 +114,8 @@ TEST(RefList, Queries) {
 
 TEST(LocList, GrowthDeletePack) {
     TLocList list(4, 4);
-    for (int i = 0; i < 4; ++i) list.Add({2, i});
+    for (int i = 0; i < 4; ++i)
+        list.Add({2, i});
     EXPECT_EQ(list.GetCapacity(), 4);
     list.Add({2, 4});
     EXPECT_EQ(list.GetCapacity(), 8);
@@ -124,10 +127,10 @@ TEST(LocList, GrowthDeletePack) {
     three.Delete(0);
     EXPECT_EQ(three.GetCount(), 2);
     EXPECT_EQ(three.GetItem(0), (TLoc{1, 2}));
-    EXPECT_EQ(*(three.begin() + 2), LocNone);  // the freed slot holds none
+    EXPECT_EQ(*(three.begin() + 2), LocNone); // the freed slot holds none
     three.DeleteLast();
     three.DeleteLast();
-    three.DeleteLast();  // on an empty list: nothing
+    three.DeleteLast(); // on an empty list: nothing
     EXPECT_FALSE(three.Any());
 
     TLocList pack(4, 4);
@@ -159,8 +162,9 @@ TEST(LocList, SortsByModuleNameThenLine) {
     list.Add({0, 4});
     list.Sort();
     EXPECT_EQ(list.GetCapacity(), 4);
-    const TLoc expected[] = {{3, 9}, {0, 4}, {2, 1}, {2, 3}};  // Alpha, main, zeta
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.GetItem(i), expected[i]);
+    const TLoc expected[] = {{3, 9}, {0, 4}, {2, 1}, {2, 3}}; // Alpha, main, zeta
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.GetItem(i), expected[i]);
 }
 
 TEST(SourceContext, ShowsTheLinesUpToTheLocation) {
@@ -175,5 +179,5 @@ TEST(SourceContext, ShowsTheLinesUpToTheLocation) {
     EXPECT_EQ(LocToStr({0, 3}), "main.pas(4)");
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

@@ -25,4 +25,4 @@ protected:
     std::unique_ptr<TAnalysisGlobals> Context;
 };
 
-}  // namespace tav::testing
+} // namespace tav::testing

@@ -33,7 +33,7 @@ TEST(StringLocArray, IndexOfIgnoresCaseButNotTheFile) {
 }
 
 TEST(StringLocArray, ReleasesBlocksOnDeleteClearAndRefill) {
-    TStringLocArray array;  // the sanitizer build checks that every block goes exactly once
+    TStringLocArray array; // the sanitizer build checks that every block goes exactly once
     array.AddPos("x", 1);
     array.AddPos("y", 2);
     array.Delete(0);
@@ -47,5 +47,5 @@ TEST(StringLocArray, ReleasesBlocksOnDeleteClearAndRefill) {
     EXPECT_THROW(array.Delete(4), EStringListError);
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
