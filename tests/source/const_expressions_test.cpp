@@ -8,23 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include "model/model_fixture.h"
+
 #include <initializer_list>
 #include <memory>
 
 namespace tav {
 namespace {
 
-class ConstExpressionTest : public ::testing::Test {
+class ConstExpressionTest : public testing::ModelTest {
 protected:
-    void SetUp() override {
-        ResetObjectPools();
-        Context = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Context.get();
-    }
     void TearDown() override {
         SetReservedWordTest(nullptr);
-        Context.reset();
-        ResetObjectPools();
+        testing::ModelTest::TearDown();
     }
 
     TBaseExpression *Create(std::initializer_list<const char *> tokens, TExprKind kind = ekConDec) {
@@ -34,8 +30,6 @@ protected:
     }
     TExprManager &Manager() { return *Context->ExprManager; }
     std::string Literal(int id) { return Context->Literals->GetString(id); }
-
-    std::unique_ptr<TAnalysisGlobals> Context;
 };
 
 TEST_F(ConstExpressionTest, NewManagerHoldsOnlyThePlaceholder) {
