@@ -40,7 +40,7 @@ bool IsKindName(std::string_view s) {
 }
 
 int ParsePositive(std::string_view s) {
-    if (s.empty() || s.size() > 6 || s[0] == '0') return 0;
+    if (s.empty() || s.size() > 6 || s[0] == '0' || !std::all_of(s.begin(), s.end(), IsDigit)) return 0;
     int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return (ec == std::errc() && end == s.data() + s.size()) ? value : 0;

@@ -127,6 +127,8 @@ TEST(RoutineTableRows, MalformedRowsFailWithTheirLine) {
          "names no earlier row"},
         {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "1", "~", "~"}),
          "expected @N"},
+        {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "@-1", "~", "~"}),
+         "expected @N"},
         {type + Row({"AddSimpleType", "P", "~", "~", "ktPointer", "@1", "~", "1", "~", "~", "~"}),
          "@N:ktKind"},
         {"# only a comment\n", "has no rows"},
