@@ -250,30 +250,19 @@ std::vector<TDeclDispatchEntry> ParseDeclDispatch(std::string_view text) {
         kLabel, "dispatch", text, [&](std::string_view line, int lineNumber, bool comment) {
             if (comment) return;
             const TLinePlace p(kLabel, "dispatch", lineNumber, {});
-            std::vector<std::string_view> c = table_text::Split(line, '\t');
-            if (c.size() != 3) p.Fail("expected code, operation and table separated by tabs");
-            const int code = c[0] == "0" ? 0 : table_text::ParsePositive(c[0]);
-            if ((code == 0 && c[0] != "0") || code >= kRoutineTargetCount)
-                p.Fail("target code \"" + std::string(c[0]) + "\" is none of 0 to 127");
-            if (!entries.empty() && code <= entries.back().TargetCode)
-                p.Fail("target code " + std::to_string(code) + " after " +
+            const table_text::TDispatchCells c = table_text::ParseDispatchCells(p, line);
+            if (c.Code < 0 || c.Code >= kRoutineTargetCount)
+                p.Fail("target code \"" + std::string(c.CodeText) + "\" is none of 0 to 127");
+            if (!entries.empty() && c.Code <= entries.back().TargetCode)
+                p.Fail("target code " + std::to_string(c.Code) + " after " +
                        std::to_string(entries.back().TargetCode) + " (codes ascend, each once)");
-            if (!IsIdentifier(c[1])) p.Fail("operation \"" + std::string(c[1]) + "\" is no identifier");
-            if (c[2].empty() || !std::all_of(c[2].begin(), c[2].end(), [](char ch) {
-                    return (ch >= 'a' && ch <= 'z') || table_text::IsDigit(ch) || ch == '_';
-                }))
-                p.Fail("table name \"" + std::string(c[2]) + "\" is no file name");
-            entries.push_back({code, std::string(c[1]), std::string(c[2])});
+            entries.push_back({c.Code, std::string(c.Operation), std::string(c.Table)});
         });
     return entries;
 }
 
 const std::vector<TDeclTableRow> &TDeclTables::Rows(std::string_view tableName) const {
-    auto it = std::lower_bound(Tables.begin(), Tables.end(), tableName,
-                               [](const TNamedTable &t, std::string_view name) { return t.Name < name; });
-    if (it == Tables.end() || it->Name != tableName)
-        throw ETableDataError(std::string(kLabel) + " \"" + std::string(tableName) + "\" does not exist");
-    return it->Rows;
+    return table_text::FindTableRows(Tables, tableName, kLabel);
 }
 
 const TDeclTables &EmbeddedDeclTables() {

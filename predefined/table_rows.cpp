@@ -181,24 +181,13 @@ std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
     table_text::ForEachLine(
         kLabel, "dispatch", text, [&](std::string_view line, int lineNumber, bool comment) {
             if (comment) return;
-            TLinePlace p(kLabel, "dispatch", lineNumber, {});
-            std::vector<std::string_view> c = table_text::Split(line, '\t');
-            if (c.size() != 3) p.Fail("expected code, operation and table separated by tabs");
+            const TLinePlace p(kLabel, "dispatch", lineNumber, {});
+            const table_text::TDispatchCells c = table_text::ParseDispatchCells(p, line);
             const int expected = static_cast<int>(entries.size());
-            int code = -1;
-            if (c[0] == "0")
-                code = 0;
-            else if (int n = table_text::ParsePositive(c[0]); n > 0)
-                code = n;
-            if (code != expected)
-                p.Fail("target code \"" + std::string(c[0]) + "\" where code " + std::to_string(expected) +
-                       " is due (one line per code, in order)");
-            if (!IsIdentifier(c[1])) p.Fail("operation \"" + std::string(c[1]) + "\" is no identifier");
-            if (c[2].empty() || !std::all_of(c[2].begin(), c[2].end(), [](char ch) {
-                    return (ch >= 'a' && ch <= 'z') || table_text::IsDigit(ch) || ch == '_';
-                }))
-                p.Fail("table name \"" + std::string(c[2]) + "\" is no file name");
-            entries.push_back({code, std::string(c[1]), std::string(c[2])});
+            if (c.Code != expected)
+                p.Fail("target code \"" + std::string(c.CodeText) + "\" where code " +
+                       std::to_string(expected) + " is due (one line per code, in order)");
+            entries.push_back({c.Code, std::string(c.Operation), std::string(c.Table)});
         });
     if (entries.size() != kRoutineTargetCount)
         throw ETableDataError("Routine dispatch has " + std::to_string(entries.size()) +
@@ -207,11 +196,7 @@ std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
 }
 
 const std::vector<TRoutineTableRow> &TRoutineTables::Rows(std::string_view tableName) const {
-    auto it = std::lower_bound(Tables.begin(), Tables.end(), tableName,
-                               [](const TNamedTable &t, std::string_view name) { return t.Name < name; });
-    if (it == Tables.end() || it->Name != tableName)
-        throw ETableDataError("Routine table \"" + std::string(tableName) + "\" does not exist");
-    return it->Rows;
+    return table_text::FindTableRows(Tables, tableName, kLabel);
 }
 
 const TRoutineTables &EmbeddedTables() {

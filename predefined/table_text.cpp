@@ -126,4 +126,18 @@ int ParseBaseRef(const TLinePlace &place, std::size_t column, std::string_view c
     return ParseRowRef(place, column, cell.substr(0, colon), rowsSoFar);
 }
 
+TDispatchCells ParseDispatchCells(const TLinePlace &place, std::string_view line) {
+    std::vector<std::string_view> c = Split(line, '\t');
+    if (c.size() != 3) place.Fail("expected code, operation and table separated by tabs");
+    TDispatchCells cells{c[0] == "0" ? 0 : ParsePositive(c[0]), c[0], c[1], c[2]};
+    if (cells.Code == 0 && c[0] != "0") cells.Code = -1;
+    if (!IsIdentifier(cells.Operation))
+        place.Fail("operation \"" + std::string(cells.Operation) + "\" is no identifier");
+    if (cells.Table.empty() || !std::all_of(cells.Table.begin(), cells.Table.end(), [](char ch) {
+            return (ch >= 'a' && ch <= 'z') || IsDigit(ch) || ch == '_';
+        }))
+        place.Fail("table name \"" + std::string(cells.Table) + "\" is no file name");
+    return cells;
+}
+
 } // namespace tav::table_text

@@ -5,6 +5,7 @@
 
 #include "predefined/table_rows.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,5 +78,29 @@ int ParseRowRef(const TLinePlace &place, std::size_t column, std::string_view ce
 // "@N:ktKind": the row reference and the kind name.
 int ParseBaseRef(const TLinePlace &place, std::size_t column, std::string_view cell, std::size_t rowsSoFar,
                  std::string &kind);
+
+// The rows of the table of that name in a list of named tables sorted by name (elements with Name and Rows);
+// raises ETableDataError "<label> "<name>" does not exist" when there is none.
+template <typename TNamedTable>
+const auto &FindTableRows(const std::vector<TNamedTable> &tables, std::string_view name,
+                          std::string_view label) {
+    auto it = std::lower_bound(tables.begin(), tables.end(), name,
+                               [](const TNamedTable &t, std::string_view n) { return t.Name < n; });
+    if (it == tables.end() || it->Name != name)
+        throw ETableDataError(std::string(label) + " \"" + std::string(name) + "\" does not exist");
+    return it->Rows;
+}
+
+// One line of a dispatch file: target code, table operation, table name.
+struct TDispatchCells {
+    int Code = -1; // -1 unless the first cell is a number without sign or leading zero
+    std::string_view CodeText;
+    std::string_view Operation;
+    std::string_view Table;
+};
+
+// Splits and checks a dispatch line: three cells, an identifier as operation, a file name (a-z, 0-9, _) as
+// table; the caller checks the code.
+TDispatchCells ParseDispatchCells(const TLinePlace &place, std::string_view line);
 
 } // namespace tav::table_text

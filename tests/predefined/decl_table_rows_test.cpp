@@ -1,5 +1,7 @@
 #include "predefined/decl_table_rows.h"
 
+#include "predefined/table_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,15 +9,8 @@
 namespace tav {
 namespace {
 
-// Joins cells with tabs; the sample rows below read like the table files.
-std::string Row(std::initializer_list<std::string_view> cells) {
-    std::string line;
-    for (std::string_view c : cells) {
-        if (!line.empty()) line += '\t';
-        line += c;
-    }
-    return line + "\n";
-}
+using table_test::Row;
+using table_test::TFailureCase;
 
 // clang-format off
 //                                 op                        name          ik                 owner  params              type       kind           gen  base          vis          cm   dirs              intr value pointer
@@ -94,10 +89,7 @@ TEST(DeclTableRows, EveryColumnIsRead) {
 
 TEST(DeclTableRows, MalformedRowsFailWithTheirLine) {
     // clang-format off
-    struct Case {
-        std::string text;
-        std::string message; // part of the error text
-    } cases[] = {
+    const TFailureCase cases[] = {
         {kRoot + "AddRootType\tIInterface\n", "line 2: expected 15 tab-separated cells, found 2"},
         {kRoot + "\n" + kRecord, "line 2: blank line"},
         {Row({"AddRootClass", "TObject", "~", "~", "~", "~", "ktClass", "~", "~", "~", "~", "~", "~", "~", "~"}), "unknown builder operation"},
@@ -127,15 +119,9 @@ TEST(DeclTableRows, MalformedRowsFailWithTheirLine) {
         {"# only a comment\n", "has no rows"},
     };
     // clang-format on
-    for (const Case &c : cases) {
-        try {
-            ParseDeclTable("sample", c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ETableDataError &e) {
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-            EXPECT_NE(e.Message().find("Declaration table \"sample\""), std::string::npos) << e.Message();
-        }
-    }
+    table_test::ExpectTableErrors(
+        cases, [](const std::string &text) { ParseDeclTable("sample", text); },
+        "Declaration table \"sample\"");
 }
 
 TEST(DeclDispatch, SparseCodesInAscendingOrder) {
@@ -148,10 +134,7 @@ TEST(DeclDispatch, SparseCodesInAscendingOrder) {
     EXPECT_EQ(entries[1].Table, "delphi13_win64");
     EXPECT_TRUE(ParseDeclDispatch("# nothing yet\n").empty());
 
-    struct Case {
-        std::string text;
-        std::string message;
-    } cases[] = {
+    const TFailureCase cases[] = {
         {"119\tA\tt\n118\tA\tt\n", "line 2: target code 118 after 119"},
         {"119\tA\tt\n119\tA\tt\n", "target code 119 after 119"},
         {"128\tA\tt\n", "target code \"128\" is none of 0 to 127"},
@@ -159,14 +142,7 @@ TEST(DeclDispatch, SparseCodesInAscendingOrder) {
         {"118\tA\n", "expected code, operation and table"},
         {"118\tA\tWin-32\n", "is no file name"},
     };
-    for (const Case &c : cases) {
-        try {
-            ParseDeclDispatch(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ETableDataError &e) {
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-        }
-    }
+    table_test::ExpectTableErrors(cases, [](const std::string &text) { ParseDeclDispatch(text); });
 }
 
 } // namespace
