@@ -1,15 +1,14 @@
 #include "predefined/table_rows.h"
 
+#include "predefined/table_text.h"
 #include "predefined/tables/routine_table_data.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tav {
 
 namespace {
 
-constexpr std::string_view kNone = "~";
 constexpr std::size_t kColumnCount = 11;
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "operation",  "name",      "parameters", "type",  "kind",   "base",
@@ -56,149 +55,38 @@ constexpr TOperationRules RulesOf(TTableOperation op) {
     return {};
 }
 
-class TLineParser {
-public:
-    TLineParser(std::string_view table, int line) : FTable(table), FLine(line) {}
+using table_text::IsIdentifier;
+using table_text::IsKindName;
+using table_text::IsTypeText;
+using table_text::kNone;
+using table_text::TLinePlace;
 
-    [[noreturn]] void Fail(std::string_view what) const {
-        throw ETableDataError("Routine table \"" + std::string(FTable) + "\", line " + std::to_string(FLine) +
-                              ": " + std::string(what));
-    }
-    [[noreturn]] void FailCell(std::size_t column, std::string_view cell, std::string_view what) const {
-        Fail("column " + std::string(kColumnNames[column]) + " \"" + std::string(cell) +
-             "\": " + std::string(what));
-    }
-
-private:
-    std::string_view FTable;
-    int FLine;
-};
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsIdentifier(std::string_view s) {
-    if (s.empty() || !IsLetter(s[0])) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
-}
-
-bool IsTypeText(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return IsLetter(c) || IsDigit(c) || c == '.' || c == '<' || c == '>';
-    });
-}
-
-bool IsKindName(std::string_view s) {
-    return s.size() > 2 && s.starts_with("kt") && IsIdentifier(s);
-}
-
-// A positive decimal number without sign or leading zero; 0 when the text is none.
-int ParsePositive(std::string_view s) {
-    if (s.empty() || s.size() > 6 || s[0] == '0') return 0;
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return (ec == std::errc() && end == s.data() + s.size()) ? value : 0;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t pos = text.find(separator, start);
-        if (pos == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
-
-// Calls onLine(text, lineNumber) for every line that is not a comment; rejects blank lines.
-template <typename F> void ForEachDataLine(std::string_view table, std::string_view text, F onLine) {
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        ++lineNumber;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.starts_with('#')) continue;
-        if (line.empty()) TLineParser(table, lineNumber).Fail("blank line");
-        onLine(line, lineNumber);
-    }
-}
-
-std::vector<TRoutineTableParam> ParseParams(const TLineParser &p, std::string_view cell) {
-    std::vector<TRoutineTableParam> params;
-    for (std::string_view item : Split(cell, ';')) {
-        TRoutineTableParam param;
-        if (item.size() < 2 || std::string_view("./01234").find(item[0]) == std::string_view::npos)
-            p.FailCell(colParams, cell,
-                       "parameter \"" + std::string(item) + "\" lacks a kind character ./01234");
-        param.Kind = item[0];
-        item.remove_prefix(1);
-        if (item.ends_with('?')) {
-            param.Optional = true;
-            item.remove_suffix(1);
-        }
-        std::size_t colon = item.find(':');
-        param.Name = std::string(item.substr(0, colon));
-        if (!IsIdentifier(param.Name))
-            p.FailCell(colParams, cell, "parameter name \"" + param.Name + "\" is no identifier");
-        if (colon != std::string_view::npos) {
-            param.TypeName = std::string(item.substr(colon + 1));
-            if (!IsTypeText(param.TypeName))
-                p.FailCell(colParams, cell, "parameter type \"" + param.TypeName + "\" is no type name");
-        }
-        params.push_back(std::move(param));
-    }
-    return params;
-}
+constexpr std::string_view kLabel = "Routine table";
 
 // "@N" (or "@N:ktKind" when kind is given) naming an earlier row that added a type.
-int ParseTypeRef(const TLineParser &p, TColumn column, std::string_view cell,
+int ParseTypeRef(const TLinePlace &p, TColumn column, std::string_view cell,
                  const std::vector<TRoutineTableRow> &rows, std::string *kind) {
-    std::string_view ref = cell;
-    if (kind) {
-        std::size_t colon = cell.find(':');
-        if (colon == std::string_view::npos || !IsKindName(cell.substr(colon + 1)))
-            p.FailCell(column, cell, "expected @N:ktKind");
-        *kind = std::string(cell.substr(colon + 1));
-        ref = cell.substr(0, colon);
-    }
-    int number = ref.starts_with('@') ? ParsePositive(ref.substr(1)) : 0;
-    if (number == 0) p.FailCell(column, cell, "expected @N, a row number");
-    if (number > static_cast<int>(rows.size())) p.FailCell(column, cell, "names no earlier row");
+    const int number = kind ? table_text::ParseBaseRef(p, column, cell, rows.size(), *kind)
+                            : table_text::ParseRowRef(p, column, cell, rows.size());
     if (rows[number - 1].Operation != TTableOperation::AddSimpleType)
         p.FailCell(column, cell, "names a row that adds no type");
     return number;
 }
 
-void ParsePointer(const TLineParser &p, std::string_view cell, TRoutineTableRow &row) {
+void ParsePointer(const TLinePlace &p, std::string_view cell, TRoutineTableRow &row) {
     std::size_t hash = cell.find('#');
     std::string_view field = cell.substr(0, hash);
     if (!IsIdentifier(field)) p.FailCell(colPointer, cell, "pointer field is no identifier");
     row.PointerField = std::string(field);
     if (hash != std::string_view::npos) {
-        row.PointerIndex = ParsePositive(cell.substr(hash + 1));
+        row.PointerIndex = table_text::ParsePositive(cell.substr(hash + 1));
         if (row.PointerIndex == 0) p.FailCell(colPointer, cell, "expected Field#n with n from 1");
     }
 }
 
-TRoutineTableRow ParseRow(const TLineParser &p, std::string_view line,
+TRoutineTableRow ParseRow(const TLinePlace &p, std::string_view line,
                           const std::vector<TRoutineTableRow> &rows) {
-    std::vector<std::string_view> c = Split(line, '\t');
-    if (c.size() != kColumnCount)
-        p.Fail("expected " + std::to_string(kColumnCount) + " tab-separated cells, found " +
-               std::to_string(c.size()));
-    for (std::size_t i = 0; i < c.size(); ++i)
-        if (c[i].empty() && i != colValue) p.FailCell(i, c[i], "empty (write ~ for none)");
+    std::vector<std::string_view> c = table_text::SplitCells(p, line, kColumnCount, colValue);
 
     TRoutineTableRow row;
     row.Number = static_cast<int>(rows.size()) + 1;
@@ -215,7 +103,7 @@ TRoutineTableRow ParseRow(const TLineParser &p, std::string_view line,
 
     if (!IsIdentifier(c[colName])) p.FailCell(colName, c[colName], "is no identifier");
     row.Name = std::string(c[colName]);
-    if (takes(colParams, rules.Params)) row.Params = ParseParams(p, c[colParams]);
+    if (takes(colParams, rules.Params)) row.Params = table_text::ParseParams(p, colParams, c[colParams]);
     if (takes(colType, rules.Type)) {
         if (!IsTypeText(c[colType])) p.FailCell(colType, c[colType], "is no type name");
         row.TypeName = std::string(c[colType]);
@@ -229,16 +117,8 @@ TRoutineTableRow ParseRow(const TLineParser &p, std::string_view line,
         p.FailCell(colKind, c[colKind], "a type kind is required");
     }
     if (takes(colBase, rules.Base)) row.BaseRow = ParseTypeRef(p, colBase, c[colBase], rows, &row.BaseKind);
-    if (takes(colDirectives, rules.Directives)) {
-        for (std::string_view d : Split(c[colDirectives], ',')) {
-            if (!IsIdentifier(d))
-                p.FailCell(colDirectives, c[colDirectives],
-                           "directive \"" + std::string(d) + "\" is no name");
-            if (row.HasDirective(d))
-                p.FailCell(colDirectives, c[colDirectives], "directive \"" + std::string(d) + "\" twice");
-            row.Directives.emplace_back(d);
-        }
-    }
+    if (takes(colDirectives, rules.Directives))
+        row.Directives = table_text::ParseDirectives(p, colDirectives, c[colDirectives]);
     if (c[colIntrinsic] != "1" && c[colIntrinsic] != "0")
         p.FailCell(colIntrinsic, c[colIntrinsic], "expected 1 or 0");
     row.Intrinsic = c[colIntrinsic] == "1";
@@ -287,35 +167,28 @@ std::string TRoutineTableRow::PointerText() const {
 
 std::vector<TRoutineTableRow> ParseRoutineTable(std::string_view tableName, std::string_view text) {
     std::vector<TRoutineTableRow> rows;
-    ForEachDataLine(tableName, text, [&](std::string_view line, int lineNumber) {
-        rows.push_back(ParseRow(TLineParser(tableName, lineNumber), line, rows));
-    });
+    table_text::ForEachLine(
+        kLabel, tableName, text, [&](std::string_view line, int lineNumber, bool comment) {
+            if (!comment)
+                rows.push_back(ParseRow(TLinePlace(kLabel, tableName, lineNumber, kColumnNames), line, rows));
+        });
     if (rows.empty()) throw ETableDataError("Routine table \"" + std::string(tableName) + "\" has no rows");
     return rows;
 }
 
 std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
     std::vector<TRoutineDispatchEntry> entries;
-    ForEachDataLine("dispatch", text, [&](std::string_view line, int lineNumber) {
-        TLineParser p("dispatch", lineNumber);
-        std::vector<std::string_view> c = Split(line, '\t');
-        if (c.size() != 3) p.Fail("expected code, operation and table separated by tabs");
-        const int expected = static_cast<int>(entries.size());
-        int code = -1;
-        if (c[0] == "0")
-            code = 0;
-        else if (int n = ParsePositive(c[0]); n > 0)
-            code = n;
-        if (code != expected)
-            p.Fail("target code \"" + std::string(c[0]) + "\" where code " + std::to_string(expected) +
-                   " is due (one line per code, in order)");
-        if (!IsIdentifier(c[1])) p.Fail("operation \"" + std::string(c[1]) + "\" is no identifier");
-        if (c[2].empty() || !std::all_of(c[2].begin(), c[2].end(), [](char ch) {
-                return (ch >= 'a' && ch <= 'z') || IsDigit(ch) || ch == '_';
-            }))
-            p.Fail("table name \"" + std::string(c[2]) + "\" is no file name");
-        entries.push_back({code, std::string(c[1]), std::string(c[2])});
-    });
+    table_text::ForEachLine(
+        kLabel, "dispatch", text, [&](std::string_view line, int lineNumber, bool comment) {
+            if (comment) return;
+            const TLinePlace p(kLabel, "dispatch", lineNumber, {});
+            const table_text::TDispatchCells c = table_text::ParseDispatchCells(p, line);
+            const int expected = static_cast<int>(entries.size());
+            if (c.Code != expected)
+                p.Fail("target code \"" + std::string(c.CodeText) + "\" where code " +
+                       std::to_string(expected) + " is due (one line per code, in order)");
+            entries.push_back({c.Code, std::string(c.Operation), std::string(c.Table)});
+        });
     if (entries.size() != kRoutineTargetCount)
         throw ETableDataError("Routine dispatch has " + std::to_string(entries.size()) +
                               " target codes, not " + std::to_string(kRoutineTargetCount));
@@ -323,11 +196,7 @@ std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text) {
 }
 
 const std::vector<TRoutineTableRow> &TRoutineTables::Rows(std::string_view tableName) const {
-    auto it = std::lower_bound(Tables.begin(), Tables.end(), tableName,
-                               [](const TNamedTable &t, std::string_view name) { return t.Name < name; });
-    if (it == Tables.end() || it->Name != tableName)
-        throw ETableDataError("Routine table \"" + std::string(tableName) + "\" does not exist");
-    return it->Rows;
+    return table_text::FindTableRows(Tables, tableName, kLabel);
 }
 
 const TRoutineTables &EmbeddedTables() {

@@ -1,5 +1,7 @@
 #include "predefined/table_rows.h"
 
+#include "predefined/table_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,15 +9,8 @@
 namespace tav {
 namespace {
 
-// Joins cells with tabs; the sample rows below read like the table files.
-std::string Row(std::initializer_list<std::string_view> cells) {
-    std::string line;
-    for (std::string_view c : cells) {
-        if (!line.empty()) line += '\t';
-        line += c;
-    }
-    return line + "\n";
-}
+using table_test::Row;
+using table_test::TFailureCase;
 
 const std::string kHeader =
     "# operation\tname\tparameters\ttype\tkind\tbase\tdirectives\tintrinsic\towner\tvalue\tpointer\n";
@@ -80,10 +75,7 @@ TEST(RoutineTableRows, MalformedRowsFailWithTheirLine) {
         Row({"AddIntrinsicFunction", "Abs", ".X", "~", "~", "~", "~", "1", "~", "~", "~"});
     const std::string type =
         Row({"AddSimpleType", "TClass", "~", "~", "ktClassRef", "~", "~", "1", "~", "~", "~"});
-    struct Case {
-        std::string text;
-        std::string message; // part of the error text
-    } cases[] = {
+    const TFailureCase cases[] = {
         {good + "AddIntrinsicFunction\tAbs\n", "line 2: expected 11 tab-separated cells, found 2"},
         {good + "\n" + good, "line 2: blank line"},
         {Row({"AddIntrinsicThing", "Abs", "~", "~", "~", "~", "~", "1", "~", "~", "~"}),
@@ -127,19 +119,14 @@ TEST(RoutineTableRows, MalformedRowsFailWithTheirLine) {
          "names no earlier row"},
         {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "1", "~", "~"}),
          "expected @N"},
+        {type + Row({"AddPredefinedConstant", "A", "~", "~", "ktInt32", "~", "~", "1", "@-1", "~", "~"}),
+         "expected @N"},
         {type + Row({"AddSimpleType", "P", "~", "~", "ktPointer", "@1", "~", "1", "~", "~", "~"}),
          "@N:ktKind"},
         {"# only a comment\n", "has no rows"},
     };
-    for (const Case &c : cases) {
-        try {
-            ParseRoutineTable("sample", c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ETableDataError &e) {
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-            EXPECT_NE(e.Message().find("\"sample\""), std::string::npos) << e.Message();
-        }
-    }
+    table_test::ExpectTableErrors(
+        cases, [](const std::string &text) { ParseRoutineTable("sample", text); }, "\"sample\"");
 }
 
 TEST(RoutineTableRows, CarriageReturnsAreTolerated) {
@@ -162,10 +149,7 @@ TEST(RoutineDispatch, EveryCodeOnceInOrder) {
     EXPECT_EQ(entries[127].TargetCode, 127);
     EXPECT_EQ(entries[127].Table, "some_table");
 
-    struct Case {
-        std::string text;
-        std::string message;
-    } cases[] = {
+    const TFailureCase cases[] = {
         {Dispatch(127), "has 127 target codes, not 128"},
         {Dispatch(128, 5), "line 7: target code \"6\" where code 5 is due"},
         {Dispatch(128) + "127\tAddPredefinedRoutinesX\tsome_table\n", "where code 128 is due"},
@@ -173,14 +157,7 @@ TEST(RoutineDispatch, EveryCodeOnceInOrder) {
         {"0\tAddPredefinedRoutinesX\n", "expected code, operation and table"},
         {"0\tAddPredefinedRoutinesX\tSome-Table\n", "is no file name"},
     };
-    for (const Case &c : cases) {
-        try {
-            ParseRoutineDispatch(c.text);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const ETableDataError &e) {
-            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-        }
-    }
+    table_test::ExpectTableErrors(cases, [](const std::string &text) { ParseRoutineDispatch(text); });
 }
 
 TEST(RoutineDispatch, CodesOutsideTheRangeHaveNoTable) {

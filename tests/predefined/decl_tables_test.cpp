@@ -1,0 +1,439 @@
+// The embedded System declaration tables against the counts, rows and members that their targets must get.
+#include "predefined/decl_table_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+struct TDeclManifest {
+    const char *Table;
+    std::vector<int> Codes;
+    const char *Operation;
+    int Rows;
+    std::array<int, 7> Regions; // rows of R1 to R7
+    int TObjectMembers;
+    std::map<std::string, int> Pointers; // pointer name -> row number
+};
+
+const std::vector<TDeclManifest> &Manifest() {
+    // clang-format off
+    static const std::vector<TDeclManifest> m = {
+        //  table              codes       operation                          rows   R1   R2   R3   R4   R5   R6   R7  TObject
+        {"delphi13_win32", {118},      "AddPredefinedDeclsDelphi13Win32", 1313, {183, 221, 174, 234, 221, 134, 146}, 36,
+         {{"TObject", 184}, {"TObjectFree", 186}, {"TMethod", 246}, {"IInterface", 356}, {"GetMemory", 1265}}},
+        {"delphi13_win64", {119, 127}, "AddPredefinedDeclsDelphi13Win64", 1318, {186, 225, 174, 235, 221, 134, 143}, 39,
+         {{"TObject", 187}, {"TObjectFree", 189}, {"TMethod", 253}, {"IInterface", 363}, {"GetMemory", 1270}}},
+        {"delphi13_osx64", {125},      "AddPredefinedDeclsDelphi13OSX64", 1293, {150, 226, 170, 238, 201, 136, 172}, 46,
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"GetMemory", 1236}}},
+    };
+    // clang-format on
+    return m;
+}
+
+// Rows per operation of a region where its description states them.
+struct TOperationManifest {
+    const char *Table;
+    int Region;
+    // variable, constant, type, root type, field, procedure, function, method
+    std::array<int, 8> Counts;
+};
+
+// clang-format off
+const TOperationManifest kOperationManifest[] = {
+    //  table             region  var const type root field proc func meth
+    {"delphi13_win32", 2, {0,  15, 46, 2, 35,  4,  4, 115}},
+    {"delphi13_win32", 3, {0,  50, 81, 0, 43,  0,  0,   0}},
+    {"delphi13_osx64", 3, {0,  50, 77, 0, 43,  0,  0,   0}},
+    {"delphi13_win32", 4, {0,   7, 36, 0, 115, 0,  0,  76}},
+    {"delphi13_win32", 5, {65, 30, 23, 0, 26, 32, 45,   0}},
+    {"delphi13_win64", 5, {65, 30, 23, 0, 26, 32, 45,   0}},
+    {"delphi13_osx64", 5, {58, 32, 25, 0, 26, 22, 38,   0}},
+    {"delphi13_win32", 6, {3,   9, 19, 0, 15, 18, 43,  27}},
+    {"delphi13_win32", 7, {1,  32, 13, 0, 21, 33, 46,   0}},
+};
+// clang-format on
+
+const std::vector<TDeclTableRow> &Rows(const char *table) {
+    return EmbeddedDeclTables().Rows(table);
+}
+
+const TDeclTableRow *Find(const std::vector<TDeclTableRow> &rows, std::string_view name, int nth = 1) {
+    for (const TDeclTableRow &r : rows)
+        if (r.Name == name && --nth == 0) return &r;
+    return nullptr;
+}
+
+// The type row of that name (the first one) and the rows that name it as owner, in table order.
+std::vector<const TDeclTableRow *> Members(const std::vector<TDeclTableRow> &rows, std::string_view typeName,
+                                           int nth = 1) {
+    const TDeclTableRow *type = nullptr;
+    for (const TDeclTableRow &r : rows)
+        if (r.AddsType() && r.Name == typeName && --nth == 0) {
+            type = &r;
+            break;
+        }
+    std::vector<const TDeclTableRow *> members;
+    if (!type) return members;
+    for (const TDeclTableRow &r : rows)
+        if (r.OwnerRow == type->Number && !r.AddsType()) members.push_back(&r);
+    return members;
+}
+
+std::vector<std::string> Names(const std::vector<const TDeclTableRow *> &rows) {
+    std::vector<std::string> names;
+    for (const TDeclTableRow *r : rows)
+        names.push_back(r->Name);
+    return names;
+}
+
+// The parameters of a row as "<kind><name>:<type>[?]" texts, the form the table files use.
+std::string ParamText(const TDeclTableRow &row) {
+    std::string text;
+    for (const TDeclTableParam &p : row.Params) {
+        if (!text.empty()) text += ';';
+        text += p.Kind + p.Name + (p.TypeName.empty() ? "" : ":" + p.TypeName) + (p.Optional ? "?" : "");
+    }
+    return text;
+}
+
+TEST(DeclTables, CountsMatchTheManifest) {
+    ASSERT_EQ(EmbeddedDeclTables().Tables.size(), Manifest().size());
+    for (const TDeclManifest &m : Manifest()) {
+        SCOPED_TRACE(m.Table);
+        const auto &rows = Rows(m.Table);
+        EXPECT_EQ(static_cast<int>(rows.size()), m.Rows);
+        for (int region = 1; region <= 7; ++region) {
+            const auto count = std::count_if(rows.begin(), rows.end(),
+                                             [region](const TDeclTableRow &r) { return r.Region == region; });
+            EXPECT_EQ(count, m.Regions[region - 1]) << "R" << region;
+        }
+        for (int code : m.Codes) {
+            const TDeclDispatchEntry *entry = DeclDispatchFor(code);
+            ASSERT_NE(entry, nullptr) << code;
+            EXPECT_EQ(entry->Table, m.Table);
+            EXPECT_EQ(entry->Operation, m.Operation);
+        }
+    }
+    for (const TOperationManifest &m : kOperationManifest) {
+        SCOPED_TRACE(std::string(m.Table) + " R" + std::to_string(m.Region));
+        std::array<int, 8> counts{};
+        for (const TDeclTableRow &r : Rows(m.Table))
+            if (r.Region == m.Region) ++counts[static_cast<std::size_t>(r.Operation)];
+        EXPECT_EQ(counts, m.Counts);
+    }
+}
+
+TEST(DeclTables, DispatchServesFourTargets) {
+    std::set<int> served;
+    for (int code = 0; code < kRoutineTargetCount; ++code)
+        if (DeclDispatchFor(code)) served.insert(code);
+    EXPECT_EQ(served, (std::set<int>{118, 119, 125, 127}));
+    EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
+    EXPECT_TRUE(DeclTableForTarget(0).empty());
+    EXPECT_TRUE(DeclTableForTarget(124).empty());
+    EXPECT_THROW(DeclDispatchFor(128), ETableDataError);
+    EXPECT_THROW(DeclDispatchFor(-1), ETableDataError);
+}
+
+TEST(DeclTables, PointersArePinnedToTheirRows) {
+    for (const TDeclManifest &m : Manifest()) {
+        SCOPED_TRACE(m.Table);
+        const auto &rows = Rows(m.Table);
+        std::map<std::string, int> pointers;
+        for (const TDeclTableRow &r : rows)
+            if (r.FillsPointer()) pointers[r.PointerName] = r.Number;
+        EXPECT_EQ(pointers, m.Pointers);
+        const TDeclTableRow &tobject = rows[m.Pointers.at("TObject") - 1];
+        EXPECT_EQ(tobject.Operation, TDeclOperation::AddRootType);
+        EXPECT_EQ(tobject.Kind, "ktClass");
+        EXPECT_EQ(tobject.Region, 2);
+        const TDeclTableRow &intf = rows[m.Pointers.at("IInterface") - 1];
+        EXPECT_EQ(intf.Operation, TDeclOperation::AddRootType);
+        EXPECT_EQ(intf.Kind, "ktInterface");
+        const TDeclTableRow &free = rows[m.Pointers.at("TObjectFree") - 1];
+        EXPECT_EQ(free.Name, "Free");
+        EXPECT_EQ(free.OwnerRow, tobject.Number);
+        EXPECT_EQ(free.MethodKind, "ikClassProcedure");
+        const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
+        EXPECT_EQ(method.Name, "TMethod");
+        EXPECT_EQ(method.Kind, "ktRecord");
+        EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
+        const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
+        EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
+        EXPECT_EQ(getMemory.Region, 7);
+        // The two root types are the only ones of the table, TObject first.
+        std::vector<std::string> roots;
+        for (const TDeclTableRow &r : rows)
+            if (r.Operation == TDeclOperation::AddRootType) roots.push_back(r.Name);
+        EXPECT_EQ(roots, (std::vector<std::string>{"TObject", "IInterface"}));
+    }
+}
+
+TEST(DeclTables, TObjectMembers) {
+    const std::vector<std::string> win32 = {"Create",
+                                            "Free",
+                                            "DisposeOf",
+                                            "CleanupInstance",
+                                            "ClassType",
+                                            "FieldAddress",
+                                            "FieldAddress",
+                                            "GetInterface",
+                                            "Equals",
+                                            "GetHashCode",
+                                            "ToString",
+                                            "SafeCallException",
+                                            "AfterConstruction",
+                                            "BeforeDestruction",
+                                            "Dispatch",
+                                            "DefaultHandler",
+                                            "FreeInstance",
+                                            "Destroy",
+                                            "GetDisposed",
+                                            "CheckDisposed",
+                                            "InitInstance",
+                                            "ClassName",
+                                            "ClassNameIs",
+                                            "ClassParent",
+                                            "ClassInfo",
+                                            "InstanceSize",
+                                            "InheritsFrom",
+                                            "MethodAddress",
+                                            "MethodAddress",
+                                            "MethodName",
+                                            "QualifiedClassName",
+                                            "GetInterfaceEntry",
+                                            "GetInterfaceTable",
+                                            "UnitName",
+                                            "UnitScope",
+                                            "NewInstance"};
+    EXPECT_EQ(Names(Members(Rows("delphi13_win32"), "TObject")), win32);
+    for (const TDeclManifest &m : Manifest())
+        EXPECT_EQ(static_cast<int>(Members(Rows(m.Table), "TObject").size()), m.TObjectMembers) << m.Table;
+
+    // Win64 adds CPP_ABI_1 to 3 right after Destroy; OSX64 also constants, a field and hidden methods.
+    const auto win64 = Names(Members(Rows("delphi13_win64"), "TObject"));
+    const auto destroy = std::find(win64.begin(), win64.end(), "Destroy");
+    ASSERT_NE(destroy, win64.end());
+    EXPECT_EQ(std::vector<std::string>(destroy + 1, destroy + 4),
+              (std::vector<std::string>{"CPP_ABI_1", "CPP_ABI_2", "CPP_ABI_3"}));
+    const auto osx = Members(Rows("delphi13_osx64"), "TObject");
+    std::map<std::string, const TDeclTableRow *> osxByName;
+    for (const TDeclTableRow *r : osx)
+        osxByName.emplace(r->Name, r);
+    EXPECT_EQ(osxByName.at("Destroy")->Visibility, "Protected");
+    EXPECT_EQ(osxByName.at("CPP_ABI_2")->Visibility, "Protected");
+    EXPECT_EQ(osxByName.at("objDisposedFlag")->Operation, TDeclOperation::AddPredefinedConstant);
+    EXPECT_EQ(osxByName.at("FRefCount")->Operation, TDeclOperation::AddRecordField);
+    EXPECT_TRUE(osxByName.at("__SetDisposed")->ClassMethod);
+    EXPECT_TRUE(osxByName.at("DisposeOf")->Directives.empty());
+
+    // Columns of a few members, the same in every table.
+    struct Case {
+        const char *Name;
+        int Nth;
+        const char *MethodKind;
+        const char *Params;
+        const char *Result;
+        const char *Visibility;
+        bool ClassMethod;
+        std::vector<std::string> Directives;
+    } cases[] = {
+        {"Create", 1, "ikConstructor", "", "TObject", "Public", false, {}},
+        {"FieldAddress", 1, "ikClassFunction", "/Name:_ShortStr", "Pointer", "Public", false, {"Overload"}},
+        {"FieldAddress",
+         2,
+         "ikClassFunction",
+         "/Name:UnicodeString",
+         "Pointer",
+         "Public",
+         false,
+         {"Overload"}},
+        {"GetInterface", 1, "ikClassFunction", "/IID:TGUID;4Obj", "Boolean", "Public", false, {}},
+        {"ToString", 1, "ikClassFunction", "", "string", "Public", false, {"Virtual"}},
+        {"Dispatch", 1, "ikClassProcedure", "2Message", "", "Public", false, {"Virtual"}},
+        {"GetDisposed", 1, "ikClassFunction", "", "Boolean", "Protected", false, {}},
+        {"InheritsFrom", 1, "ikClassFunction", ".AClass:TClass", "Boolean", "Public", true, {}},
+        {"MethodAddress",
+         2,
+         "ikClassFunction",
+         "/Name:UnicodeString",
+         "Pointer",
+         "Public",
+         true,
+         {"Overload"}},
+        {"NewInstance", 1, "ikClassFunction", "", "TObject", "Public", true, {"Virtual"}},
+    };
+    for (const TDeclManifest &m : Manifest()) {
+        const auto &rows = Rows(m.Table);
+        const int tobject = m.Pointers.at("TObject");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(m.Table) + " " + c.Name);
+            const TDeclTableRow *row = Find(rows, c.Name, c.Nth);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedMethod);
+            EXPECT_EQ(row->OwnerRow, tobject);
+            EXPECT_EQ(row->MethodKind, c.MethodKind);
+            EXPECT_EQ(ParamText(*row), c.Params);
+            EXPECT_EQ(row->TypeName, c.Result);
+            EXPECT_EQ(row->Visibility, c.Visibility);
+            EXPECT_EQ(row->ClassMethod, c.ClassMethod);
+            EXPECT_EQ(row->Directives, c.Directives);
+        }
+    }
+}
+
+TEST(DeclTables, TGUIDMembers) {
+    for (const TDeclManifest &m : Manifest()) {
+        SCOPED_TRACE(m.Table);
+        const auto &rows = Rows(m.Table);
+        const auto members = Members(rows, "TGUID");
+        ASSERT_EQ(Names(members), (std::vector<std::string>{"D1", "D2", "D3", "D4", "IsEmpty", "Equal",
+                                                            "NotEqual", "Empty", "Create", "Create"}));
+        const char *fieldTypes[] = {"Cardinal", "Word", "Word", "array"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
+            EXPECT_EQ(members[i]->TypeName, fieldTypes[i]);
+            EXPECT_EQ(members[i]->Visibility, "Public");
+        }
+        EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
+        EXPECT_FALSE(members[4]->ClassMethod);
+        EXPECT_EQ(members[5]->MethodKind, "ikOperator");
+        EXPECT_EQ(ParamText(*members[5]), "/Left:TGUID;/Right:TGUID");
+        EXPECT_EQ(members[6]->TypeName, "Boolean");
+        EXPECT_TRUE(members[7]->ClassMethod);
+        EXPECT_EQ(members[7]->TypeName, "TGUID");
+        EXPECT_EQ(ParamText(*members[8]), "0Data;.BigEndian:Boolean?");
+        EXPECT_EQ(ParamText(*members[9]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
+        EXPECT_TRUE(members[9]->HasDirective("Overload"));
+        EXPECT_TRUE(members[9]->ClassMethod);
+        // GetInterface names TGUID before the row that declares it.
+        EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
+    }
+}
+
+TEST(DeclTables, Routines) {
+    for (const TDeclManifest &m : Manifest()) {
+        SCOPED_TRACE(m.Table);
+        const auto &rows = Rows(m.Table);
+        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name.
+        const TDeclTableRow *move = Find(rows, "Move", 2);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->Operation, TDeclOperation::AddPredefinedProcedure);
+        EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
+        EXPECT_TRUE(move->Directives.empty());
+        EXPECT_FALSE(move->Intrinsic);
+        EXPECT_EQ(move->Region, 5);
+        const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
+        EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
+        EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
+        EXPECT_EQ(Find(rows, "Move", 3), nullptr);
+
+        const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
+        EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
+        EXPECT_EQ(getMemory.TypeName, "Pointer");
+        EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
+        EXPECT_EQ(rows.back().Name, "GetRTLVersion");
+        EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
+    }
+    // FillChar is an intrinsic routine of the routine tables, not a declaration row.
+    for (int code : {118, 119, 125, 127}) {
+        EXPECT_EQ(Find(DeclTableForTarget(code), "FillChar"), nullptr) << code;
+        const auto &routines = RoutineTableForTarget(code);
+        const auto fillChar = std::find_if(routines.begin(), routines.end(),
+                                           [](const TRoutineTableRow &r) { return r.Name == "FillChar"; });
+        ASSERT_NE(fillChar, routines.end()) << code;
+        EXPECT_EQ(fillChar->Operation, TTableOperation::AddIntrinsicProcedure);
+        ASSERT_EQ(fillChar->Params.size(), 3u);
+        EXPECT_EQ(fillChar->Params[0].Kind, '2');
+        EXPECT_EQ(fillChar->Params[1].TypeName, "Integer");
+        EXPECT_EQ(fillChar->Params[2].TypeName, "Byte");
+        EXPECT_EQ(fillChar->PointerText(), "FillChar");
+    }
+}
+
+TEST(DeclTables, TargetDifferences) {
+    const auto &w32 = Rows("delphi13_win32");
+    const auto &w64 = Rows("delphi13_win64");
+    const auto &osx = Rows("delphi13_osx64");
+    EXPECT_EQ(Find(w32, "IntPtr")->Kind, "ktInt32");
+    EXPECT_EQ(Find(w64, "IntPtr")->Kind, "ktInt64");
+    EXPECT_EQ(Find(osx, "IntPtr")->Kind, "ktInt32");
+    EXPECT_EQ(Find(w64, "THandle")->Kind, "ktUInt64");
+    EXPECT_EQ(Find(w64, "NumSmallBlockTypes")->Value, "46");
+    EXPECT_EQ(Find(osx, "NumSmallBlockTypes")->Value, "55");
+    // HINST twice in the Windows tables (the first without kind), once in OSX64.
+    EXPECT_EQ(Find(w32, "HINST", 1)->Kind, "ktUnknown");
+    EXPECT_EQ(Find(w32, "HINST", 2)->Kind, "ktUInt32");
+    EXPECT_EQ(Find(w64, "HINST", 2)->Kind, "ktUInt64");
+    EXPECT_EQ(Find(osx, "HINST", 1)->Kind, "ktUInt32");
+    EXPECT_EQ(Find(osx, "HINST", 2), nullptr);
+    EXPECT_EQ(Find(osx, "PShortString"), nullptr);
+    EXPECT_EQ(Find(osx, "ImgDelayDescr"), nullptr);
+    EXPECT_EQ(Members(w32, "ImgDelayDescr").size(), 8u);
+    EXPECT_EQ(ParamText(*Find(w64, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(Find(w32, "vmtSelfPtr")->Value, "0");
+    EXPECT_FALSE(Find(w64, "vmtSelfPtr")->HasValue);
+    EXPECT_TRUE(Find(w64, "vmtArcOffset")->HasValue);
+    EXPECT_FALSE(Find(osx, "vmtArcOffset")->HasValue);
+    EXPECT_EQ(Find(w64, "femALLEXCEPT")->Value, "$1F80");
+    EXPECT_EQ(Find(osx, "femALLEXCEPT")->Value, "$003F");
+    EXPECT_EQ(Members(osx, "TVarRec").size(), 17u);
+    EXPECT_EQ(Find(w64, "TVarArgList")->Kind, "ktPointer");
+    EXPECT_EQ(Members(osx, "TVarArgList").size(), 4u);
+    EXPECT_EQ(Members(w32, "TInterfacedObject").size(), 10u);
+    EXPECT_EQ(Members(osx, "TInterfacedObject").size(), 3u);
+    EXPECT_EQ(Members(w32, "TInitContext").size(), 12u);
+    EXPECT_EQ(Members(w64, "TInitContext").size(), 9u);
+    EXPECT_EQ(Members(osx, "TInitContext").size(), 8u);
+    EXPECT_EQ(Members(osx, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Find(w32, "FPower10")->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_EQ(Find(w64, "FPower10")->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(Find(osx, "LibCPP")->Value, "stdc++");
+    // The generic twins: the plain IEnumerator first, the generic one with one parameter after it.
+    EXPECT_EQ(Find(w32, "IEnumerator", 1)->GenericCount, 0);
+    EXPECT_EQ(Find(w32, "IEnumerator", 2)->GenericCount, 1);
+    EXPECT_EQ(Names(Members(w32, "IEnumerator", 2)), (std::vector<std::string>{"GetCurrent"}));
+    EXPECT_EQ(Find(w32, "TArray")->GenericCount, 1);
+    // Nested types of TMonitor name it as their enclosing type.
+    const TDeclTableRow *monitor = Find(w32, "TMonitor");
+    for (const char *nested : {"PWaitingThread", "TWaitingThread", "TSpinWait", "TSpinLock"})
+        EXPECT_EQ(Find(w32, nested)->OwnerRow, monitor->Number) << nested;
+    EXPECT_EQ(Members(w32, "TMonitor").size(), 38u);
+}
+
+TEST(DeclTables, RowsKeepTheirInvariants) {
+    const std::set<std::string> classMethodKinds = {"ikClassFunction",  "ikClassProcedure",
+                                                    "ikConstructor",    "ikDestructor",
+                                                    "ikRecordFunction", "ikRecordProcedure"};
+    for (const auto &table : EmbeddedDeclTables().Tables) {
+        SCOPED_TRACE(table.Name);
+        for (const TDeclTableRow &row : table.Rows) {
+            SCOPED_TRACE(row.Name);
+            // Every constant is intrinsic, nothing else is.
+            EXPECT_EQ(row.Intrinsic, row.Operation == TDeclOperation::AddPredefinedConstant);
+            EXPECT_EQ(row.BaseRow, 0);
+            EXPECT_LE(row.GenericCount, 1);
+            if (row.Operation == TDeclOperation::AddPredefinedConstant) {
+                EXPECT_TRUE(row.Kind == "ktUnknown" || row.Name == "RTLVersion131") << row.Kind;
+            }
+            if (row.Operation == TDeclOperation::AddPredefinedMethod && row.ClassMethod) {
+                EXPECT_TRUE(classMethodKinds.count(row.MethodKind)) << row.MethodKind;
+            }
+            for (const TDeclTableParam &p : row.Params) {
+                const bool untyped = p.Kind == '0' || p.Kind == '2' || p.Kind == '4';
+                EXPECT_EQ(untyped, p.TypeName.empty()) << p.Name;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tav
