@@ -244,6 +244,10 @@ std::string GenericParamsText(const TAbsElement *element);
 // joined by "," and ">"; the bare name for no arguments.
 std::string MakeGenericInstanceName(const TAbsElement *element, const std::vector<TAbsElement *> &args);
 
+// Counts the renames of named elements (a name id replaced by another); indexes by name id that were made
+// before a rename are made again.
+extern std::uint64_t NameChangeCount;
+
 // Interns a name and computes its case mask (bit i: character i is "A".."Z", i < 64).
 std::uint64_t NameCaseMask(std::string_view name) noexcept;
 // Applies a case mask to a lower-case text.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/analysis_globals.h"
+#include "model/code_element.h"
 #include "model/element_classes.h"
 #include "model/element_names.h"
 
@@ -53,6 +54,7 @@ bool TMembers::RemoveEntry(const TAbsBaseElement *element) {
 
 void TMembers::BuildIndex() const {
     FIndex = std::make_unique<std::unordered_map<std::int32_t, std::vector<std::uint32_t>>>();
+    FIndexNames = NameChangeCount;
     FIndex->reserve(FItems.size());
     for (std::size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i]) (*FIndex)[FItems[i]->NameId].push_back(static_cast<std::uint32_t>(i));
@@ -79,7 +81,8 @@ TAbsBaseElement *TMembers::FindHere(std::int32_t nameId, std::int32_t altId, std
             if (matches(*it)) return *it;
         return nullptr;
     }
-    if (!FIndex) BuildIndex();
+    // An element renamed since the index was made stands under its old id there.
+    if (!FIndex || FIndexNames != NameChangeCount) BuildIndex();
     // The positions of both ids, merged from the highest down: the same order as a scan from the end.
     static const std::vector<std::uint32_t> none;
     auto positions = [&](std::int32_t id) -> const std::vector<std::uint32_t> & {

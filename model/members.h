@@ -54,6 +54,7 @@ private:
     std::vector<TAbsBaseElement *> FItems;
     // Positions of the entries per name id, ascending; made once the list is long enough to be worth it.
     mutable std::unique_ptr<std::unordered_map<std::int32_t, std::vector<std::uint32_t>>> FIndex;
+    mutable std::uint64_t FIndexNames = 0; // the rename count the index was made at
 };
 
 // The id of the name text with "<1>" appended (the generic of that name with one type parameter); -1
