@@ -35,6 +35,10 @@ public:
     TAccessorGuard(const TAccessorGuard &) = delete;
     TAccessorGuard &operator=(const TAccessorGuard &) = delete;
     bool Entered() const noexcept { return FEntered; }
+    // A property that is passing on its uses is not used again through an accessor chain.
+    static bool IsActive(const TAbsElement *e) {
+        return std::find(Active().begin(), Active().end(), e) != Active().end();
+    }
 
 private:
     static constexpr std::size_t MaxDepth = 64;
@@ -258,7 +262,7 @@ void TPascalProperty::AddAccessorRefs(TLoc loc, TRefKinds kinds, TParserContext 
     if (!guard.Entered()) return;
     const TRefKinds a = kinds | Bit(TRefKind::Implicit);
     if (HasRefKind(kinds, TRefKind::Read))
-        if (auto *read = As<TAbsBaseElement>(ReadObj)) {
+        if (auto *read = As<TAbsBaseElement>(ReadObj); read && !TAccessorGuard::IsActive(read)) {
             read->AddRef(loc, a, context);
             if (auto *routine = As<TAbsSubprog>(read)) LinkCall(routine, context);
         }
