@@ -274,7 +274,8 @@ TEST_F(Registration, PropertyAccessorsAreFollowedOnce) {
     TPascalType *cls = NewPascalType("TFoo", {0, 1}, kInterfaced, ktClass);
     TPascalProperty *p = NewPascalProperty("Value", {0, 2}, kInterfaced, kPublic, false);
     p->SetOwner(cls);
-    TPascalStrucFunction *getter = NewPascalStrucFunction("GetValue", {0, 3}, kInterfaced, false, kPublic, false);
+    TPascalStrucFunction *getter =
+        NewPascalStrucFunction("GetValue", {0, 3}, kInterfaced, false, kPublic, false);
     getter->SetImplemented(true);
     getter->SetOwner(cls);
     p->ReadObj = getter;

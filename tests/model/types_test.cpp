@@ -23,7 +23,8 @@ protected:
         IInterface = NewRootPascalType("IInterface", {1, 1}, kSystem, ktInterface);
     }
     std::int32_t Id(const char *lower) { return Context->Identifiers->Add(lower); }
-    TPascalStrucProcedure *Method(const char *name, TPascalType *owner, TLoc loc, std::uint8_t vis = kPublic) {
+    TPascalStrucProcedure *Method(const char *name, TPascalType *owner, TLoc loc,
+                                  std::uint8_t vis = kPublic) {
         TPascalStrucProcedure *m = NewPascalStrucProcedure(name, loc, kInterfaced, false, vis);
         m->SetOwner(owner);
         return m;
@@ -82,7 +83,8 @@ TEST_F(Types, ClassLevelMembersGoToTheirOwnList) {
     auto *nestedClass = NewPascalType("TInner", {0, 6}, kInterfaced, ktClass);
     auto *nestedRecord = NewPascalType("TInnerRec", {0, 7}, kInterfaced, ktRecord);
     auto *field = NewPascalField("FValue", {0, 8}, kInterfaced, kPrivate, false);
-    for (TAbsBaseElement *m : std::initializer_list<TAbsBaseElement *>{classMethod, classVar, op, nestedConst})
+    for (TAbsBaseElement *m :
+         std::initializer_list<TAbsBaseElement *>{classMethod, classVar, op, nestedConst})
         m->SetOwner(t);
     nestedClass->SetNestedOuter(t);
     nestedRecord->SetNestedOuter(t);
@@ -219,6 +221,26 @@ TEST_F(Types, AliasTakesTheMembersOfItsType) {
     EXPECT_NE(alias->GetBottomType(), nullptr);
 }
 
+TEST_F(Types, CyclicAncestorChainsEnd) {
+    TPascalType *a = NewPascalType("TA", {0, 1}, kInterfaced, ktClass);
+    TPascalType *b = NewPascalType("TB", {0, 2}, kInterfaced, ktClass);
+    a->SetOwner(b);
+    b->SetOwner(a);
+    Context->IdLists[ilTypes]->Add(a);
+    Context->IdLists[ilTypes]->Add(b);
+    TPascalType *helper = NewPascalType("THelper", {0, 3}, kInterfaced, ktClass);
+    helper->Helps = a;
+    a->AddHelper(helper);
+    EXPECT_EQ(b->HelpedBy, (std::vector<TPascalType *>{helper}));
+    EXPECT_EQ(a->FindMember(Id("missing"), nullptr, nullptr, true, -1, false), nullptr);
+    TAbsBaseElement *found = nullptr;
+    EXPECT_FALSE(a->Members.FindMember(Id("missing"), found, 0, -1, true, true));
+    EXPECT_FALSE(a->HasOwnerNamed(Id("missing")));
+    auto *m = Method("Run", b, {0, 4});
+    ASSERT_TRUE(a->Members.FindMember(Id("run"), found, 0, -1, true, true));
+    EXPECT_EQ(found, m);
+}
+
 TEST_F(Types, DumpOfAPlainType) {
     testing::TFakeLocator locator({"Main", "System"});
     TPascalType *t = NewPascalType("TRec", {0, 1}, kInterfaced, ktRecord);
@@ -295,7 +317,8 @@ TEST_F(MemberLists, LongListsAnswerFromTheIndexLikeAScan) {
     TPascalType *t = NewPascalType("TBig", {0, 1}, kInterfaced, ktClass);
     std::vector<TPascalField *> fields;
     for (int i = 0; i < 40; ++i) {
-        fields.push_back(NewPascalField("F" + std::to_string(i % 20), {0, 2 + i}, kInterfaced, kPublic, false));
+        fields.push_back(
+            NewPascalField("F" + std::to_string(i % 20), {0, 2 + i}, kInterfaced, kPublic, false));
         fields.back()->SetOwner(t);
     }
     TAbsBaseElement *found = nullptr;
