@@ -40,15 +40,24 @@ protected:
     TPascalType *Integer = nullptr;
 };
 
-TEST_F(Registration, WritingThroughAPointerReadsThePointer) {
-    TPascalVariable *p = Var("P", NewPascalType("PInt", {0, 1}, kGlobal, ktPointer));
-    C.Token = TCtxToken::Caret;
-    p->AddRef({0, 5}, K({TRefKind::Set}), &C);
-    const TRef r = Last(p);
-    EXPECT_TRUE(r.Has(TRefKind::Read));
-    EXPECT_TRUE(r.Has(TRefKind::Dereferenced));
-    EXPECT_FALSE(r.Has(TRefKind::Set));
-    EXPECT_EQ(r.StatSeqNo, 7);
+// Writing through a pointer reads the pointer; writing a member of a record reads the record.
+TEST_F(Registration, ATokenTurnsAWriteIntoARead) {
+    const struct {
+        std::uint8_t kind;
+        TCtxToken token;
+        TRefKind added;
+    } cases[] = {{ktPointer, TCtxToken::Caret, TRefKind::Dereferenced},
+                 {ktRecord, TCtxToken::Dot, TRefKind::AlsoMemberAccess}};
+    for (const auto &c : cases) {
+        TPascalVariable *v = Var("V", NewPascalType("TT", {0, 1}, kGlobal, c.kind));
+        C.Token = c.token;
+        v->AddRef({0, 5}, K({TRefKind::Set}), &C);
+        const TRef r = Last(v);
+        EXPECT_TRUE(r.Has(TRefKind::Read)) << int(c.kind);
+        EXPECT_TRUE(r.Has(c.added)) << int(c.kind);
+        EXPECT_FALSE(r.Has(TRefKind::Set)) << int(c.kind);
+        EXPECT_EQ(r.StatSeqNo, 7);
+    }
 }
 
 TEST_F(Registration, ComparingAnObjectReferenceIsASafeRead) {
@@ -186,17 +195,6 @@ TEST_F(Registration, EnumValueCountsInInterfaceThroughItsType) {
 }
 
 // ---- Variables, fields, properties and their instances
-
-TEST_F(Registration, MemberAccessReadsTheVariable) {
-    TPascalType *rec = NewPascalType("TCustomer", {0, 1}, kInterfaced, ktRecord);
-    TPascalVariable *customer = Var("Customer", rec);
-    C.Token = TCtxToken::Dot;
-    customer->AddRef({0, 5}, K({TRefKind::Set}), &C);
-    const TRef r = Last(customer);
-    EXPECT_TRUE(r.Has(TRefKind::Read));
-    EXPECT_TRUE(r.Has(TRefKind::AlsoMemberAccess));
-    EXPECT_FALSE(r.Has(TRefKind::Set));
-}
 
 TEST_F(Registration, WholeRecordWriteWritesItsFieldInstances) {
     TPascalType *rec = NewPascalType("TCustomer", {0, 1}, kInterfaced, ktRecord);
