@@ -60,6 +60,54 @@ TEST_F(Registration, ATokenTurnsAWriteIntoARead) {
     }
 }
 
+TEST_F(Registration, ContextStacksAddTheirKinds) {
+    using Setup = void (*)(testing::TFakeParserContext &);
+    const struct {
+        const char *what;
+        Setup setup;
+        TRefKind expected;
+    } cases[] = {
+        {"loop", [](auto &c) { c.Loop = true; }, TRefKind::InLoop},
+        {"anonymous method", [](auto &c) { c.CodeTypes = {CodeType::AnonymousMethod}; },
+         TRefKind::InAnonMethod},
+        {"case or if", [](auto &c) { c.Conditional = true; }, TRefKind::InCondCode},
+        {"until", [](auto &c) { c.CodeTypes = {CodeType::UntilCondition}; }, TRefKind::RepeatCond},
+        {"while", [](auto &c) { c.CodeTypes = {CodeType::WhileCondition}; }, TRefKind::WhileCond},
+        {"property", [](auto &c) { c.DeclTypes = {9}; }, TRefKind::PropDeclaration},
+        {"after @", [](auto &c) { c.CodeTypes = {CodeType::AfterAt}; }, TRefKind::SafeRead},
+        {"for from", [](auto &c) { c.CodeTypes = {CodeType::ForInitFrom}; }, TRefKind::ForInit1},
+        {"for to", [](auto &c) { c.CodeTypes = {CodeType::ForInitTo}; }, TRefKind::ForInit2},
+        {"except", [](auto &c) { c.CodeTypes = {CodeType::ExceptBlock}; }, TRefKind::InExcept},
+        {"brackets", [](auto &c) { c.Token = TCtxToken::RightBrack; }, TRefKind::InBrackets},
+        {"array element", [](auto &c) { c.Token = TCtxToken::LeftBrack; }, TRefKind::ElementFollows},
+        {"boolean", [](auto &c) { c.NextBoolean = true; }, TRefKind::Bool},
+        {"else", [](auto &c) { c.ElseBranch = true; }, TRefKind::InIfElse},
+    };
+    for (const auto &c : cases) {
+        testing::TFakeParserContext context;
+        c.setup(context);
+        TPascalVariable *v = Var("V", Integer);
+        v->AddRef({0, 3}, K({TRefKind::Read}), &context);
+        EXPECT_TRUE(Last(v).Has(c.expected)) << c.what;
+    }
+}
+
+TEST_F(Registration, MemberOfTheOwnTypeReachedThroughAnotherObject) {
+    TPascalType *cls = NewPascalType("TNode", {0, 1}, kInterfaced, ktClass);
+    TPascalField *next = NewPascalField("Next", {0, 2}, kInterfaced, kPublic, false);
+    next->SetOwner(cls);
+    TPascalStrucProcedure *method = NewPascalStrucProcedure("Walk", {0, 3}, kInterfaced, false, kPublic);
+    method->SetOwner(cls);
+    C.Declaration = method;
+    C.SteerType = true;
+    C.Prev = Var("Other", cls, 4);
+    next->AddRef({0, 9}, K({TRefKind::Read}), &C);
+    EXPECT_TRUE(Last(next).Has(TRefKind::NotSelf));
+    C.Prev = NewPascalParameter("Self", {0, 3}, kLocal, 46);
+    next->AddRef({0, 10}, K({TRefKind::Read}), &C);
+    EXPECT_FALSE(Last(next).Has(TRefKind::NotSelf));
+}
+
 TEST_F(Registration, ComparingAnObjectReferenceIsASafeRead) {
     TPascalType *cls = NewPascalType("TFoo", {0, 1}, kInterfaced, ktClass);
     TPascalVariable *obj = Var("Obj", cls);
