@@ -254,17 +254,17 @@ bool TDelphiProjectReader::ReadListValue(const xmlNode *Group, std::string_view 
     // A value that refers to the less specific groups adds its own part and leaves the key open; a bare
     // reference adds nothing. Any other value ends the chain and comes after the parts collected from
     // the more specific groups.
-    if (const std::size_t inherit = value.find(";" + reference); inherit != std::string::npos) {
+    const std::size_t inherit = value.find(";" + reference);
+    const bool decides = inherit == std::string::npos && value != reference;
+    if (inherit != std::string::npos) {
         Field += ';';
         Field.append(value, 0, inherit);
-    } else if (value == reference) {
-        return false;
-    } else if (!value.empty()) {
+    } else if (decides && !value.empty()) {
         Field += ';';
         Field += value;
     }
     Field.erase(0, Field.starts_with(';') ? 1 : 0);
-    return value.find(";" + reference) == std::string::npos;
+    return decides;
 }
 
 void TDelphiProjectReader::ReadSwitchValue(const xmlNode *Group, std::string_view Key,

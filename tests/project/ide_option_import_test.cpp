@@ -74,6 +74,21 @@ TEST(ReadCompilerOptionsFile, BdsprojLineByLine) {
     EXPECT_EQ(result.DefaultNamespace, "");
 }
 
+TEST(ReadCompilerOptionsFile, BdsprojEntitiesStayText) {
+    TTempFolder temp;
+    const std::string secret = temp.Write("secret.txt", "TOPSECRET");
+    temp.Write("Proj.bdsproj",
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE BorlandProject [ <!ENTITY e SYSTEM \"file://" + secret +
+                   "\"> ]>\n<BorlandProject>\n"
+                   "<Directories Name=\"Conditionals\">A&e;B</Directories>\n"
+                   "</BorlandProject>\n");
+    std::string config;
+    TStringList switches;
+    TImportedCompilerOptions result;
+    ASSERT_TRUE(ReadCompilerOptionsFile(temp / "Proj.dpr", 10, config, switches, result));
+    EXPECT_EQ(result.Conditionals, "A&e;B");
+}
+
 TEST(ReadCompilerOptionsFile, DprojThroughTheProjectReader) {
     TTempFolder temp;
     CopyFixture(temp, "Proj.dproj", "Proj.dproj");
