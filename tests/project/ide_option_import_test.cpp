@@ -20,6 +20,17 @@ std::string CopyFixture(const TTempFolder &Temp, const std::string &Fixture, con
     return Temp.Write(Name, testing::ReadBytes(Fixtures + Fixture));
 }
 
+// One import: the configuration, the switch list and the results.
+struct TImport {
+    std::string Config;
+    TStringList Switches{dupAccept, false};
+    TImportedCompilerOptions Result;
+
+    bool Run(const std::string &MainFile, int Code) {
+        return ReadCompilerOptionsFile(MainFile, Code, Config, Switches, Result);
+    }
+};
+
 TEST(CompilerOptionsFileExt, ByTargetCode) {
     const struct {
         int Code;
@@ -43,35 +54,32 @@ TEST(ReadCompilerOptionsFile, IniFormatsByRelease) {
         {1, {"A8", "B-", "Z+"}, ""}, // the first release knows neither C, H nor the hints and aliases
     };
     for (const auto &row : rows) {
-        std::string config = "Debug";
-        TStringList switches(dupAccept, false);
-        TImportedCompilerOptions result;
-        ASSERT_TRUE(ReadCompilerOptionsFile(temp / "Proj.dpr", row.Code, config, switches, result))
-            << row.Code;
-        EXPECT_EQ(Items(switches), row.Switches) << row.Code;
-        EXPECT_EQ(result.Conditionals, "DEBUG;TRACE");
-        EXPECT_EQ(result.SearchPath, "..\\lib;$(DELPHI)\\Source");
-        EXPECT_EQ(result.UnitAliases, row.UnitAliases);
-        EXPECT_EQ(result.Namespaces, "");
-        EXPECT_EQ(config, "Debug");
+        TImport import;
+        import.Config = "Debug";
+        ASSERT_TRUE(import.Run(temp / "Proj.dpr", row.Code)) << row.Code;
+        EXPECT_EQ(Items(import.Switches), row.Switches) << row.Code;
+        EXPECT_EQ(import.Result.Conditionals, "DEBUG;TRACE");
+        EXPECT_EQ(import.Result.SearchPath, "..\\lib;$(DELPHI)\\Source");
+        EXPECT_EQ(import.Result.UnitAliases, row.UnitAliases);
+        EXPECT_EQ(import.Result.Namespaces, "");
+        EXPECT_EQ(import.Config, "Debug");
     }
 }
 
 TEST(ReadCompilerOptionsFile, BdsprojLineByLine) {
     TTempFolder temp;
     CopyFixture(temp, "Proj.bdsproj", "Proj.bdsproj");
-    std::string config;
-    TStringList switches(dupAccept, false);
-    switches.Add("X+");
-    TImportedCompilerOptions result;
-    ASSERT_TRUE(ReadCompilerOptionsFile(temp / "Proj.dpr", 9, config, switches, result));
+    TImport import;
+    import.Switches.Add("X+");
+    ASSERT_TRUE(import.Run(temp / "Proj.dpr", 9));
     // Z's text continues on the next line, so it is passed over.
-    EXPECT_EQ(Items(switches), (Texts{"X+", "A8", "B-", "O+", "R-", "V+", "Y-", "HINTS-", "WARNINGS+"}));
-    EXPECT_EQ(result.Conditionals, "DEBUG;TRACE");
-    EXPECT_EQ(result.SearchPath, "lib;..\\common");
-    EXPECT_EQ(result.UnitAliases, "WinTypes=Windows");
-    EXPECT_EQ(result.Namespaces, "Borland.Vcl");
-    EXPECT_EQ(result.DefaultNamespace, "");
+    EXPECT_EQ(Items(import.Switches),
+              (Texts{"X+", "A8", "B-", "O+", "R-", "V+", "Y-", "HINTS-", "WARNINGS+"}));
+    EXPECT_EQ(import.Result.Conditionals, "DEBUG;TRACE");
+    EXPECT_EQ(import.Result.SearchPath, "lib;..\\common");
+    EXPECT_EQ(import.Result.UnitAliases, "WinTypes=Windows");
+    EXPECT_EQ(import.Result.Namespaces, "Borland.Vcl");
+    EXPECT_EQ(import.Result.DefaultNamespace, "");
 }
 
 TEST(ReadCompilerOptionsFile, BdsprojEntitiesStayText) {
@@ -82,28 +90,24 @@ TEST(ReadCompilerOptionsFile, BdsprojEntitiesStayText) {
                    "\"> ]>\n<BorlandProject>\n"
                    "<Directories Name=\"Conditionals\">A&e;B</Directories>\n"
                    "</BorlandProject>\n");
-    std::string config;
-    TStringList switches;
-    TImportedCompilerOptions result;
-    ASSERT_TRUE(ReadCompilerOptionsFile(temp / "Proj.dpr", 10, config, switches, result));
-    EXPECT_EQ(result.Conditionals, "A&e;B");
+    TImport import;
+    ASSERT_TRUE(import.Run(temp / "Proj.dpr", 10));
+    EXPECT_EQ(import.Result.Conditionals, "A&e;B");
 }
 
 TEST(ReadCompilerOptionsFile, DprojThroughTheProjectReader) {
     TTempFolder temp;
     CopyFixture(temp, "Proj.dproj", "Proj.dproj");
-    std::string config;
-    TStringList switches(dupAccept, false);
-    switches.Add("O+");
-    TImportedCompilerOptions result;
-    ASSERT_TRUE(ReadCompilerOptionsFile(temp / "Proj.dpr", 107, config, switches, result));
-    EXPECT_EQ(config, "Debug") << "the configuration used comes back";
-    EXPECT_EQ(result.Conditionals, "DEBUG;X");
-    EXPECT_EQ(result.SearchPath, "win32lib;lib");
-    EXPECT_EQ(result.UnitAliases, "WinTypes=Winapi.Windows");
-    EXPECT_EQ(result.Namespaces, "Winapi;System;Vcl");
-    EXPECT_EQ(result.DefaultNamespace, "Proj");
-    EXPECT_EQ(Items(switches), (Texts{"O-", "R+", "W+", "C+", "HINTS-"}));
+    TImport import;
+    import.Switches.Add("O+");
+    ASSERT_TRUE(import.Run(temp / "Proj.dpr", 107));
+    EXPECT_EQ(import.Config, "Debug") << "the configuration used comes back";
+    EXPECT_EQ(import.Result.Conditionals, "DEBUG;X");
+    EXPECT_EQ(import.Result.SearchPath, "win32lib;lib");
+    EXPECT_EQ(import.Result.UnitAliases, "WinTypes=Winapi.Windows");
+    EXPECT_EQ(import.Result.Namespaces, "Winapi;System;Vcl");
+    EXPECT_EQ(import.Result.DefaultNamespace, "Proj");
+    EXPECT_EQ(Items(import.Switches), (Texts{"O-", "R+", "W+", "C+", "HINTS-"}));
 }
 
 TEST(ReadCompilerOptionsFile, FailuresGiveFalseAndNoResults) {
@@ -118,27 +122,23 @@ TEST(ReadCompilerOptionsFile, FailuresGiveFalseAndNoResults) {
     } rows[] = {{"Missing.dpr", 5}, {"Missing.dpr", 107}, {"Broken.dpr", 107},
                 {"Bad.dpr", 5},     {"Dir.dpr", 5},       {"Proj.dpr", 0}};
     for (const auto &row : rows) {
-        std::string config = "Debug";
-        TStringList switches;
-        switches.Add("C-");
-        TImportedCompilerOptions result;
-        result.Conditionals = "stale";
-        EXPECT_FALSE(ReadCompilerOptionsFile(temp / row.Main, row.Code, config, switches, result))
-            << row.Main;
-        EXPECT_EQ(result.Conditionals, "") << row.Main;
-        EXPECT_EQ(Items(switches), Texts{"C-"}) << row.Main;
-        EXPECT_EQ(config, "Debug");
+        TImport import;
+        import.Config = "Debug";
+        import.Switches.Add("C-");
+        import.Result.Conditionals = "stale";
+        EXPECT_FALSE(import.Run(temp / row.Main, row.Code)) << row.Main;
+        EXPECT_EQ(import.Result.Conditionals, "") << row.Main;
+        EXPECT_EQ(Items(import.Switches), Texts{"C-"}) << row.Main;
+        EXPECT_EQ(import.Config, "Debug");
     }
 }
 
 TEST(ReadCompilerOptionsFile, FindsTheFileInAnotherLetterCase) {
     TTempFolder temp;
     CopyFixture(temp, "Proj.dof", "PROJ.DOF");
-    std::string config;
-    TStringList switches;
-    TImportedCompilerOptions result;
-    EXPECT_TRUE(ReadCompilerOptionsFile(temp / "proj.dpr", 5, config, switches, result));
-    EXPECT_EQ(result.Conditionals, "DEBUG;TRACE");
+    TImport import;
+    EXPECT_TRUE(import.Run(temp / "proj.dpr", 5));
+    EXPECT_EQ(import.Result.Conditionals, "DEBUG;TRACE");
 }
 
 TEST(XmlFileSimpleReader, GetTagValue) {
