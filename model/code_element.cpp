@@ -1,0 +1,213 @@
+#include "model/code_element.h"
+
+#include <array>
+
+#include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "model/debug_texts.h"
+#include "model/element_classes.h"
+#include "model/element_names.h"
+#include "model/source_locator.h"
+
+namespace tav {
+
+const char *ElemClassName(TElemClass tag) noexcept {
+    static constexpr std::array<const char *, 24> names = {
+        "TAbsElement",
+        "TDfmObject",
+        "TModule",
+        "TAbsBaseElement",
+        "TJumpLabel",
+        "TAbsTypedElement",
+        "TPascalType",
+        "TAbsPascalVariable",
+        "TPascalVariable",
+        "TPascalFieldInstance",
+        "TPascalPropertyInstance",
+        "TPascalField",
+        "TPascalProperty",
+        "TPascalParameter",
+        "TPascalConstant",
+        "TAbsSubprog",
+        "TModuleBlock",
+        "TPascalProcedure",
+        "TPascalStrucProcedure",
+        "TPascalFunction",
+        "TPascalStrucFunction",
+        "TPascalOperator",
+        "TPascalConstructor",
+        "TPascalDestructor",
+    };
+    const auto i = static_cast<std::size_t>(tag);
+    return i < names.size() ? names[i] : "?";
+}
+
+// ---- Names
+
+std::uint64_t NameCaseMask(std::string_view name) noexcept {
+    std::uint64_t mask = 0;
+    std::size_t pos = 0;
+    for (unsigned i = 0; i < 64 && pos < name.size(); ++i) {
+        const char32_t c = Utf8Next(name, pos);
+        if (c >= U'A' && c <= U'Z') mask |= std::uint64_t(1) << i;
+    }
+    return mask;
+}
+
+std::string ApplyCaseMask(std::string_view lower, std::uint64_t mask) {
+    std::string text(lower);
+    std::size_t pos = 0;
+    for (unsigned i = 0; i < 64 && mask != 0 && pos < text.size(); ++i) {
+        const std::size_t at = pos;
+        Utf8Next(text, pos);
+        if ((mask >> i) & 1u) text[at] = AsciiUpper(text[at]); // only "a".."z" change
+    }
+    return text;
+}
+
+void TAbsElement::SetName(std::string_view name) {
+    if (name.empty()) return;
+    if (!AnalysisGlobals) throw Exception("No analysis context to intern the name " + std::string(name));
+    thread_local std::string lower; // no allocation per name once it has grown
+    AsciiLowerInto(name, lower);
+    NameId = AnalysisGlobals->Identifiers->Add(lower);
+    CaseMask = NameCaseMask(name);
+}
+
+namespace {
+
+// The lower-cased text of a name id in the current identifier table; empty without a context (the
+// table of a freed context is never read) or for an id the table does not hold.
+std::string IdentifierText(std::int32_t nameId) {
+    if (nameId <= 0 || !AnalysisGlobals || nameId >= AnalysisGlobals->Identifiers->GetCount()) return {};
+    return AsciiLowerCase(AnalysisGlobals->Identifiers->GetString(nameId));
+}
+
+std::string CutBeforeAngle(std::string text) {
+    if (auto p = text.find('<'); p != std::string::npos) text.erase(p);
+    return text;
+}
+
+} // namespace
+
+std::string GenericParamsText(const TAbsElement *element) {
+    const auto *base = As<TAbsBaseElement>(element);
+    if (!base || !base->GenericParams || base->GenericParams->empty()) return {};
+    std::string text = "<";
+    for (const TPascalType *p : *base->GenericParams) {
+        text += p ? p->GetName() : "?";
+        text += ',';
+    }
+    text.back() = '>';
+    return text;
+}
+
+std::string MakeGenericInstanceName(const TAbsElement *element, const std::vector<TAbsElement *> &args) {
+    std::string text = CutBeforeAngle(element->GetName());
+    if (args.empty()) return text;
+    text += '<';
+    for (const TAbsElement *a : args) {
+        text += a ? a->GetName() : "?";
+        text += ',';
+    }
+    text.back() = '>';
+    return text;
+}
+
+std::string TAbsElement::GetName() const {
+    if (!CachedName.empty()) return CachedName;
+    std::string text = ApplyCaseMask(IdentifierText(NameId), CaseMask);
+    const auto *base = As<TAbsBaseElement>(this);
+    if (base && base->IsGenericDeclaration()) {
+        text = CutBeforeAngle(std::move(text));
+        if (AnalysisGlobals && AnalysisGlobals->ShowGenericParamNames)
+            text += GenericParamsText(this);
+        else
+            text += "<" + std::to_string(base->NumGenericParams) + ">";
+        return text;
+    }
+    // A name read without a context is not kept: the next build's table may know it.
+    if (base && base->IsGenericInstance()) return text;
+    if (AnalysisGlobals) CachedName = text;
+    return text;
+}
+
+std::string TAbsElement::GetModuleName() const {
+    return LocShortSourceName(DeclBegins);
+}
+
+std::string TAbsElement::GetShortModuleName() const {
+    std::string name = GetModuleName();
+    if (auto p = name.rfind('.'); p != std::string::npos) name.erase(0, p + 1);
+    return name;
+}
+
+bool NameDiffersInCaseOnly(const TAbsElement *element, std::string_view s) {
+    if (!element) return false;
+    const std::string name = element->GetName();
+    return !name.empty() && SameTextAscii(name, s) && name != s;
+}
+
+std::string TAbsElement::GetScopeName() const {
+    return ScopeName(GetScope());
+}
+std::string TAbsElement::GetVisibilityText() const {
+    return VisibilityName(GetVisibility());
+}
+
+// ---- Construction, locations, pooling
+
+void TAbsElement::Init(std::string_view name, TLoc loc) {
+    SetDeclLoc(loc);
+    if (!name.empty()) SetName(name);
+}
+
+void TAbsElement::SetDeclLoc(TLoc loc) noexcept {
+    DeclBegins = loc;
+    DeclEndLine = loc.Line;
+    SetDeclared(loc.ModIndex != SystemModIndex && loc.ModIndex != -1);
+}
+
+TModIndex TAbsElement::GetModIdx() const noexcept {
+    if (IsDeclared()) return DeclBegins.ModIndex;
+    return IsPredefined() ? SystemModIndex : -1;
+}
+
+bool TAbsElement::ContainsLoc(TLoc loc) const noexcept {
+    return loc.ModIndex == DeclBegins.ModIndex && DeclBegins.Line <= loc.Line && loc.Line <= DeclEndLine;
+}
+
+void TAbsElement::MarkIntrinsic(bool on) noexcept {
+    if (!on) return;
+    Flags.Include(TElementFlag::Intrinsic);
+    Flags.Include(TElementFlag::Predefined);
+}
+
+void TAbsElement::Clear() {
+    DeclBegins = LocNone;
+    DeclEndLine = 0;
+    Directives = 0;
+    Flags.Clear();
+    CachedName.clear();
+    NameId = 0;
+    Tag = 0;
+    CaseMask = 0;
+}
+
+void TAbsElement::Assign(const TAbsElement &source, TObjectHandler *, TLoc newLoc, TParserContext *) {
+    Directives = source.Directives;
+    DeclBegins = newLoc;
+    DeclEndLine = newLoc.Line;
+    Flags = source.Flags;
+    SetPredefined(false);
+    SetDeclared(true);
+    NameId = source.NameId;
+    Tag = source.Tag;
+    CaseMask = source.CaseMask;
+}
+
+std::string TAbsElement::GetDebugText() const {
+    return ElemDebugName(this);
+}
+
+} // namespace tav

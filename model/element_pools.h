@@ -1,0 +1,130 @@
+// Process-wide pools of code elements, made in advance and reset (not freed) between builds. Objects
+// live in blocks that never move, so every element keeps its address for the life of the process.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "model/element_classes.h"
+
+namespace tav {
+
+template <class T> class TObjectPool {
+public:
+    // Makes `initialCount` blank objects; later growth adds `growthStep` at a time.
+    void Init(int initialCount, int growthStep) {
+        FGrowthStep = growthStep < 1 ? 1 : growthStep;
+        FUsed = 0;
+        AddObjects(initialCount);
+    }
+    // Appends a block of n fresh objects.
+    void AddObjects(int n) {
+        if (n <= 0) return;
+        FBlocks.push_back(std::make_unique<T[]>(static_cast<std::size_t>(n)));
+        T *block = FBlocks.back().get();
+        FObjects.reserve(FObjects.size() + static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            FObjects.push_back(block + i);
+    }
+    void Grow() { AddObjects(FGrowthStep); }
+    // The next unused object, growing the pool when every object is handed out.
+    T *Take() {
+        if (FUsed == GetCapacity()) Grow();
+        return FObjects[static_cast<std::size_t>(FUsed++)];
+    }
+    // Clears every object handed out, from the last to the first; the next taker starts again at the
+    // first object.
+    void Reset() {
+        for (int i = FUsed - 1; i >= 0; --i)
+            FObjects[static_cast<std::size_t>(i)]->Clear();
+        FUsed = 0;
+    }
+    int GetUsed() const noexcept { return FUsed; }
+    int GetCapacity() const noexcept { return static_cast<int>(FObjects.size()); }
+    int GetGrowthStep() const noexcept { return FGrowthStep; }
+    T *GetObject(int index) const noexcept {
+        assert(index >= 0 && index < GetCapacity());
+        return FObjects[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> FBlocks;
+    std::vector<T *> FObjects;
+    int FUsed = 0;
+    int FGrowthStep = 1;
+};
+
+struct TObjectPools {
+    TObjectPools();
+
+    TObjectPool<TPascalField> Fields;
+    TObjectPool<TPascalStrucFunction> StrucFunctions;
+    TObjectPool<TPascalStrucProcedure> StrucProcedures;
+    TObjectPool<TPascalOperator> Operators;
+    TObjectPool<TPascalConstant> Constants;
+    TObjectPool<TPascalConstructor> Constructors;
+    TObjectPool<TPascalDestructor> Destructors;
+    TObjectPool<TDfmObject> DfmObjects;
+    TObjectPool<TPascalFunction> Functions;
+    TObjectPool<TPascalParameter> Parameters;
+    TObjectPool<TPascalProcedure> Procedures;
+    TObjectPool<TPascalProperty> Properties;
+    TObjectPool<TPascalPropertyInstance> PropertyInstances;
+    TObjectPool<TPascalFieldInstance> FieldInstances;
+    TObjectPool<TPascalType> Types;
+    TObjectPool<TPascalVariable> Variables;
+    TObjectPool<TJumpLabel> JumpLabels;
+    TObjectPool<TModule> Modules;
+    TObjectPool<TModuleBlock> ModuleBlocks;
+
+    void Reset();
+};
+
+// The pools of the process, made with their initial objects on first use.
+TObjectPools &ObjectPools();
+void CreateObjectPools();
+// Clears every object handed out since the last reset (called at the start of every build).
+void ResetObjectPools();
+// Frees the pools and every object in them (at the end of the process).
+void FreeObjectPools() noexcept;
+
+// Private members declared in an interface section get the module-global scope instead.
+std::uint8_t AdjustedMemberScope(std::uint8_t scope, std::uint8_t visibility) noexcept;
+
+// ---- Takers: the next object of a pool, set up. Scope, visibility, parameter, module and block kinds
+// are element-flag codes; the type kind a TPasTypeKind.
+TPascalField *NewPascalField(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t visibility,
+                             bool classVar);
+TPascalStrucFunction *NewPascalStrucFunction(std::string_view name, TLoc loc, std::uint8_t scope,
+                                             bool classMethod, std::uint8_t visibility, bool noResultName);
+TPascalStrucProcedure *NewPascalStrucProcedure(std::string_view name, TLoc loc, std::uint8_t scope,
+                                               bool classMethod, std::uint8_t visibility);
+TPascalOperator *NewPascalOperator(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t visibility);
+TPascalConstant *NewPascalConstant(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t typeKind);
+TPascalConstructor *NewPascalConstructor(std::string_view name, TLoc loc, std::uint8_t scope,
+                                         bool classMethod, std::uint8_t visibility);
+TPascalDestructor *NewPascalDestructor(std::string_view name, TLoc loc, std::uint8_t scope, bool classMethod,
+                                       std::uint8_t visibility);
+TDfmObject *NewDfmObject(std::string_view name, TLoc loc);
+TPascalFunction *NewPascalFunction(std::string_view name, TLoc loc, std::uint8_t scope);
+TPascalParameter *NewPascalParameter(std::string_view name, TLoc loc, std::uint8_t scope,
+                                     std::uint8_t paramKind);
+TPascalProcedure *NewPascalProcedure(std::string_view name, TLoc loc, std::uint8_t scope);
+TPascalProperty *NewPascalProperty(std::string_view name, TLoc loc, std::uint8_t scope,
+                                   std::uint8_t visibility, bool classProperty);
+TPascalPropertyInstance *NewPascalPropertyInstance(std::string_view name, TLoc loc, std::uint8_t scope);
+TPascalFieldInstance *NewPascalFieldInstance(std::string_view name, TLoc loc, std::uint8_t scope);
+// Becomes RootObjectType for ktClass, else RootInterfaceType, before its type kind is set.
+TPascalType *NewRootPascalType(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind);
+TPascalType *NewPascalType(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind);
+TPascalVariable *NewPascalVariable(std::string_view name, TLoc loc, std::uint8_t scope);
+TJumpLabel *NewJumpLabel(std::string_view name, TLoc loc, std::uint8_t scope);
+TModule *NewModule(std::string_view name, TLoc loc, std::uint8_t moduleKind);
+TModuleBlock *NewModuleBlock(TLoc loc, std::uint8_t blockKind);
+
+} // namespace tav

@@ -1,0 +1,44 @@
+#include "model/source_locator.h"
+
+namespace tav {
+namespace {
+const ISourceLocator *gLocator = nullptr;
+}
+
+void SetSourceLocator(const ISourceLocator *locator) noexcept {
+    gLocator = locator;
+}
+const ISourceLocator *CurrentSourceLocator() noexcept {
+    return gLocator;
+}
+
+std::string LocShortSourceName(TLoc loc) {
+    if (loc.ModIndex == SystemModIndex) return "System";
+    if (loc.ModIndex < 0 || !gLocator) return {};
+    return gLocator->ShortSourceName(loc);
+}
+
+int LocRow(TLoc loc) {
+    if (gLocator && loc.ModIndex >= 0 && loc.ModIndex != SystemModIndex) return gLocator->Row(loc);
+    return loc.Line + 1;
+}
+
+std::string LocToStr(TLoc loc) {
+    if (IsLocNone(loc) || loc.Line == -1) return "<undefined>";
+    if (loc.ModIndex == SystemModIndex) return "<System>";
+    std::string source = gLocator && loc.ModIndex >= 0 ? gLocator->SourceName(loc) : std::string("???");
+    return source + "(" + std::to_string(LocRow(loc)) + ")";
+}
+
+std::string LocLineText(TLoc loc) {
+    if (!gLocator || loc.ModIndex < 0 || loc.ModIndex == SystemModIndex) return {};
+    return gLocator->LineText(loc);
+}
+
+std::string ModuleName(TModIndex index) {
+    if (index == SystemModIndex) return "System";
+    if (index < 0 || !gLocator) return {};
+    return gLocator->ModuleName(index);
+}
+
+} // namespace tav

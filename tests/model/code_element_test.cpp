@@ -1,0 +1,282 @@
+#include "model/code_element.h"
+#include "model/debug_texts.h"
+#include "model/element_classes.h"
+#include "model/element_pools.h"
+#include "model/parser_context.h"
+
+#include <gtest/gtest.h>
+
+#include "model/fake_locator.h"
+#include "model/model_fixture.h"
+
+namespace tav {
+namespace {
+
+constexpr std::uint8_t kInterfaced = 26, kGlobal = 27, kLocal = 28, kPrivate = 29, kPublic = 33;
+
+using Names = testing::ModelTest;
+
+TEST_F(Names, StoredAsLowerCaseIdWithCaseMask) {
+    TPascalType *t = NewPascalType("TMyClass", {0, 3}, kInterfaced, ktClass);
+    EXPECT_EQ(t->NameId, Context->Identifiers->IndexOf("tmyclass"));
+    EXPECT_EQ(t->CaseMask, 0b1011u);
+    EXPECT_EQ(t->GetName(), "TMyClass");
+
+    TPascalVariable *foo = NewPascalVariable("Foo", {0, 4}, kGlobal);
+    TPascalVariable *upper = NewPascalVariable("FOO", {0, 5}, kGlobal);
+    EXPECT_EQ(foo->NameId, upper->NameId);
+    EXPECT_EQ(upper->GetName(), "FOO");
+    EXPECT_TRUE(NameDiffersInCaseOnly(foo, "FOO"));
+    EXPECT_FALSE(NameDiffersInCaseOnly(foo, "Foo"));
+    EXPECT_FALSE(NameDiffersInCaseOnly(NewPascalVariable("", {0, 6}, kGlobal), ""));
+}
+
+TEST_F(Names, MaskCoversSixtyFourCharacters) {
+    const std::string capitals(70, 'Q');
+    TPascalVariable *v = NewPascalVariable(capitals, {0, 1}, kGlobal);
+    EXPECT_EQ(v->GetName(), std::string(64, 'Q') + std::string(6, 'q'));
+}
+
+TEST_F(Names, OnlyAsciiLettersFold) {
+    // "Ä" is two bytes but one character: the capital after it is still at position 2.
+    TPascalVariable *v = NewPascalVariable("\xC3\x84_Xy9", {0, 1}, kGlobal);
+    EXPECT_EQ(v->CaseMask, 0b100u);
+    EXPECT_EQ(v->GetName(), "\xC3\x84_Xy9");
+    EXPECT_NE(v->NameId, NewPascalVariable("\xC3\xA4_xy9", {0, 2}, kGlobal)->NameId);
+}
+
+TEST_F(Names, GenericDeclarationShowsCountThenParameterNames) {
+    TPascalType *list = NewPascalType("TList<1>", {0, 1}, kInterfaced, ktClass);
+    EXPECT_EQ(list->GetName(), "TList<1>"); // read before the parameters are known: not kept
+    TPascalType *param = NewPascalType("T", {0, 1}, kLocal, ktUnknown);
+    list->AddGenericParam(param);
+    list->NumGenericParams = 1;
+    EXPECT_EQ(list->GetName(), "TList<1>");
+    Context->ShowGenericParamNames = true;
+    EXPECT_EQ(list->GetName(), "TList<T>");
+    EXPECT_TRUE(list->CachedName.empty());
+
+    TPascalType *pair = NewPascalType("TPair", {0, 2}, kInterfaced, ktRecord);
+    pair->AddGenericParam(NewPascalType("K", {0, 2}, kLocal, ktUnknown));
+    pair->AddGenericParam(nullptr);
+    EXPECT_EQ(GenericParamsText(pair), "<K,?>");
+    TPascalType *str = NewPascalType("string", {1, 0}, 25, ktUnicodeString);
+    EXPECT_EQ(MakeGenericInstanceName(pair, {str, nullptr}), "TPair<string,?>");
+}
+
+TEST_F(Names, ModuleIndexAndDeclaredFlag) {
+    TPascalVariable *v = NewPascalVariable("A", {7, 12}, kGlobal);
+    EXPECT_EQ(v->GetModIdx(), 7);
+    EXPECT_TRUE(v->IsDeclared());
+    TPascalVariable *sys = NewPascalVariable("B", {1, 0}, 25);
+    EXPECT_FALSE(sys->IsDeclared());
+    EXPECT_EQ(sys->GetModIdx(), -1);
+    sys->SetPredefined(true);
+    EXPECT_EQ(sys->GetModIdx(), 1);
+
+    TPascalVariable *copy = NewPascalVariable("", LocNone, 0);
+    copy->Assign(*sys, nullptr, {3, 4}, nullptr);
+    EXPECT_TRUE(copy->IsDeclared());
+    EXPECT_FALSE(copy->IsPredefined());
+    EXPECT_EQ(copy->NameId, sys->NameId);
+    EXPECT_EQ(copy->DeclBegins, (TLoc{3, 4}));
+}
+
+TEST_F(Names, ScopeAndVisibilityGroups) {
+    TPascalField *f = NewPascalField("FPriv", {0, 1}, kInterfaced, kPrivate, false);
+    EXPECT_EQ(f->GetScope(), kGlobal); // private member of an interface section
+    TPascalProperty *p = NewPascalProperty("Priv", {0, 2}, kInterfaced, kPrivate, false);
+    EXPECT_EQ(p->GetScope(), kInterfaced);
+    f->SetScope(kLocal);
+    EXPECT_EQ(f->GetScope(), kLocal);
+    EXPECT_FALSE(f->HasFlag(TElementFlag::ModuleGlobal_Scope));
+    EXPECT_EQ(f->GetVisibility(), kPrivate);
+    EXPECT_EQ(f->GetVisibilityText(), "Private");
+    EXPECT_EQ(f->GetScopeName(), "Local");
+}
+
+TEST_F(Names, ClassTagTests) {
+    TPascalOperator *op = NewPascalOperator("Add", {0, 1}, kInterfaced, kPublic);
+    EXPECT_TRUE(IsA<TPascalFunction>(op));
+    EXPECT_TRUE(IsA<TPascalStrucFunction>(op));
+    EXPECT_FALSE(IsExactly<TPascalFunction>(op));
+    EXPECT_FALSE(IsA<TAbsTypedElement>(op));
+    EXPECT_EQ(std::string(op->ClassName()), "TPascalOperator");
+    EXPECT_EQ(op->ResultVar->GetName(), "Result");
+    TPascalPropertyInstance *pi = NewPascalPropertyInstance("P", {0, 1}, kLocal);
+    EXPECT_TRUE(IsA<TPascalVariable>(pi));
+    EXPECT_TRUE(IsA<TAbsPascalVariable>(pi));
+    EXPECT_FALSE(IsA<TPascalField>(pi));
+}
+
+using Pools = testing::ModelTest;
+
+TEST_F(Pools, GrowByTheGrowthStep) {
+    auto &pool = ObjectPools().Fields;
+    ASSERT_EQ(pool.GetCapacity(), 2048);
+    for (int i = 0; i < 2048; ++i)
+        NewPascalField("F", {0, i}, kGlobal, kPublic, false);
+    TPascalField *first = pool.GetObject(0);
+    TPascalField *next = NewPascalField("G", {0, 1}, kGlobal, kPublic, false);
+    EXPECT_EQ(pool.GetCapacity(), 2048 + 64);
+    EXPECT_EQ(next, pool.GetObject(2048));
+    EXPECT_EQ(pool.GetObject(0), first); // earlier objects never move
+}
+
+TEST_F(Pools, ResetHandsOutTheSameObjectsCleared) {
+    TPascalVariable *v = NewPascalVariable("Counter", {0, 9}, kLocal);
+    v->EnsureRefs().Append(TRef{});
+    v->Tag = 5;
+    ResetObjectPools();
+    TPascalVariable *again = NewPascalVariable("", LocNone, 0);
+    EXPECT_EQ(again, v);
+    EXPECT_EQ(again->NameId, 0);
+    EXPECT_EQ(again->Tag, 0);
+    EXPECT_EQ(again->Refs, nullptr);
+    EXPECT_TRUE(again->CachedName.empty());
+    EXPECT_TRUE(again->Flags.Empty());
+}
+
+TEST_F(Pools, RootTypesAndDefaultAncestors) {
+    TPascalType *intf = NewRootPascalType("IInterface", {1, 0}, 25, ktInterface);
+    EXPECT_EQ(RootInterfaceType, intf);
+    EXPECT_EQ(intf->Owner, nullptr);
+    TPascalType *obj = NewRootPascalType("TObject", {1, 0}, 25, ktClass);
+    EXPECT_EQ(RootObjectType, obj);
+    EXPECT_EQ(obj->Owner, nullptr);
+    EXPECT_EQ(NewPascalType("TFoo", {0, 1}, kInterfaced, ktClass)->Owner, obj);
+    EXPECT_EQ(NewPascalType("IFoo", {0, 2}, kInterfaced, ktInterface)->Owner, intf);
+    EXPECT_EQ(NewPascalType("TRec", {0, 3}, kInterfaced, ktRecord)->Owner, nullptr);
+}
+
+TEST_F(Pools, FormObjectsStartBlank) {
+    TDfmObject *d = NewDfmObject("Button1", {0, 4});
+    d->Height = 20;
+    d->SetShowHint(true);
+    ResetObjectPools();
+    TDfmObject *again = NewDfmObject("", LocNone);
+    EXPECT_EQ(again, d);
+    EXPECT_EQ(again->Height, TDfmObject::NotGiven);
+    EXPECT_EQ(again->TabOrder, -1);
+    EXPECT_EQ(again->BorderIcons, 1);
+    EXPECT_TRUE(again->HasFlag(TElementFlag::TabStop));
+    EXPECT_FALSE(again->HasFlag(TElementFlag::ShowHint));
+}
+
+TEST(AnalysisContext, FreedContextLeavesElementsReadable) {
+    ResetObjectPools();
+    TPascalVariable *v;
+    TPascalVariable *unread;
+    {
+        auto context = std::make_unique<TAnalysisGlobals>();
+        AnalysisGlobals = context.get();
+        v = NewPascalVariable("Total", {0, 1}, kGlobal);
+        unread = NewPascalVariable("Never", {0, 2}, kGlobal);
+        EXPECT_EQ(v->GetName(), "Total");
+        context->FreeIncludeFileCache();
+        context->FreeIncludeFileCache(); // a second free does nothing
+        context.reset();
+        EXPECT_EQ(AnalysisGlobals, nullptr);
+    }
+    EXPECT_EQ(v->GetName(), "Total"); // kept from before
+    EXPECT_EQ(unread->GetName(), ""); // the freed table is never read
+    EXPECT_EQ(ElemDebugName(unread), "<empty_name>");
+    ResetObjectPools();
+}
+
+using DebugTexts = testing::ModelTest;
+
+TEST_F(DebugTexts, EmptyReferenceAndNamelessElement) {
+    EXPECT_EQ(TRefDebugText(EmptyRef), "{0} <undefined> <empty> StatSeqNo=0");
+    TPascalVariable *nameless = NewPascalVariable("", LocNone, 0);
+    EXPECT_EQ(ElemDebugName(nameless), "<empty_name>");
+    EXPECT_EQ(ElemDebugName(nullptr), "nil");
+    EXPECT_EQ(ElemDebugName(NewModuleBlock({0, 1}, 22)), "<moduleblock>");
+    EXPECT_EQ(DebugForElem(nullptr), "nil");
+    EXPECT_EQ(DebugForElem(nameless), "<empty_name> (TPascalVariable  NotDeclared)");
+}
+
+TEST_F(DebugTexts, ReferenceKindsAndTags) {
+    testing::TFakeLocator locator({"Main", "System", "Unit2"});
+    TRef ref;
+    ref.Index = 3;
+    ref.Loc = {2, 9};
+    ref.Kinds = RefKinds({TRefKind::WhileCond, TRefKind::Read, TRefKind::InAnonMethod});
+    ref.StatSeqNo = 4;
+    EXPECT_EQ(TRefDebugText(ref), "{3} Unit2.pas(10) Read+WhileCond StatSeqNo=4");
+
+    TPascalType *cls = NewPascalType("TForm1", {0, 1}, kInterfaced, ktRecord);
+    TPascalProcedure *proc = NewPascalProcedure("Run", {0, 2}, kGlobal);
+    TPascalVariable *a = NewPascalVariable("A", {0, 3}, kLocal);
+    a->Owner = cls;
+    a->SubprogOwner = proc;
+    ref.Tag3 = a;
+    ref.Tag4 = a;
+    EXPECT_EQ(TRefDebugText(ref),
+              "{3} Unit2.pas(10) Read+WhileCond Tag3=TForm1.A (Run) Tag4=TForm1.A (Run)  StatSeqNo=4 "
+              "(!!more than 1 tag!!)");
+    TPascalType *tobject = NewPascalType("TObject", {1, 0}, 25, ktRecord);
+    a->Owner = tobject;
+    EXPECT_EQ(OwnerQualifiedDebugName(a), "A");
+    EXPECT_EQ(QualifiedDebugName(a), "Main.A [TPascalVariable]");
+}
+
+TEST_F(DebugTexts, ElementSummary) {
+    testing::TFakeLocator locator({"Main", "System"});
+    TPascalFunction *f = NewPascalFunction("Sum", {0, 4}, kGlobal);
+    TPascalType *integer = NewPascalType("Integer", {1, 0}, 25, ktInt32);
+    f->ResultVar->PasType = integer;
+    EXPECT_EQ(DebugForElem(f), "Sum (TPascalFunction  Main NumParams=0 Owner=nil MI=0 ResultType=Integer "
+                               "ResultVar=Result [TPascalVariable] Typ=Integer)");
+    TPascalParameter *p = NewPascalParameter("S", {0, 4}, kLocal, 49);
+    p->PasTypeKind = ktUnicodeString;
+    EXPECT_EQ(DebugForElem(p),
+              "S (TPascalParameter  Main Owner=nil (Local)  PT=nil PTK=ktUnicodeString BT=nil "
+              "BTK=ktUnknown Scope=Local ClassScope= MI=0 ParamType=efVar_Param)");
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+class TFakeParserContext : public TParserContext {
+public:
+    TLoc LastIdentLoc() const override { return Ident; }
+    bool InCodeType(std::uint8_t code) const override { return code == Code; }
+    std::uint8_t StatSeqNo() const override { return Seq; }
+
+    TLoc Ident = {0, 5};
+    std::uint8_t Code = 0;
+    std::uint8_t Seq = 7;
+};
+
+using RefRegistration = testing::ModelTest;
+
+TEST_F(RefRegistration, AddTakesWhatTheParserContextKnows) {
+    TPascalFunction *f = NewPascalFunction("Ready", {0, 1}, kGlobal);
+    TFakeParserContext context;
+    context.Code = CodeType::InitializationSection;
+    f->EnsureRefs().Add(f, &context, {0, 9}, RefKinds({TRefKind::RepeatCond}));
+    ASSERT_EQ(f->Refs->GetCount(), 1);
+    const TRef r = f->Refs->GetItem(0);
+    EXPECT_EQ(r.Loc, (TLoc{0, 5})); // a later line than the last identifier read: that identifier's
+    EXPECT_TRUE(r.Has(TRefKind::Initialization));
+    EXPECT_EQ(r.StatSeqNo, 7);
+    EXPECT_TRUE(f->HasFlag(TElementFlag::CalledAsFunc));
+    EXPECT_EQ(Context->StatementRefs, (std::vector<TAbsElement *>{f}));
+
+    TPascalVariable *v = NewPascalVariable("V", {0, 1}, kGlobal);
+    context.Code = CodeType::FinalizationSection;
+    v->EnsureRefs().Add(v, &context, {0, 3}, RefKinds({TRefKind::Read}), 4);
+    v->Refs->Add(v, nullptr, {0, 8}, RefKinds({TRefKind::WhileCond}));
+    EXPECT_EQ(v->Refs->GetItem(0).Loc, (TLoc{0, 3}));
+    EXPECT_TRUE(v->Refs->GetItem(0).Has(TRefKind::Finalization));
+    EXPECT_EQ(v->Refs->GetItem(0).ExprIndex, 4);
+    EXPECT_EQ(v->Refs->GetItem(1).StatSeqNo, 0);
+    EXPECT_FALSE(v->HasFlag(TElementFlag::CalledAsFunc));
+}
+
+} // namespace
+} // namespace tav
