@@ -1,0 +1,70 @@
+#include "foundation/paths.h"
+
+#include "foundation/platform_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using test_support::TTempFolder;
+
+TEST(Paths, PartsWithEitherSeparator) {
+    const struct {
+        const char *path, *folder, *name, *ext;
+    } cases[] = {
+        {"C:\\a\\b\\Unit1.pas", "C:\\a\\b\\", "Unit1.pas", ".pas"},
+        {"/a/b.c/name", "/a/b.c/", "name", ""},
+        {"dir\\sub/x.tar.gz", "dir\\sub/", "x.tar.gz", ".gz"},
+        {"plain", "", "plain", ""},
+        {".hidden", "", ".hidden", ".hidden"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    }
+    EXPECT_EQ(NormalizePathSeparators("a\\b/c\\"), "a/b/c/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("a\\b"), "a/b/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("a/b/"), "a/b/");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("a\\b\\/"), "a/b");
+}
+
+TEST(CaseInsensitiveResolver, FindsNamesWrittenInAnotherCase) {
+    TTempFolder tmp;
+    tmp.Write("Source/Units/MyUnit.PAS");
+    tmp.Write("Source/exact.pas");
+    const std::string base = tmp.Path().string();
+    TCaseInsensitiveResolver resolver;
+
+    const struct {
+        const char *name;
+        std::string expected;
+    } cases[] = {
+        {"source\\units\\myunit.pas", tmp / "Source/Units/MyUnit.PAS"},
+        {"SOURCE/Units/../exact.pas", tmp / "Source/Units/../exact.pas"},
+        {"Source/exact.pas", tmp / "Source/exact.pas"},
+        {"source/missing.pas", ""},
+        {"nofolder/exact.pas", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(resolver.Resolve(base, c.name), c.expected) << c.name;
+    // An absolute name needs no folder.
+    EXPECT_EQ(resolver.Resolve("", base + "/SOURCE/EXACT.PAS"), tmp / "Source/exact.pas");
+}
+
+TEST(CaseInsensitiveResolver, ListsEachFolderOnceUntilCleared) {
+    TTempFolder tmp;
+    tmp.Write("First.pas");
+    const std::string base = tmp.Path().string();
+    TCaseInsensitiveResolver resolver;
+    EXPECT_EQ(resolver.Resolve(base, "first.pas"), tmp / "First.pas");
+    tmp.Write("Second.pas");
+    EXPECT_EQ(resolver.Resolve(base, "second.pas"), "");                 // the cached listing predates it
+    EXPECT_EQ(resolver.Resolve(base, "Second.pas"), tmp / "Second.pas"); // the exact name needs no listing
+    resolver.Clear();
+    EXPECT_EQ(resolver.Resolve(base, "second.pas"), tmp / "Second.pas");
+}
+
+} // namespace
+} // namespace tav
