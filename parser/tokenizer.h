@@ -49,8 +49,8 @@ protected:
 
 private:
     template <TFlavour F> void ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text);
-    template <TFlavour F> void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword,
-                                              std::string &text);
+    template <TFlavour F>
+    void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword, std::string &text);
     template <TFlavour F> TToken ScanString(const char *&textEnd);
     template <TFlavour F> void ScanMultiLinePart(char *&w, std::size_t quotes, bool &high);
     template <TFlavour F> void ScanComment(TToken &kind, std::string &text);
@@ -71,13 +71,13 @@ private:
     const ILineSource *FLines = nullptr;
     std::unique_ptr<char[]> FBuffer;
     char *FDataEnd;
-    char *FTextEnd;        // holds the NUL sentinel
-    char FSavedByte = 0;   // the byte the sentinel replaced
-    char *FPos;            // read position
+    char *FTextEnd;      // holds the NUL sentinel
+    char FSavedByte = 0; // the byte the sentinel replaced
+    char *FPos;          // read position
     char *FTokenStart;
     int FLine = 0;
     bool FSourceEnded = false;
-    std::string FSpill;    // the part of an open token kept over a refill
+    std::string FSpill; // the part of an open token kept over a refill
     bool FSpilled = false;
 };
 
