@@ -27,31 +27,33 @@ TAbstractParser::TAbstractParser(std::string moduleName)
 
 TAbstractParser::~TAbstractParser() = default;
 
+std::string TAbstractParser::TLocatorPlaces::GetSourceName(int line) const {
+    return CurrentSourceLocator()->SourceName({FParser.ModIndex, line});
+}
+
+int TAbstractParser::TLocatorPlaces::GetRow(int line) const {
+    return LocRow({FParser.ModIndex, line});
+}
+
 void TAbstractParser::StartModule(IByteSource &source) {
     FTokenizer->Reset(source);
     FTokenizer->SourceName = FModuleName;
+    FTokenizer->SetLinePlaces(CurrentSourceLocator() != nullptr ? &FPlaces : nullptr);
     FStatementBuf->Clear();
 }
 
 void TAbstractParser::NextToken() {
     std::swap(FToken.PreviousText, FToken.Text);
-    const TBufToken &t = FStatementBuf->ReadToken();
-    FToken.Text = t.Text;
-    FToken.Line = t.Line;
-    FToken.Kind = t.Kind;
-    FToken.Keyword = t.Keyword;
-    if (t.Kind == TToken::toSymbol && t.Keyword == 0) FToken.LastIdentLoc = Location();
-    if (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword)) {
-        AsciiLowerInto(t.Text, FLowerText);
-        FToken.IdentId = AnalysisGlobals->Identifiers->Add(FLowerText);
-    } else {
-        FToken.IdentId = -1;
-    }
+    LoadToken(FStatementBuf->ReadToken());
+    if (FToken.Kind == TToken::toSymbol && FToken.Keyword == 0) FToken.LastIdentLoc = Location();
     TokenRead();
 }
 
 void TAbstractParser::ReadCurrentToken() {
-    const TBufToken &t = FStatementBuf->CurrentToken();
+    LoadToken(FStatementBuf->CurrentToken());
+}
+
+void TAbstractParser::LoadToken(const TBufToken &t) {
     FToken.Text = t.Text;
     FToken.Line = t.Line;
     FToken.Kind = t.Kind;

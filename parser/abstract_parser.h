@@ -89,6 +89,20 @@ protected:
     virtual void TokenRead() {}
 
 private:
+    // Names the file and row of a line of this module for the tokenizer's errors, through the build's
+    // source locator.
+    class TLocatorPlaces : public ILinePlaces {
+    public:
+        explicit TLocatorPlaces(const TAbstractParser &parser) noexcept : FParser(parser) {}
+        std::string GetSourceName(int line) const override;
+        int GetRow(int line) const override;
+
+    private:
+        const TAbstractParser &FParser;
+    };
+
+    // Takes a token of the statement buffer with its identifier id.
+    void LoadToken(const TBufToken &t);
     std::string ReadGroup(TToken open, TToken close, int unclosedError);
 
     std::string FModuleName;
@@ -96,6 +110,7 @@ private:
     std::unique_ptr<TStatementBuf> FStatementBuf;
     TParserToken FToken;
     std::string FLowerText;
+    TLocatorPlaces FPlaces{*this};
 };
 
 } // namespace tav

@@ -113,8 +113,8 @@ void TAnsiTokenizer::Reset(IByteSource &source) {
 }
 
 void TAnsiTokenizer::RaiseAtLine(const char *what) const {
-    const std::string name = FLines ? FLines->GetSourceName(FLine) : SourceName;
-    const int row = FLines ? FLines->GetRow(FLine) : FLine + 1;
+    const std::string name = FPlaces ? FPlaces->GetSourceName(FLine) : SourceName;
+    const int row = FPlaces ? FPlaces->GetRow(FLine) : FLine + 1;
     throw EOwnHandledError(std::string(what) + " in " + name + " on line " + std::to_string(row));
 }
 

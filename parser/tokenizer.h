@@ -36,7 +36,7 @@ public:
     // The module name in error messages.
     std::string SourceName;
     // When set, error messages name the file and row of the line instead of SourceName and line + 1.
-    void SetLineSource(const ILineSource *lines) noexcept { FLines = lines; }
+    void SetLinePlaces(const ILinePlaces *places) noexcept { FPlaces = places; }
 
     // The encoding of the bytes read: Ansi (Windows-1252) or Utf8. Token texts are UTF-8 either way.
     // The ANSI tokenizer starts with Ansi, the others with Utf8.
@@ -68,7 +68,7 @@ private:
     std::uint8_t FTargetCode;
     bool FAnsiInput = true;
     IByteSource *FSource = nullptr;
-    const ILineSource *FLines = nullptr;
+    const ILinePlaces *FPlaces = nullptr;
     std::unique_ptr<char[]> FBuffer;
     char *FDataEnd;
     char *FTextEnd;      // holds the NUL sentinel

@@ -57,6 +57,18 @@ TEST_F(AbstractParserTest, ErrorAtTheEndReportsTheLastLine) {
               "Error loading module U.\r\nCheck that the file format is ANSI or UTF8.");
 }
 
+TEST_F(AbstractParserTest, TokenizerErrorsNameTheFileAndRowOfTheLine) {
+    SetTarget(20);
+    Parser = std::make_unique<TAbstractParser>("U");
+    // The locator answers the lines as those of an include file.
+    Parser->StartModule(Source("inc/defs.inc", std::string("a\r\nb\0", 5)));
+    EXPECT_EQ(ErrorOf([&] {
+                  for (;;)
+                      Parser->NextToken();
+              }),
+              "Invalid character NUL in inc/defs.inc on line 2");
+}
+
 TEST_F(AbstractParserTest, GroupsAndQualifiedNames) {
     TAbstractParser &p = Parse("[1, [2, 3]] (a, (b)) x");
     p.NextToken();

@@ -172,7 +172,7 @@ TEST(Tokenizer, LineTooLongAndNulBytesAreErrors) {
 TEST(Tokenizer, ErrorsNameTheFileAndRowOfALineSource) {
     TMemoryLines lines("inc/defs.inc", "a\nb\n");
     auto tokenizer = MakeTokenizer(Flavour::Utf8, 20);
-    tokenizer->SetLineSource(&lines);
+    tokenizer->SetLinePlaces(&lines);
     const std::string text("a\r\nb\0", 5);
     TMemoryByteSource source(text);
     tokenizer->Reset(source);
@@ -263,6 +263,25 @@ TEST(Tokenizer, TokensSpanningRefillsKeepTheirTextAndLines) {
     }
     EXPECT_GE(comments, 1);
     EXPECT_GE(multiLine, 1);
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(TextSources, LineSourceReaderGivesEveryLineWithCrLfInAnyChunkSize) {
+    const TMemoryLines lines("m", "a\n\r\nbc\r\nd");
+    EXPECT_EQ(lines.GetLineCount(), 4);
+    for (std::size_t chunk = 1; chunk <= 6; ++chunk) {
+        TLineSourceReader reader(lines);
+        std::string text;
+        char buffer[8];
+        while (std::size_t n = reader.Read(buffer, chunk))
+            text.append(buffer, n);
+        EXPECT_EQ(text, "a\r\n\r\nbc\r\nd\r\n") << "chunk " << chunk;
+    }
 }
 
 } // namespace
