@@ -109,12 +109,12 @@ struct TCodeStructures {
 
     // ---- Result lists of the parser. The fields no part of the system fills are left out.
     // Members found through `with` although the name is also bound in the symbol table, with their places.
-    ILocList WithMemberLocs;          // 64/64
-    IElementList WithMemberElements;  // parallel to WithMemberLocs
+    ILocList WithMemberLocs;         // 64/64
+    IElementList WithMemberElements; // parallel to WithMemberLocs
     // A parallel triple of place, element and text per recorded finding; the post-parse clean-up drops
     // the entries without module from all three.
-    ILocList FindingLocs;             // 16/16
-    IElementList FindingElements;     // 16
+    ILocList FindingLocs;         // 16/16
+    IElementList FindingElements; // 16
     IStringListShared FindingTexts;
     ILocList StatementAfterExitLocs;  // an Exit followed by a further statement of its sequence
     ILocList EmptyParenthesesLocs;    // an empty pair of parentheses as parameter list

@@ -19,8 +19,9 @@ namespace {
 
 // The low 32 bits of the build's statement counter.
 std::int32_t CurrentStatementCount() noexcept {
-    return AnalysisGlobals ? static_cast<std::int32_t>(static_cast<std::uint32_t>(AnalysisGlobals->StatementCount))
-                           : 0;
+    return AnalysisGlobals
+               ? static_cast<std::int32_t>(static_cast<std::uint32_t>(AnalysisGlobals->StatementCount))
+               : 0;
 }
 
 std::string Blanks(int n) {
@@ -126,8 +127,8 @@ TStrucBlock *TStructure::GetCurrentBlock() const {
 void TStructure::DumpHeaderAndLocs(TStringList &list, int indent) const {
     const std::string ind = Blanks(indent);
     if (!IsCaseLabel()) {
-        list.Add(std::string(ClassName()) + " @" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + " " +
-                 LocToStr(Start));
+        list.Add(std::string(ClassName()) + " @" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
+                 " " + LocToStr(Start));
         list.Add(ind + "Level: " + std::to_string(Level));
     }
     if (!IsLocNone(Start)) list.Add(ind + "Start: " + LocToStr(Start));

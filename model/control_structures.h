@@ -149,7 +149,8 @@ public:
     bool InMainBlock(TLoc loc) const override;
 
 protected:
-    TLoopStructure(TStructureClass cls, TLoc start, TStructure *parent) : TCondStructure(cls, start, parent) {}
+    TLoopStructure(TStructureClass cls, TLoc start, TStructure *parent)
+        : TCondStructure(cls, start, parent) {}
 };
 
 class TForStructure : public TLoopStructure {

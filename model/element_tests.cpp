@@ -55,9 +55,6 @@ bool IsVariantTyped(const TAbsElement *e) noexcept {
     return KindIs(e, {ktVariant});
 }
 
-bool IsClassOrObjectVariable(const TAbsElement *e) noexcept {
-    return VariableKindIs(e, {ktClass, ktOldObject});
-}
 bool IsClassRefVariable(const TAbsElement *e) noexcept {
     return VariableKindIs(e, {ktClassRef});
 }
@@ -125,9 +122,6 @@ bool ImplementsInterfaceProperty(const TAbsElement *e) noexcept {
 bool IsOutParameter(const TAbsElement *e) noexcept {
     return IsExactly<TPascalParameter>(e) &&
            static_cast<const TPascalParameter *>(e)->GetParamKind() == Ord(TElementFlag::OutParam);
-}
-bool IsDeclaredResultVar(const TAbsElement *e) noexcept {
-    return IsA<TAbsTypedElement>(e) && e->HasFlag(TElementFlag::ResultVar) && !IsLocNone(e->DeclBegins);
 }
 
 } // namespace tav

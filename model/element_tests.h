@@ -10,28 +10,72 @@
 namespace tav {
 
 // ---- Classes (descendants count for the abstract bases only).
-inline bool IsBaseElement(const TAbsElement *e) noexcept { return IsA<TAbsBaseElement>(e); }
-inline bool IsTypedElement(const TAbsElement *e) noexcept { return IsA<TAbsTypedElement>(e); }
-inline bool IsPascalVariable(const TAbsElement *e) noexcept { return IsA<TAbsPascalVariable>(e); }
-inline bool IsSubprog(const TAbsElement *e) noexcept { return IsA<TAbsSubprog>(e); }
-inline bool IsType(const TAbsElement *e) noexcept { return IsExactly<TPascalType>(e); }
-inline bool IsModule(const TAbsElement *e) noexcept { return IsExactly<TModule>(e); }
-inline bool IsModuleBlock(const TAbsElement *e) noexcept { return IsExactly<TModuleBlock>(e); }
-inline bool IsVariable(const TAbsElement *e) noexcept { return IsExactly<TPascalVariable>(e); }
-inline bool IsParameter(const TAbsElement *e) noexcept { return IsExactly<TPascalParameter>(e); }
-inline bool IsConstant(const TAbsElement *e) noexcept { return IsExactly<TPascalConstant>(e); }
-inline bool IsField(const TAbsElement *e) noexcept { return IsExactly<TPascalField>(e); }
-inline bool IsFieldInstance(const TAbsElement *e) noexcept { return IsExactly<TPascalFieldInstance>(e); }
-inline bool IsProperty(const TAbsElement *e) noexcept { return IsExactly<TPascalProperty>(e); }
-inline bool IsPropertyInstance(const TAbsElement *e) noexcept { return IsExactly<TPascalPropertyInstance>(e); }
-inline bool IsProcedure(const TAbsElement *e) noexcept { return IsExactly<TPascalProcedure>(e); }
-inline bool IsPlainFunction(const TAbsElement *e) noexcept { return IsExactly<TPascalFunction>(e); }
-inline bool IsStrucProcedure(const TAbsElement *e) noexcept { return IsExactly<TPascalStrucProcedure>(e); }
-inline bool IsStrucFunction(const TAbsElement *e) noexcept { return IsExactly<TPascalStrucFunction>(e); }
-inline bool IsOperator(const TAbsElement *e) noexcept { return IsExactly<TPascalOperator>(e); }
-inline bool IsConstructor(const TAbsElement *e) noexcept { return IsExactly<TPascalConstructor>(e); }
-inline bool IsDestructor(const TAbsElement *e) noexcept { return IsExactly<TPascalDestructor>(e); }
-inline bool IsJumpLabel(const TAbsElement *e) noexcept { return IsExactly<TJumpLabel>(e); }
+inline bool IsBaseElement(const TAbsElement *e) noexcept {
+    return IsA<TAbsBaseElement>(e);
+}
+inline bool IsTypedElement(const TAbsElement *e) noexcept {
+    return IsA<TAbsTypedElement>(e);
+}
+inline bool IsPascalVariable(const TAbsElement *e) noexcept {
+    return IsA<TAbsPascalVariable>(e);
+}
+inline bool IsSubprog(const TAbsElement *e) noexcept {
+    return IsA<TAbsSubprog>(e);
+}
+inline bool IsType(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalType>(e);
+}
+inline bool IsModule(const TAbsElement *e) noexcept {
+    return IsExactly<TModule>(e);
+}
+inline bool IsModuleBlock(const TAbsElement *e) noexcept {
+    return IsExactly<TModuleBlock>(e);
+}
+inline bool IsVariable(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalVariable>(e);
+}
+inline bool IsParameter(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalParameter>(e);
+}
+inline bool IsConstant(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalConstant>(e);
+}
+inline bool IsField(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalField>(e);
+}
+inline bool IsFieldInstance(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalFieldInstance>(e);
+}
+inline bool IsProperty(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalProperty>(e);
+}
+inline bool IsPropertyInstance(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalPropertyInstance>(e);
+}
+inline bool IsProcedure(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalProcedure>(e);
+}
+inline bool IsPlainFunction(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalFunction>(e);
+}
+inline bool IsStrucProcedure(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalStrucProcedure>(e);
+}
+inline bool IsStrucFunction(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalStrucFunction>(e);
+}
+inline bool IsOperator(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalOperator>(e);
+}
+inline bool IsConstructor(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalConstructor>(e);
+}
+inline bool IsDestructor(const TAbsElement *e) noexcept {
+    return IsExactly<TPascalDestructor>(e);
+}
+inline bool IsJumpLabel(const TAbsElement *e) noexcept {
+    return IsExactly<TJumpLabel>(e);
+}
 
 // ---- Type kinds.
 bool IsArrayTyped(const TAbsElement *e) noexcept;       // ktArrayDyn or ktArrayStat
@@ -43,8 +87,8 @@ bool IsLongStringTyped(const TAbsElement *e) noexcept; // ktAnsiString or ktUnic
 bool IsOldObjectTyped(const TAbsElement *e) noexcept;
 bool IsPointerTyped(const TAbsElement *e) noexcept; // ktPAnsiChar, ktPointer or ktPWideChar
 bool IsVariantTyped(const TAbsElement *e) noexcept;
-// Variable-like elements (TAbsPascalVariable or a descendant) of a kind.
-bool IsClassOrObjectVariable(const TAbsElement *e) noexcept;
+// Variable-like elements (TAbsPascalVariable or a descendant) of a kind (IsObjectVariable: class or
+// old-style object).
 bool IsClassRefVariable(const TAbsElement *e) noexcept;
 bool IsIntegerVariable(const TAbsElement *e) noexcept; // ktInt8..ktInt64, ktUInt8..ktUInt64
 bool IsPointerVariable(const TAbsElement *e) noexcept;
@@ -72,25 +116,41 @@ bool IsGenericInstanceElement(const TAbsElement *e) noexcept;
 bool IsFormRefElement(const TAbsElement *e) noexcept; // a base element with the FormRef flag
 bool ImplementsInterfaceProperty(const TAbsElement *e) noexcept;
 bool IsOutParameter(const TAbsElement *e) noexcept;
-// Flag ResultVar and a declaration location.
-bool IsDeclaredResultVar(const TAbsElement *e) noexcept;
-inline TAbsElement *AsElement(TAbsElement *e) noexcept { return e; }
+inline TAbsElement *AsElement(TAbsElement *e) noexcept {
+    return e;
+}
 
 // ---- Directives.
 inline bool HasDirectiveOf(const TAbsElement *e, TDirective d) noexcept {
     return e && HasDirective(e->Directives, d);
 }
-inline bool IsAbsolute(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::Absolute); }
-inline bool IsAbstract(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::Abstract); }
-inline bool IsAsmCode(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::AsmCode); }
-inline bool IsAsmMacro(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::AsmMacro); }
-inline bool IsAssembler(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::Assembler); }
+inline bool IsAbsolute(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::Absolute);
+}
+inline bool IsAbstract(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::Abstract);
+}
+inline bool IsAsmCode(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::AsmCode);
+}
+inline bool IsAsmMacro(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::AsmMacro);
+}
+inline bool IsAssembler(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::Assembler);
+}
 inline bool HasAutomatedDirective(const TAbsElement *e) noexcept {
     return HasDirectiveOf(e, TDirective::Automated);
 }
-inline bool IsExternal(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::External); }
-inline bool IsMessageHandler(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::Message); }
-inline bool IsOverload(const TAbsElement *e) noexcept { return HasDirectiveOf(e, TDirective::Overload); }
+inline bool IsExternal(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::External);
+}
+inline bool IsMessageHandler(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::Message);
+}
+inline bool IsOverload(const TAbsElement *e) noexcept {
+    return HasDirectiveOf(e, TDirective::Overload);
+}
 inline bool HasOverrideDirective(const TAbsElement *e) noexcept {
     return HasDirectiveOf(e, TDirective::Override);
 }
@@ -99,16 +159,27 @@ inline bool IsVirtualOrDynamic(const TAbsElement *e) noexcept {
 }
 
 // ---- Flags.
-inline bool HasFlagOf(const TAbsElement *e, TElementFlag f) noexcept { return e && e->HasFlag(f); }
-inline bool IsAbstractClass(const TAbsElement *e) noexcept { return HasFlagOf(e, TElementFlag::AbstractClass); }
-inline bool IsClassVar(const TAbsElement *e) noexcept { return HasFlagOf(e, TElementFlag::ClassVar); }
-inline bool IsClassProperty(const TAbsElement *e) noexcept { return HasFlagOf(e, TElementFlag::ClassProperty); }
-inline bool IsNestedType(const TAbsElement *e) noexcept { return HasFlagOf(e, TElementFlag::NestedType); }
-inline bool IsClassMethod(const TAbsElement *e) noexcept { return HasFlagOf(e, TElementFlag::ClassMethod); }
+inline bool HasFlagOf(const TAbsElement *e, TElementFlag f) noexcept {
+    return e && e->HasFlag(f);
+}
+inline bool IsAbstractClass(const TAbsElement *e) noexcept {
+    return HasFlagOf(e, TElementFlag::AbstractClass);
+}
+inline bool IsClassVar(const TAbsElement *e) noexcept {
+    return HasFlagOf(e, TElementFlag::ClassVar);
+}
+inline bool IsClassProperty(const TAbsElement *e) noexcept {
+    return HasFlagOf(e, TElementFlag::ClassProperty);
+}
+inline bool IsClassMethod(const TAbsElement *e) noexcept {
+    return HasFlagOf(e, TElementFlag::ClassMethod);
+}
 inline bool IsInterfacedScope(const TAbsElement *e) noexcept {
     return HasFlagOf(e, TElementFlag::Interfaced_Scope);
 }
-inline bool IsProtected(const TAbsElement *e) noexcept { return HasFlagOf(e, TElementFlag::Protected); }
+inline bool IsProtected(const TAbsElement *e) noexcept {
+    return HasFlagOf(e, TElementFlag::Protected);
+}
 inline bool IsPublicOrPublished(const TAbsElement *e) noexcept {
     return HasFlagOf(e, TElementFlag::Public) || HasFlagOf(e, TElementFlag::Published) ||
            HasFlagOf(e, TElementFlag::PublicPublished);

@@ -60,7 +60,8 @@ TSourceCodeRefs *TAllSourceObjects::Find(std::string_view name) const {
 void TAllSourceObjects::Rename(std::string_view oldName, std::string_view newName) {
     const int oldId = LookupId(oldName);
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
-    const auto newKey = static_cast<std::uint64_t>(AnalysisGlobals->Identifiers->Add(AsciiLowerCase(newName)));
+    const auto newKey =
+        static_cast<std::uint64_t>(AnalysisGlobals->Identifiers->Add(AsciiLowerCase(newName)));
     TSourceCodeRefs *refs = nullptr;
     TSourceCodeRefs *existing = nullptr;
     if (oldId < 0 || !Entries.Find(static_cast<std::uint64_t>(oldId), refs) || Entries.Find(newKey, existing))

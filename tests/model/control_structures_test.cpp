@@ -216,18 +216,19 @@ TEST_F(ControlStructuresTest, TryDump) {
     h->MainBlock->SetStart(L(6));
     h->SetStop(L(6));
     t.SetStop(L(8));
-    EXPECT_EQ(MaskedDump(t), "TTryStructure @# row(3)\n"
-                             "  Level: 0\n"
-                             "  Start: row(3)\n"
-                             "  Stop: row(9)\n"
-                             "  MainBlock:\n"
-                             "    ID=#\n"
-                             "    Start: row(4)\n"
-                             "    Stop: row(9)\n"
-                             "    NumStatements: 0\n"
-                             "  CoversAllValues: 0\n"
-                             "  ExceptLoc=row(6)\n"
-                             "  ExceptionHandlers[0]=EFoo row(7) row(7) MB.Start=row(7) MB.Stop=row(7) CatchesAll=0\n");
+    EXPECT_EQ(MaskedDump(t),
+              "TTryStructure @# row(3)\n"
+              "  Level: 0\n"
+              "  Start: row(3)\n"
+              "  Stop: row(9)\n"
+              "  MainBlock:\n"
+              "    ID=#\n"
+              "    Start: row(4)\n"
+              "    Stop: row(9)\n"
+              "    NumStatements: 0\n"
+              "  CoversAllValues: 0\n"
+              "  ExceptLoc=row(6)\n"
+              "  ExceptionHandlers[0]=EFoo row(7) row(7) MB.Start=row(7) MB.Stop=row(7) CatchesAll=0\n");
 }
 
 // ---- Case statements.
