@@ -32,13 +32,10 @@ const char *Bit(bool b) {
     return b ? "1" : "0";
 }
 
-// The element has a write record in the module of `first` and `last`, on a line between theirs.
+// The element's write-between test; false for nil and for elements without references.
 bool WrittenBetween(const TAbsElement *element, TLoc first, TLoc last) {
     const auto *base = As<TAbsBaseElement>(element);
-    if (!base || !base->Refs) return false;
-    for (const TRef &r : base->Refs->Items())
-        if (RefIsSet(r) && LocInRange(r.Loc, first, last)) return true;
-    return false;
+    return base && base->HasWriteRefBetween(first, last);
 }
 
 const TRefArray *RefsOf(const TAbsElement *element) {
