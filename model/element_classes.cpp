@@ -130,9 +130,6 @@ bool TAbsBaseElement::SameOwner(const TAbsElement *other) const noexcept {
 
 namespace {
 
-// Owner chains of sound input are short; a longer one runs in a cycle (broken source).
-constexpr int MaxOwnerChain = 1000;
-
 bool IsMemberHoldingKind(std::uint8_t kind, bool withEnumAndSet) noexcept {
     switch (kind) {
     case ktClass:
@@ -157,21 +154,21 @@ bool IsMemberHoldingKind(std::uint8_t kind, bool withEnumAndSet) noexcept {
 
 bool TAbsBaseElement::HasOwnerNamed(std::int32_t nameId) const noexcept {
     int steps = 0;
-    for (const TAbsBaseElement *o = Owner; o && steps < MaxOwnerChain; o = o->Owner, ++steps)
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; o = o->Owner, ++steps)
         if (o->NameId == nameId) return true;
     return false;
 }
 
 bool TAbsBaseElement::HasParameterOwner() const noexcept {
     int steps = 0;
-    for (const TAbsBaseElement *o = Owner; o && steps < MaxOwnerChain; o = o->Owner, ++steps)
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; o = o->Owner, ++steps)
         if (IsA<TPascalParameter>(o)) return true;
     return false;
 }
 
 bool TAbsBaseElement::IsOwnerChainUsed() const {
     int steps = 0;
-    for (const TAbsBaseElement *o = Owner; o && steps < MaxOwnerChain; o = o->Owner, ++steps)
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; o = o->Owner, ++steps)
         if (o->IsUsed()) return true;
     return false;
 }
@@ -326,7 +323,7 @@ TAbsElement *TAbsTypedElement::GetBottomType() const {
     if (IsExactly<TPascalType>(this)) {
         // Follow the alias chain to its end; a chain that runs in a cycle ends where it is cut.
         const TAbsBaseElement *t = this;
-        for (int steps = 0; steps < MaxOwnerChain; ++steps) {
+        for (int steps = 0; steps < MaxChainLength; ++steps) {
             const TAbsBaseElement *next = t->PasType;
             if (!next || next == t) return const_cast<TAbsBaseElement *>(t);
             if (!IsExactly<TPascalType>(next)) return next->GetBottomType();
@@ -357,7 +354,8 @@ bool TAbsTypedElement::IsManaged() const {
         break;
     }
     if (IsExactly<TPascalType>(this)) return HasFlag(TElementFlag::AllFieldsManaged);
-    if (IsExactly<TPascalVariable>(this) || IsExactly<TPascalField>(this) || IsExactly<TPascalFieldInstance>(this))
+    if (IsExactly<TPascalVariable>(this) || IsExactly<TPascalField>(this) ||
+        IsExactly<TPascalFieldInstance>(this))
         return PasType && HasManagedRecordType(PasType);
     return false;
 }

@@ -25,6 +25,10 @@ class TPascalProperty;
 class TPascalFieldInstance;
 class TPascalPropertyInstance;
 
+// Owner and ancestor chains of sound source are short; a longer one runs in a cycle (broken source), and
+// every walk along a chain stops after this many steps.
+constexpr int MaxChainLength = 1000;
+
 // ---- An object of a form file.
 class TDfmObject : public TAbsElement {
 public:
@@ -120,7 +124,9 @@ public:
     bool HasSubprogOwner() const noexcept { return SubprogOwner != nullptr; }
     bool TypeHasFields() const noexcept { return PasType && PasType->HasField(); }
     bool HasOwnerNamed(std::int32_t nameId) const noexcept;
-    bool IsOrHasOwnerNamed(std::int32_t nameId) const noexcept { return NameId == nameId || HasOwnerNamed(nameId); }
+    bool IsOrHasOwnerNamed(std::int32_t nameId) const noexcept {
+        return NameId == nameId || HasOwnerNamed(nameId);
+    }
     bool HasParameterOwner() const noexcept;
     bool IsNestedType() const noexcept { return HasFlag(TElementFlag::NestedType); }
     // Some element of the owner chain (not the element itself) is used.
@@ -291,6 +297,7 @@ public:
 
 private:
     void AddHelperAt(TPascalType *helper, int depth);
+    bool HasHelpersInChain() const noexcept;
 };
 
 // The predefined TObject and IInterface of the current build (set by NewRootPascalType).
@@ -427,7 +434,9 @@ public:
     std::uint8_t GetParamKind() const noexcept { return Flags.FirstOf(ParamKindFirst, ParamKindLast); }
     bool IsUntyped() const noexcept;
     bool IsVarOrOut() const noexcept;
-    bool SameKind(const TPascalParameter &other) const noexcept { return GetParamKind() == other.GetParamKind(); }
+    bool SameKind(const TPascalParameter &other) const noexcept {
+        return GetParamKind() == other.GetParamKind();
+    }
     bool SameAs(const TPascalParameter &other) const noexcept;
     // The position in the routine's parameter list; -1 when not there.
     int GetIndex() const noexcept;

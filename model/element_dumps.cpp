@@ -23,7 +23,8 @@ const char *Bool01(bool b) {
 void TAbsElement::DumpTo(TStringList &lines, int indent) const {
     Line(lines, indent, "Name=" + SafeElemDebugName(this) + " " + ClassName());
     Line(lines, indent, "PascalIdKind=" + PascalIdKindName(ElementClassKind(this)));
-    if (const std::string flags = ElementFlagsDebugText(Flags); !flags.empty()) Line(lines, indent, "Flags: " + flags);
+    if (const std::string flags = ElementFlagsDebugText(Flags); !flags.empty())
+        Line(lines, indent, "Flags: " + flags);
     if (const std::string directives = DirectiveDebugText(Directives); !directives.empty())
         Line(lines, indent, "Directives:" + directives);
     if (!IsA<TDfmObject>(this)) {
@@ -75,12 +76,14 @@ void TAbsBaseElement::DumpTo(TStringList &lines, int indent) const {
         if (BaseGenericType) Line(lines, indent, "BaseGenericType=" + QualifiedDebugName(BaseGenericType));
         if (GenericArgs)
             for (std::size_t i = 0; i < GenericArgs->size(); ++i)
-                Line(lines, indent, "GenericArgs[" + std::to_string(i) + "]=" + ElemDebugName((*GenericArgs)[i]));
+                Line(lines, indent,
+                     "GenericArgs[" + std::to_string(i) + "]=" + ElemDebugName((*GenericArgs)[i]));
         if (GenericParams)
             for (std::size_t i = 0; i < GenericParams->size(); ++i)
                 Line(lines, indent,
                      "GenericParams[" + std::to_string(i) + "]=" + ElemDebugName((*GenericParams)[i]));
-        if (NumGenericParams != 0) Line(lines, indent, "NumGenericParams=" + std::to_string(NumGenericParams));
+        if (NumGenericParams != 0)
+            Line(lines, indent, "NumGenericParams=" + std::to_string(NumGenericParams));
         Line(lines, indent, "=========");
     }
     if (Refs)
@@ -90,15 +93,18 @@ void TAbsBaseElement::DumpTo(TStringList &lines, int indent) const {
 
 void TJumpLabel::DumpTo(TStringList &lines, int indent) const {
     TAbsBaseElement::DumpTo(lines, indent);
-    if (LabelLine != -1) Line(lines, indent, "LabelLine=" + std::to_string(LocRow({DeclBegins.ModIndex, LabelLine})));
+    if (LabelLine != -1)
+        Line(lines, indent, "LabelLine=" + std::to_string(LocRow({DeclBegins.ModIndex, LabelLine})));
 }
 
 void TAbsTypedElement::DumpTo(TStringList &lines, int indent) const {
     TAbsBaseElement::DumpTo(lines, indent);
     Line(lines, indent, "PasTypeKind=" + PasTypeKindName(PasTypeKind));
     if (BaseType)
-        Line(lines, indent, "BaseType=" + ElemDebugName(BaseType) + " BaseTypeKind=" + PasTypeKindName(BaseTypeKind));
-    if (const TAbsElement *bottom = GetBottomType()) Line(lines, indent, "BottomType=" + QualifiedDebugName(bottom));
+        Line(lines, indent,
+             "BaseType=" + ElemDebugName(BaseType) + " BaseTypeKind=" + PasTypeKindName(BaseTypeKind));
+    if (const TAbsElement *bottom = GetBottomType())
+        Line(lines, indent, "BottomType=" + QualifiedDebugName(bottom));
     if (IsManaged()) Line(lines, indent, "IsManaged=1");
     if (NestedOuter) Line(lines, indent, "NestedOuter=" + DebugForElem(NestedOuter));
     if (ProcTypeSub) Line(lines, indent, "ProcTypeSub=" + SafeElemDebugName(ProcTypeSub));
@@ -121,7 +127,8 @@ void TPascalType::DumpTo(TStringList &lines, int indent) const {
     Line(lines, indent, "Members, classmembers omitted (D309 not activated)");
     if (DefaultProperty) Line(lines, indent, "DefaultProperty=" + ElemDebugName(DefaultProperty));
     for (std::size_t i = 0; i < EventProperties.size(); ++i)
-        Line(lines, indent, "EventProperties[" + std::to_string(i) + "]=" + ElemDebugName(EventProperties[i]));
+        Line(lines, indent,
+             "EventProperties[" + std::to_string(i) + "]=" + ElemDebugName(EventProperties[i]));
     Line(lines, indent, std::string("ClassInstantiated=") + Bool01(HasFlag(TElementFlag::ClassInstantiated)));
 }
 
@@ -139,7 +146,8 @@ void TPascalField::DumpTo(TStringList &lines, int indent) const {
 
 void TPascalProperty::DumpTo(TStringList &lines, int indent) const {
     TPascalField::DumpTo(lines, indent);
-    if (ImplInterfaceProperty) Line(lines, indent, "ImplInterfaceProperty=" + DebugForElem(ImplInterfaceProperty));
+    if (ImplInterfaceProperty)
+        Line(lines, indent, "ImplInterfaceProperty=" + DebugForElem(ImplInterfaceProperty));
     if (ReadObj) Line(lines, indent, "ReadObj=" + ElemDebugName(ReadObj));
     if (WriteObj) Line(lines, indent, "WriteObj=" + ElemDebugName(WriteObj));
     Line(lines, indent, std::string("UsedFromOtherUnit=") + Bool01(UsedFromOtherUnit));
@@ -149,7 +157,8 @@ void TPascalConstant::DumpTo(TStringList &lines, int indent) const {
     TAbsPascalVariable::DumpTo(lines, indent);
     Line(lines, indent, "EnumOrdinal=" + std::to_string(EnumOrdinal));
     Line(lines, indent, "ValueKey=" + std::to_string(ValueKey));
-    if (ValueKey != -1 && AnalysisGlobals && ValueKey >= 0 && ValueKey < AnalysisGlobals->Literals->GetCount())
+    if (ValueKey != -1 && AnalysisGlobals && ValueKey >= 0 &&
+        ValueKey < AnalysisGlobals->Literals->GetCount())
         Line(lines, indent, "Value=" + AnalysisGlobals->Literals->GetString(ValueKey));
 }
 
@@ -172,7 +181,8 @@ void TAbsSubprog::DumpTo(TStringList &lines, int indent) const {
         if (!IsLocNone(CodeBeginsLoc)) Line(lines, indent, "CodeBeginsLoc=" + LocToStr(CodeBeginsLoc));
         if (!IsLocNone(CodeEndsLoc)) Line(lines, indent, "CodeEndsLoc=" + LocToStr(CodeEndsLoc));
         for (std::size_t i = 0; i < CalledBy.size(); ++i)
-            Line(lines, indent, "CalledBy[" + std::to_string(i) + "]=" + OwnerQualifiedDebugName(CalledBy[i]));
+            Line(lines, indent,
+                 "CalledBy[" + std::to_string(i) + "]=" + OwnerQualifiedDebugName(CalledBy[i]));
         for (std::size_t i = 0; i < Calls.size(); ++i) {
             const TAbsSubprog *callee = Calls[i];
             std::string text = "Calls[" + std::to_string(i) + "]=" + OwnerQualifiedDebugName(callee) +
@@ -186,7 +196,8 @@ void TAbsSubprog::DumpTo(TStringList &lines, int indent) const {
             Line(lines, indent, "DllName=" + AnalysisGlobals->Identifiers->GetString(DllNameIndex));
         Line(lines, indent, "DP=" + std::to_string(GetDecisionPoints()));
         if (NumCodePaths > 1) Line(lines, indent, "NumCodePaths=" + std::to_string(NumCodePaths));
-        if (NumLocalSubprogs != 0) Line(lines, indent, "NumLocalSubprogs=" + std::to_string(NumLocalSubprogs));
+        if (NumLocalSubprogs != 0)
+            Line(lines, indent, "NumLocalSubprogs=" + std::to_string(NumLocalSubprogs));
         if (Overloads) Line(lines, indent, "Overloads=" + SafeElemDebugName(Overloads));
         if (OverloadedBy) Line(lines, indent, "OverloadedBy=" + SafeElemDebugName(OverloadedBy));
     }
@@ -220,7 +231,8 @@ void TPascalStrucProcedure::DumpTo(TStringList &lines, int indent) const {
 
 void TPascalStrucFunction::DumpTo(TStringList &lines, int indent) const {
     TPascalFunction::DumpTo(lines, indent);
-    if (ImplInterfaceFunction) Line(lines, indent, "ImplInterfaceFunction=" + ElemDebugName(ImplInterfaceFunction));
+    if (ImplInterfaceFunction)
+        Line(lines, indent, "ImplInterfaceFunction=" + ElemDebugName(ImplInterfaceFunction));
 }
 
 } // namespace tav

@@ -36,22 +36,24 @@ bool IsObjectVariable(const TAbsElement *e) noexcept {
 }
 
 bool IsFunction(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalFunction>(e) || IsExactly<TPascalStrucFunction>(e) || IsExactly<TPascalOperator>(e);
+    return IsExactly<TPascalFunction>(e) || IsExactly<TPascalStrucFunction>(e) ||
+           IsExactly<TPascalOperator>(e);
 }
 
 bool IsStructMethod(const TAbsElement *e) noexcept {
     return IsExactly<TPascalStrucProcedure>(e) || IsExactly<TPascalStrucFunction>(e) ||
-           IsExactly<TPascalConstructor>(e) || IsExactly<TPascalDestructor>(e) || IsExactly<TPascalOperator>(e);
+           IsExactly<TPascalConstructor>(e) || IsExactly<TPascalDestructor>(e) ||
+           IsExactly<TPascalOperator>(e);
 }
 
 bool IsStructMember(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalField>(e) || IsExactly<TPascalFieldInstance>(e) || IsExactly<TPascalProperty>(e) ||
-           IsStructMethod(e);
+    return IsExactly<TPascalField>(e) || IsExactly<TPascalFieldInstance>(e) ||
+           IsExactly<TPascalProperty>(e) || IsStructMethod(e);
 }
 
 bool IsMemberOrInstance(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalField>(e) || IsExactly<TPascalFieldInstance>(e) || IsExactly<TPascalProperty>(e) ||
-           IsExactly<TPascalPropertyInstance>(e) || IsStructMethod(e);
+    return IsExactly<TPascalField>(e) || IsExactly<TPascalFieldInstance>(e) ||
+           IsExactly<TPascalProperty>(e) || IsExactly<TPascalPropertyInstance>(e) || IsStructMethod(e);
 }
 
 bool IsClassLevelMember(const TAbsElement *e) noexcept {
@@ -65,11 +67,11 @@ bool IsClassLevelMember(const TAbsElement *e) noexcept {
 }
 
 bool HasManagedRecordType(const TAbsElement *e) noexcept {
-    // A variable's type is a type, so this ends after one step for any sound input; the bound keeps a
-    // chain of variables typed by each other finite.
-    for (int depth = 0; e && depth < 64; ++depth) {
+    // A variable's type is a type, so this ends after one step for sound input.
+    for (int depth = 0; e && depth < MaxChainLength; ++depth) {
         if (IsExactly<TPascalType>(e)) return e->HasFlag(TElementFlag::AllFieldsManaged);
-        if (!IsExactly<TPascalVariable>(e) && !IsExactly<TPascalField>(e) && !IsExactly<TPascalFieldInstance>(e))
+        if (!IsExactly<TPascalVariable>(e) && !IsExactly<TPascalField>(e) &&
+            !IsExactly<TPascalFieldInstance>(e))
             return false;
         e = static_cast<const TAbsBaseElement *>(e)->PasType;
     }
@@ -98,8 +100,10 @@ bool IsAccessibleFrom(const TAbsElement *m, const TAbsElement *accessor) noexcep
     if (m->HasFlag(TElementFlag::Private) &&
         ((owner && owner->IsMemberOfSelfOrHelper(accessor)) || sameModule))
         return true;
-    if (m->HasFlag(TElementFlag::StrictProtected) && IsMemberOfDescendantOrHelper(owner, accessor)) return true;
-    if (m->HasFlag(TElementFlag::StrictPrivate) && owner && owner->IsMemberOfSelfOrHelper(accessor)) return true;
+    if (m->HasFlag(TElementFlag::StrictProtected) && IsMemberOfDescendantOrHelper(owner, accessor))
+        return true;
+    if (m->HasFlag(TElementFlag::StrictPrivate) && owner && owner->IsMemberOfSelfOrHelper(accessor))
+        return true;
     return m->HasFlag(TElementFlag::NestedConstant);
 }
 

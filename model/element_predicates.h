@@ -9,9 +9,9 @@
 namespace tav {
 
 // ---- Kinds.
-bool IsClassKind(const TAbsElement *e) noexcept;       // ktClass
-bool IsRecordTyped(const TAbsElement *e) noexcept;     // ktRecord
-bool IsInterfaceTyped(const TAbsElement *e) noexcept;  // ktInterface
+bool IsClassKind(const TAbsElement *e) noexcept;      // ktClass
+bool IsRecordTyped(const TAbsElement *e) noexcept;    // ktRecord
+bool IsInterfaceTyped(const TAbsElement *e) noexcept; // ktInterface
 // ktClass, ktClassRef, ktRecord, ktOldObject, ktInterface or ktDispInterface.
 bool IsStructuredKind(std::uint8_t kind) noexcept;
 bool IsStructuredTyped(const TAbsElement *e) noexcept;

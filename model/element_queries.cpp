@@ -4,7 +4,8 @@
 
 namespace tav {
 
-void CollectDirectDescendants(const TPascalType *type, const TIdList &elements, std::vector<TPascalType *> &list) {
+void CollectDirectDescendants(const TPascalType *type, const TIdList &elements,
+                              std::vector<TPascalType *> &list) {
     for (int i = 0; i < elements.GetCount(); ++i) {
         TAbsElement *e = elements.GetItem(i);
         const std::uint8_t kind = GetTypeKind(e);

@@ -10,7 +10,8 @@
 namespace tav {
 
 // Appends every class or old-style object type of `elements` whose owner (ancestor) is `type`.
-void CollectDirectDescendants(const TPascalType *type, const TIdList &elements, std::vector<TPascalType *> &list);
+void CollectDirectDescendants(const TPascalType *type, const TIdList &elements,
+                              std::vector<TPascalType *> &list);
 // The one type of `elements` that lists `intf` among its interfaces; false when none or several do
 // (`found` then keeps the first).
 bool FindImplementingClass(const TPascalType *intf, const TIdList &elements, TPascalType *&found);

@@ -37,9 +37,11 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
     TAbsElement *tag1 = nullptr, *tag3 = nullptr, *tag4 = nullptr;
     if (c) {
         const TCtxToken token = c->CurrentToken();
-        if (token == TCtxToken::LeftBrack || (token == TCtxToken::Symbol && c->NextToken() == TCtxToken::LeftBrack))
+        if (token == TCtxToken::LeftBrack ||
+            (token == TCtxToken::Symbol && c->NextToken() == TCtxToken::LeftBrack))
             Include(kinds, TRefKind::ElementFollows);
-        if (token == TCtxToken::Caret || (token != TCtxToken::Assignment && c->NextToken() == TCtxToken::Caret)) {
+        if (token == TCtxToken::Caret ||
+            (token != TCtxToken::Assignment && c->NextToken() == TCtxToken::Caret)) {
             if (!(token == TCtxToken::RightPar && HasRefKind(kinds, TRefKind::Typecasted)))
                 Include(kinds, TRefKind::Dereferenced);
             Replace(kinds, TRefKind::Set, TRefKind::Read); // writing through a pointer reads the pointer
@@ -68,7 +70,8 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
                 safe = c->InCodeType(CodeType::SafeRead1) || c->InCodeType(CodeType::AfterAt) ||
                        c->InCodeType(CodeType::SafeRead2) || c->InDeclType(DeclType::SafeRead);
             if (!safe && IsObjectVariable(this) &&
-                (token == TCtxToken::Equals || token == TCtxToken::LeftChevron || token == TCtxToken::RightChevron))
+                (token == TCtxToken::Equals || token == TCtxToken::LeftChevron ||
+                 token == TCtxToken::RightChevron))
                 safe = true; // a comparison reads only the reference
         }
         if (c->InCodeType(CodeType::AfterAt)) {
@@ -112,7 +115,8 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
             }
         }
 
-        if ((c->InCodeType(CodeType::Brackets) || token == TCtxToken::RightBrack) && token != TCtxToken::LeftBrack)
+        if ((c->InCodeType(CodeType::Brackets) || token == TCtxToken::RightBrack) &&
+            token != TCtxToken::LeftBrack)
             Include(kinds, TRefKind::InBrackets);
         if (c->InAssignmentTarget()) {
             Include(kinds, TRefKind::InAssignLeftSide);

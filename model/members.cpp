@@ -13,8 +13,7 @@ namespace tav {
 namespace {
 // Lists up to this length are scanned; longer ones get an index on their first lookup.
 constexpr std::size_t IndexThreshold = 12;
-// No real ancestor chain is this deep; a longer one runs in a cycle.
-constexpr int MaxAncestorDepth = 1000;
+
 } // namespace
 
 std::int32_t GenericOneAltId(std::int32_t nameId) {
@@ -27,7 +26,8 @@ std::int32_t GenericOneAltId(std::int32_t nameId) {
 
 void TMembers::Add(std::int32_t, TAbsBaseElement *element) {
     FItems.push_back(element);
-    if (FIndex && element) (*FIndex)[element->NameId].push_back(static_cast<std::uint32_t>(FItems.size() - 1));
+    if (FIndex && element)
+        (*FIndex)[element->NameId].push_back(static_cast<std::uint32_t>(FItems.size() - 1));
 }
 
 void TMembers::Clear() noexcept {
@@ -74,7 +74,8 @@ bool Accepts(const TAbsBaseElement *e, std::uint8_t idKind, int argCount) {
 TAbsBaseElement *TMembers::FindHere(std::int32_t nameId, std::int32_t altId, std::uint8_t idKind,
                                     int argCount) const {
     auto matches = [&](const TAbsBaseElement *e) {
-        return e && (e->NameId == nameId || (altId >= 0 && e->NameId == altId)) && Accepts(e, idKind, argCount);
+        return e && (e->NameId == nameId || (altId >= 0 && e->NameId == altId)) &&
+               Accepts(e, idKind, argCount);
     };
     if (FItems.size() <= IndexThreshold && !FIndex) {
         for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
@@ -110,7 +111,7 @@ TAbsBaseElement *TMembers::Find(std::int32_t nameId, std::int32_t altId, std::ui
                                 bool searchAncestors) const {
     const TMembers *list = this;
     // Bounded so that a cyclic ancestor chain in broken source ends.
-    for (int depth = 0; list && depth < MaxAncestorDepth; ++depth) {
+    for (int depth = 0; list && depth < MaxChainLength; ++depth) {
         if (TAbsBaseElement *e = list->FindHere(nameId, altId, idKind, argCount)) return e;
         if (!searchAncestors || !list->OwnerType) return nullptr;
         const auto *ancestor = As<TPascalType>(list->OwnerType->Owner);
@@ -129,7 +130,7 @@ bool TMembers::FindMember(std::int32_t nameId, TAbsBaseElement *&found, std::uin
     if (toTopmost && OwnerType) {
         // Walk up while an ancestor (or one above it) still declares the name.
         const auto *a = As<TPascalType>(OwnerType->Owner);
-        for (int guard = 0; a && a != OwnerType && guard < MaxAncestorDepth; ++guard) {
+        for (int guard = 0; a && a != OwnerType && guard < MaxChainLength; ++guard) {
             TAbsBaseElement *up = a->Members.Find(nameId, altId, idKind, argCount, true);
             if (!up) break;
             result = up;

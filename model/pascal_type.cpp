@@ -12,9 +12,6 @@
 namespace tav {
 
 namespace {
-// Ancestor chains of sound input are short; a longer one runs in a cycle (broken source).
-constexpr int MaxAncestorChain = 1000;
-
 template <class T> bool Contains(const std::vector<T *> &list, const T *item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -66,7 +63,7 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
     TAbsBaseElement *found = nullptr;
     if (membersFirst) Members.FindMember(nameId, found, 0, argCount, true, false);
 
-    if (searchHelpers && !found) {
+    if (searchHelpers && !found && HasHelpersInChain()) {
         std::vector<TPascalType *> helpers;
         CollectHelpers(helpers);
         std::vector<TAbsBaseElement *> candidates;
@@ -78,7 +75,7 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
         auto eligible = [this](const TAbsBaseElement *m) {
             if (!m->Owner) return false;
             int steps = 0;
-            for (const TAbsBaseElement *a = Owner; a && steps < MaxAncestorChain; a = a->Owner, ++steps)
+            for (const TAbsBaseElement *a = Owner; a && steps < MaxChainLength; a = a->Owner, ++steps)
                 if (a == m->Owner) return false;
             return true;
         };
@@ -119,7 +116,8 @@ TAbsBaseElement *TPascalType::FindMemberOfKind(std::int32_t nameId, std::uint8_t
 
 TAbsBaseElement *TPascalType::FindConstructorForArgs(int argCount) const {
     for (TAbsBaseElement *m : Members.Items())
-        if (IsExactly<TPascalConstructor>(m) && static_cast<TAbsSubprog *>(m)->AcceptsArgCount(argCount)) return m;
+        if (IsExactly<TPascalConstructor>(m) && static_cast<TAbsSubprog *>(m)->AcceptsArgCount(argCount))
+            return m;
     return nullptr;
 }
 
@@ -157,18 +155,30 @@ void TPascalType::AddHelper(TPascalType *helper) {
 }
 
 void TPascalType::AddHelperAt(TPascalType *helper, int depth) {
-    if (helper == this || Helps || depth >= MaxAncestorChain) return;
+    if (helper == this || Helps || depth >= MaxChainLength) return;
     HelpedBy.push_back(helper);
     if (!AnalysisGlobals) return;
     std::vector<TPascalType *> descendants;
     CollectDirectDescendants(this, *AnalysisGlobals->IdLists[ilTypes], descendants);
+    // A descendant that has the helper already passes it on no further (so a cyclic chain ends).
     for (TPascalType *d : descendants)
-        d->AddHelperAt(helper, depth + 1);
+        if (!Contains(d->HelpedBy, static_cast<const TPascalType *>(helper)))
+            d->AddHelperAt(helper, depth + 1);
+}
+
+// Whether this type or an ancestor has helpers; lookups on types without any allocate nothing.
+bool TPascalType::HasHelpersInChain() const noexcept {
+    const TPascalType *t = this;
+    for (int steps = 0; t && steps < MaxChainLength; ++steps) {
+        if (!t->HelpedBy.empty()) return true;
+        t = As<TPascalType>(t->Owner);
+    }
+    return false;
 }
 
 void TPascalType::CollectHelpers(std::vector<TPascalType *> &list) const {
     const TPascalType *t = this;
-    for (int steps = 0; t && steps < MaxAncestorChain; ++steps) {
+    for (int steps = 0; t && steps < MaxChainLength; ++steps) {
         for (TPascalType *h : t->HelpedBy)
             if (h != this && !Contains(list, static_cast<const TPascalType *>(h))) list.push_back(h);
         t = As<TPascalType>(t->Owner);
@@ -188,12 +198,13 @@ bool TPascalType::InterfacesHaveMember(std::int32_t nameId) const {
 bool TPascalType::IsMemberOfSelfOrHelper(const TAbsElement *member) const noexcept {
     const auto *m = As<TAbsBaseElement>(member);
     if (!m || !m->Owner) return false;
-    return m->Owner == this || Contains(HelpedBy, static_cast<const TPascalType *>(As<TPascalType>(m->Owner)));
+    return m->Owner == this ||
+           Contains(HelpedBy, static_cast<const TPascalType *>(As<TPascalType>(m->Owner)));
 }
 
 bool TPascalType::IsMemberOfHierarchy(const TAbsElement *member) const noexcept {
     const TAbsBaseElement *t = this;
-    for (int steps = 0; t && steps < MaxAncestorChain; t = t->Owner, ++steps)
+    for (int steps = 0; t && steps < MaxChainLength; t = t->Owner, ++steps)
         if (const auto *type = As<TPascalType>(t); type && type->IsMemberOfSelfOrHelper(member)) return true;
     return false;
 }
@@ -203,12 +214,12 @@ bool IsMemberOfDescendantOrHelper(const TPascalType *type, const TAbsElement *me
     const auto *m = As<TAbsBaseElement>(member);
     if (!type || !m) return false;
     auto descendsFrom = [type](const TAbsBaseElement *x) {
-        for (int steps = 0; x && steps < MaxAncestorChain; x = x->Owner, ++steps)
+        for (int steps = 0; x && steps < MaxChainLength; x = x->Owner, ++steps)
             if (x == type) return true;
         return false;
     };
     int steps = 0;
-    for (const TAbsBaseElement *x = m->Owner; x && steps < MaxAncestorChain; x = x->Owner, ++steps) {
+    for (const TAbsBaseElement *x = m->Owner; x && steps < MaxChainLength; x = x->Owner, ++steps) {
         if (x == type) return true;
         if (const auto *t = As<TPascalType>(x); t && t->Helps && descendsFrom(t->Helps)) return true;
     }
@@ -244,8 +255,8 @@ void InstantiateInto(TPascalType &type, const std::vector<TAbsBaseElement *> &so
     const bool inInterface = source.PasTypeKind == ktInterface;
     for (TAbsBaseElement *m : sourceMembers) {
         if (!m) continue;
-        TAbsElement *copy = objectHandler->AddObject(m->ElemClass(), m->GetName(), m->DeclBegins, m->GetScope(),
-                                                     inInterface);
+        TAbsElement *copy =
+            objectHandler->AddObject(m->ElemClass(), m->GetName(), m->DeclBegins, m->GetScope(), inInterface);
         auto *c = As<TAbsBaseElement>(copy);
         if (!c) continue;
         c->Assign(*m, objectHandler, m->DeclBegins, nullptr);
@@ -274,7 +285,8 @@ void TPascalType::ReplaceTypeInMembers(const TAbsElement *oldType, TAbsBaseEleme
             if (!m) continue;
             if (m->PasType == oldType) m->SetPasType(newType);
             if (m->BaseType == oldType) m->BaseType = newType;
-            if (IsExactly<TPascalProperty>(m) && DefaultProperty && DefaultProperty->GetName() == m->GetName())
+            if (IsExactly<TPascalProperty>(m) && DefaultProperty &&
+                DefaultProperty->GetName() == m->GetName())
                 DefaultProperty = static_cast<TPascalProperty *>(m);
         }
 }

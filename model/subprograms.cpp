@@ -39,13 +39,15 @@ void TPascalFunction::Assign(const TAbsElement &source, TObjectHandler *objectHa
 void TPascalStrucProcedure::Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
                                    TParserContext *context) {
     TPascalProcedure::Assign(source, objectHandler, newLoc, context);
-    if (const auto *src = As<TPascalStrucProcedure>(&source)) ImplInterfaceProcedure = src->ImplInterfaceProcedure;
+    if (const auto *src = As<TPascalStrucProcedure>(&source))
+        ImplInterfaceProcedure = src->ImplInterfaceProcedure;
 }
 
 void TPascalStrucFunction::Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
                                   TParserContext *context) {
     TPascalFunction::Assign(source, objectHandler, newLoc, context);
-    if (const auto *src = As<TPascalStrucFunction>(&source)) ImplInterfaceFunction = src->ImplInterfaceFunction;
+    if (const auto *src = As<TPascalStrucFunction>(&source))
+        ImplInterfaceFunction = src->ImplInterfaceFunction;
 }
 
 // ---- Parameters and calls
@@ -58,8 +60,8 @@ int TAbsSubprog::GetDefaultParamCount() const noexcept {
 }
 
 int TAbsSubprog::GetRequiredParamCount() const noexcept {
-    return static_cast<int>(
-        std::count_if(Params.begin(), Params.end(), [](const TPascalParameter *p) { return !p->HasDefaultParam(); }));
+    return static_cast<int>(std::count_if(Params.begin(), Params.end(),
+                                          [](const TPascalParameter *p) { return !p->HasDefaultParam(); }));
 }
 
 bool TAbsSubprog::AcceptsArgCount(int n) const noexcept {
@@ -131,8 +133,9 @@ bool TAbsSubprog::HasSameSignature(const TAbsSubprog *other) const {
     if (!other || other->NameId != NameId || other->GetParamCount() != GetParamCount()) return false;
     for (std::size_t i = 0; i < Params.size(); ++i) {
         const TPascalParameter *a = Params[i], *b = other->Params[i];
-        if (a->GetParamKind() != b->GetParamKind() || a->PasType != b->PasType || a->PasTypeKind != b->PasTypeKind ||
-            a->BaseType != b->BaseType || a->BaseTypeKind != b->BaseTypeKind)
+        if (a->GetParamKind() != b->GetParamKind() || a->PasType != b->PasType ||
+            a->PasTypeKind != b->PasTypeKind || a->BaseType != b->BaseType ||
+            a->BaseTypeKind != b->BaseTypeKind)
             return false;
     }
     return true;
@@ -141,14 +144,16 @@ bool TAbsSubprog::HasSameSignature(const TAbsSubprog *other) const {
 bool TPascalFunction::HasSameSignature(const TAbsSubprog *other) const {
     if (!TAbsSubprog::HasSameSignature(other)) return false;
     const auto *f = As<TPascalFunction>(other);
-    return f && f->ResultVar->PasTypeKind == ResultVar->PasTypeKind && f->ResultVar->PasType == ResultVar->PasType;
+    return f && f->ResultVar->PasTypeKind == ResultVar->PasTypeKind &&
+           f->ResultVar->PasType == ResultVar->PasType;
 }
 
 // ---- Uses
 
 void TAbsSubprog::AddRef(TLoc loc, TRefKinds kinds, TParserContext *context) {
     if (HasRefKind(kinds, TRefKind::Set)) return;
-    if (context && !IsImplemented() && context->SectionCode() != 1 && context->DeclarationStackEmpty()) return;
+    if (context && !IsImplemented() && context->SectionCode() != 1 && context->DeclarationStackEmpty())
+        return;
     TAbsBaseElement::AddRef(loc, kinds, context);
 }
 

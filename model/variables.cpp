@@ -24,7 +24,8 @@ constexpr TRefKinds Bit(TRefKind k) noexcept {
 class TAccessorGuard {
 public:
     explicit TAccessorGuard(const TPascalProperty *p) {
-        if (!p || Active().size() >= MaxDepth || std::find(Active().begin(), Active().end(), p) != Active().end())
+        if (!p || Active().size() >= MaxDepth ||
+            std::find(Active().begin(), Active().end(), p) != Active().end())
             return;
         Active().push_back(p);
         FEntered = true;
@@ -91,10 +92,11 @@ void SetupInstance(TPascalVariable *instance, TAbsTypedElement *member, TAbsPasc
 TPascalFieldInstance *GetFieldInstance(TPascalField *field, TAbsPascalVariable *variable) {
     for (TPascalFieldInstance *fi : variable->FieldInstances)
         if (fi->StrucField == field) return fi;
-    TPascalFieldInstance *fi = NewPascalFieldInstance(field->GetName(), variable->DeclBegins, variable->GetScope());
-    fi->HasPropInOwnerChain =
-        IsExactly<TPascalPropertyInstance>(variable) ||
-        (IsExactly<TPascalFieldInstance>(variable) && static_cast<TPascalFieldInstance *>(variable)->HasPropInOwnerChain);
+    TPascalFieldInstance *fi =
+        NewPascalFieldInstance(field->GetName(), variable->DeclBegins, variable->GetScope());
+    fi->HasPropInOwnerChain = IsExactly<TPascalPropertyInstance>(variable) ||
+                              (IsExactly<TPascalFieldInstance>(variable) &&
+                               static_cast<TPascalFieldInstance *>(variable)->HasPropInOwnerChain);
     SetupInstance(fi, field, variable);
     variable->AddFieldInstance(fi);
     fi->StrucField = field;
@@ -124,10 +126,9 @@ TAbsBaseElement *FindInheritedMember(const TAbsBaseElement *member) {
 }
 
 std::string TPascalFieldInstance::GetFullName() const {
-    // Instances nest as deep as the variable's structure; the bound keeps a broken chain finite.
     std::string text = GetName();
     int steps = 0;
-    for (const TAbsBaseElement *o = Owner; o && steps < 1000; ++steps) {
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; ++steps) {
         if (!IsExactly<TPascalFieldInstance>(o)) return o->GetFullName() + "." + text;
         text = o->GetName() + "." + text;
         o = o->Owner;
@@ -202,11 +203,13 @@ void TAbsPascalVariable::AddRef(TLoc loc, TRefKinds kinds, TParserContext *c) {
     if (structured && c && (c->CurrentToken() == TCtxToken::Dot || c->NextToken() == TCtxToken::Dot)) {
         k = (k | Bit(TRefKind::Read) | Bit(TRefKind::AlsoMemberAccess)) & ~Bit(TRefKind::Set);
         DoAddRef(loc, k, c);
-        if (IsExactly<TPascalFieldInstance>(this)) CopyOwnerWrites(static_cast<TPascalFieldInstance *>(this), loc);
+        if (IsExactly<TPascalFieldInstance>(this))
+            CopyOwnerWrites(static_cast<TPascalFieldInstance *>(this), loc);
         return;
     }
     if (c && c->InCodeType(CodeType::InheritedCall) &&
-        (IsExactly<TPascalField>(this) || IsExactly<TPascalFieldInstance>(this) || IsExactly<TPascalProperty>(this)))
+        (IsExactly<TPascalField>(this) || IsExactly<TPascalFieldInstance>(this) ||
+         IsExactly<TPascalProperty>(this)))
         k |= Bit(TRefKind::NotSelf);
     if (c && c->InDeclType(DeclType::ForHeader) && c->CurrentKeywordIsIn())
         k = (k & ~Bit(TRefKind::Read)) | Bit(TRefKind::Set);
@@ -237,7 +240,8 @@ void TAbsPascalVariable::AddRef(TLoc loc, TRefKinds kinds, TParserContext *c) {
         }
     }
 
-    if (IsExactly<TPascalFieldInstance>(this)) CopyOwnerWrites(static_cast<TPascalFieldInstance *>(this), loc);
+    if (IsExactly<TPascalFieldInstance>(this))
+        CopyOwnerWrites(static_cast<TPascalFieldInstance *>(this), loc);
 
     // Writing the whole variable writes each of its field instances.
     if (HasRefKind(kinds, TRefKind::Set) && structured)
@@ -302,7 +306,8 @@ void TPascalPropertyInstance::AddAccessorRefs(TLoc loc, TRefKinds kinds, TParser
             TAbsSubprog *used = routine;
             if ((IsExactly<TPascalStrucProcedure>(routine) || IsExactly<TPascalStrucFunction>(routine)) &&
                 IsExactly<TPascalType>(routine->Owner) &&
-                (GetTypeKind(routine->Owner) == ktInterface || GetTypeKind(routine->Owner) == ktDispInterface))
+                (GetTypeKind(routine->Owner) == ktInterface ||
+                 GetTypeKind(routine->Owner) == ktDispInterface))
                 FindImplementingMethod(routine, used);
             if (used) {
                 used->AddRef(loc, accessorKinds, context);
@@ -315,7 +320,8 @@ void TPascalPropertyInstance::AddAccessorRefs(TLoc loc, TRefKinds kinds, TParser
         }
     };
     if (HasRefKind(kinds, TRefKind::Read)) follow(Prop->ReadObj, a);
-    if (HasRefKind(kinds, TRefKind::Set)) follow(Prop->WriteObj, (a & ~Bit(TRefKind::Set)) | Bit(TRefKind::Read));
+    if (HasRefKind(kinds, TRefKind::Set))
+        follow(Prop->WriteObj, (a & ~Bit(TRefKind::Set)) | Bit(TRefKind::Read));
     if (GetModIdx() != loc.ModIndex) Prop->UsedFromOtherUnit = true;
 }
 

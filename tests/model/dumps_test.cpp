@@ -58,8 +58,8 @@ TEST_F(Dumps, GenericDeclarationBlock) {
     const auto at = std::find(lines.begin(), lines.end(), "=========");
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(std::vector<std::string>(at, at + 5),
-              (std::vector<std::string>{"=========", "NumGenericParams=1", "GenericParams[0]=T", "NumGenericParams=1",
-                                        "========="}));
+              (std::vector<std::string>{"=========", "NumGenericParams=1", "GenericParams[0]=T",
+                                        "NumGenericParams=1", "========="}));
 }
 
 TEST_F(Dumps, FunctionAndFormObject) {

@@ -58,8 +58,8 @@ protected:
     // What the parser does when it meets TBox<Integer> for the first time.
     TPascalType *Instantiate() {
         const std::string name = MakeGenericInstanceName(Decl, {Integer});
-        auto *instance =
-            static_cast<TPascalType *>(Handler.AddObject(TElemClass::PascalType, name, {0, 40}, kInterfaced, false));
+        auto *instance = static_cast<TPascalType *>(
+            Handler.AddObject(TElemClass::PascalType, name, {0, 40}, kInterfaced, false));
         instance->Assign(*Decl, &Handler, {0, 40}, &Context);
         instance->SetName(name);
         instance->AddGenericArg(Integer);
@@ -167,7 +167,8 @@ TEST_F(Generics, CopyOfAnInstanceAndInvalidSources) {
     TModule *module = NewModule("Unit1", {0, 0}, 21);
     EXPECT_THROW(copy->Assign(*module, &Handler, {0, 1}, nullptr), EInvalidCast);
     TPascalVariable *v = NewPascalVariable("V", {0, 1}, kLocal);
-    EXPECT_THROW(v->Assign(*NewPascalProcedure("P", {0, 2}, kLocal), &Handler, {0, 1}, nullptr), EInvalidCast);
+    EXPECT_THROW(v->Assign(*NewPascalProcedure("P", {0, 2}, kLocal), &Handler, {0, 1}, nullptr),
+                 EInvalidCast);
 }
 
 TEST_F(Generics, SystemScopeTakesTheSectionScope) {

@@ -20,7 +20,9 @@ constexpr std::uint8_t kVal = 46, kConst = 47, kUntypedConst = 48, kVar = 49, kU
 class TLineCountingLocator : public testing::TFakeLocator {
 public:
     TLineCountingLocator() : TFakeLocator({"Main", "System"}) {}
-    int CountCodeLines(TModIndex, std::int32_t first, std::int32_t last) const override { return last - first + 1; }
+    int CountCodeLines(TModIndex, std::int32_t first, std::int32_t last) const override {
+        return last - first + 1;
+    }
 };
 
 using Subprograms = testing::ModelTest;

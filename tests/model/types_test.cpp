@@ -23,7 +23,8 @@ protected:
         IInterface = NewRootPascalType("IInterface", {1, 1}, kSystem, ktInterface);
     }
     std::int32_t Id(const char *lower) { return Context->Identifiers->Add(lower); }
-    TPascalStrucProcedure *Method(const char *name, TPascalType *owner, TLoc loc, std::uint8_t vis = kPublic) {
+    TPascalStrucProcedure *Method(const char *name, TPascalType *owner, TLoc loc,
+                                  std::uint8_t vis = kPublic) {
         TPascalStrucProcedure *m = NewPascalStrucProcedure(name, loc, kInterfaced, false, vis);
         m->SetOwner(owner);
         return m;
@@ -82,7 +83,8 @@ TEST_F(Types, ClassLevelMembersGoToTheirOwnList) {
     auto *nestedClass = NewPascalType("TInner", {0, 6}, kInterfaced, ktClass);
     auto *nestedRecord = NewPascalType("TInnerRec", {0, 7}, kInterfaced, ktRecord);
     auto *field = NewPascalField("FValue", {0, 8}, kInterfaced, kPrivate, false);
-    for (TAbsBaseElement *m : std::initializer_list<TAbsBaseElement *>{classMethod, classVar, op, nestedConst})
+    for (TAbsBaseElement *m :
+         std::initializer_list<TAbsBaseElement *>{classMethod, classVar, op, nestedConst})
         m->SetOwner(t);
     nestedClass->SetNestedOuter(t);
     nestedRecord->SetNestedOuter(t);
@@ -219,6 +221,66 @@ TEST_F(Types, AliasTakesTheMembersOfItsType) {
     EXPECT_NE(alias->GetBottomType(), nullptr);
 }
 
+TEST_F(Types, CyclicAncestorChainsEnd) {
+    TPascalType *a = NewPascalType("TA", {0, 1}, kInterfaced, ktClass);
+    TPascalType *b = NewPascalType("TB", {0, 2}, kInterfaced, ktClass);
+    a->SetOwner(b);
+    b->SetOwner(a);
+    Context->IdLists[ilTypes]->Add(a);
+    Context->IdLists[ilTypes]->Add(b);
+    TPascalType *helper = NewPascalType("THelper", {0, 3}, kInterfaced, ktClass);
+    helper->Helps = a;
+    a->AddHelper(helper);
+    EXPECT_EQ(b->HelpedBy, (std::vector<TPascalType *>{helper}));
+    EXPECT_EQ(a->FindMember(Id("missing"), nullptr, nullptr, true, -1, false), nullptr);
+    TAbsBaseElement *found = nullptr;
+    EXPECT_FALSE(a->Members.FindMember(Id("missing"), found, 0, -1, true, true));
+    EXPECT_FALSE(a->HasOwnerNamed(Id("missing")));
+    auto *m = Method("Run", b, {0, 4});
+    ASSERT_TRUE(a->Members.FindMember(Id("run"), found, 0, -1, true, true));
+    EXPECT_EQ(found, m);
+}
+
+TEST_F(Types, ConstructorsOperatorsInterfacesAndInheritedMembers) {
+    TPascalType *base = NewPascalType("TBase", {0, 1}, kInterfaced, ktClass);
+    TPascalType *cls = NewPascalType("TFoo", {0, 2}, kInterfaced, ktClass);
+    cls->SetOwner(base);
+    TPascalConstructor *create0 = NewPascalConstructor("Create", {0, 3}, kInterfaced, false, kPublic);
+    create0->SetOwner(cls);
+    TPascalConstructor *create1 = NewPascalConstructor("Create", {0, 4}, kInterfaced, false, kPublic);
+    create1->Params.push_back(NewPascalParameter("A", {0, 4}, kLocal, 46));
+    create1->SetOwner(cls);
+    EXPECT_EQ(cls->FindConstructorForArgs(0), create0);
+    EXPECT_EQ(cls->FindConstructorForArgs(1), create1);
+    EXPECT_EQ(cls->FindConstructorForArgs(2), nullptr);
+    EXPECT_EQ(cls->FindMemberOfKind(Id("create"), ikConstructor, false), create1);
+    EXPECT_EQ(cls->FindMemberOfKind(Id("create"), ikFunction, false), nullptr);
+
+    TPascalType *rec = NewPascalType("TVec", {0, 5}, kInterfaced, ktRecord);
+    NewPascalOperator("Add", {0, 6}, kInterfaced, kPublic)->SetOwner(rec);
+    EXPECT_TRUE(rec->HasOperatorNamed(Id("add")));
+    EXPECT_FALSE(rec->HasOperatorNamed(Id("subtract")));
+
+    TPascalType *intf = NewPascalType("IRun", {0, 7}, kInterfaced, ktInterface);
+    Method("Run", intf, {0, 8});
+    cls->AddInterface(intf);
+    EXPECT_TRUE(cls->ImplementsInterface(intf));
+    EXPECT_TRUE(cls->InterfacesHaveMember(Id("run")));
+    EXPECT_FALSE(cls->InterfacesHaveMember(Id("stop")));
+
+    auto *baseRun = Method("Run", base, {0, 9});
+    auto *run = Method("Run", cls, {0, 10});
+    EXPECT_EQ(FindInheritedMember(run), baseRun);
+    EXPECT_EQ(FindInheritedMember(baseRun), nullptr);
+
+    WellKnownIds.TForm = Id("tform");
+    TPascalType *form = NewPascalType("TForm", {1, 5}, kSystem, ktClass);
+    base->SetOwner(form);
+    EXPECT_TRUE(cls->IsFormClassByMembers());
+    EXPECT_FALSE(rec->IsFormClassByMembers());
+    WellKnownIds = {};
+}
+
 TEST_F(Types, DumpOfAPlainType) {
     testing::TFakeLocator locator({"Main", "System"});
     TPascalType *t = NewPascalType("TRec", {0, 1}, kInterfaced, ktRecord);
@@ -295,7 +357,8 @@ TEST_F(MemberLists, LongListsAnswerFromTheIndexLikeAScan) {
     TPascalType *t = NewPascalType("TBig", {0, 1}, kInterfaced, ktClass);
     std::vector<TPascalField *> fields;
     for (int i = 0; i < 40; ++i) {
-        fields.push_back(NewPascalField("F" + std::to_string(i % 20), {0, 2 + i}, kInterfaced, kPublic, false));
+        fields.push_back(
+            NewPascalField("F" + std::to_string(i % 20), {0, 2 + i}, kInterfaced, kPublic, false));
         fields.back()->SetOwner(t);
     }
     TAbsBaseElement *found = nullptr;
