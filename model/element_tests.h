@@ -115,6 +115,10 @@ bool IsGeneric(const TAbsElement *e) noexcept;
 bool IsGenericInstanceElement(const TAbsElement *e) noexcept;
 bool IsFormRefElement(const TAbsElement *e) noexcept; // a base element with the FormRef flag
 bool ImplementsInterfaceProperty(const TAbsElement *e) noexcept;
+// A routine whose body is short.
+inline bool HasShortBody(const TAbsElement *e) noexcept {
+    return IsA<TAbsSubprog>(e) && static_cast<const TAbsSubprog *>(e)->IsBodyShort();
+}
 bool IsOutParameter(const TAbsElement *e) noexcept;
 inline TAbsElement *AsElement(TAbsElement *e) noexcept {
     return e;

@@ -191,7 +191,7 @@ bool HasProperty(const TAbsElement *e, unsigned bit, bool required) {
     case 9:
         return IsObjectVariable(e) || IsPointerVariable(e);
     case 10:
-        return IsSubprog(e) && static_cast<const TAbsSubprog *>(e)->IsBodyShort();
+        return HasShortBody(e);
     case 11:
         return IsExceptionVariable(e);
     case 12:

@@ -394,5 +394,66 @@ TEST_F(AnalysisTest, ClassSubtreeInDisplayOrder) {
     EXPECT_GE(again, 1);
 }
 
+TEST_F(AnalysisTest, TypeCompatibilityOfClassesAndInterfaces) {
+    TPascalType *a = Class("TA", TObject);
+    TPascalType *a1 = Class("TA1", a);
+    TPascalType *a2 = Class("TA2", a);
+    TPascalType *b = Class("TB", TObject);
+    TPascalType *intf = NewPascalType("IFoo", L(1), Interfaced, ktInterface);
+    EXPECT_TRUE(IsTypeCompatibleWith(a1, a2)) << "one root below TObject";
+    EXPECT_FALSE(IsTypeCompatibleWith(a1, b));
+    EXPECT_TRUE(IsTypeCompatibleWith(TObject, b));
+    EXPECT_FALSE(IsTypeCompatibleWith(a1, intf));
+    a1->AddInterface(intf);
+    EXPECT_TRUE(IsTypeCompatibleWith(a1, intf));
+    EXPECT_TRUE(IsTypeCompatibleWith(intf, a1));
+    EXPECT_FALSE(IsTypeCompatibleWith(a1, nullptr));
+}
+
+TEST_F(AnalysisTest, LocalRoutinesBlocksAndLabels) {
+    TPascalProcedure *outer = NewPascalProcedure("Outer", L(1), Interfaced);
+    TPascalFunction *f = NewPascalFunction("F", L(3), Local);
+    TPascalProcedure *p = NewPascalProcedure("P", L(3), Local);
+    f->SubprogOwner = outer;
+    p->SubprogOwner = outer;
+    Context->IdLists[ilFunctions]->Add(f);
+    Context->IdLists[ilProcedures]->Add(p);
+    EXPECT_EQ(FirstLocalSubprog(outer), p) << "a procedure before a function on one line";
+    EXPECT_EQ(FirstLocalSubprog(p), nullptr);
+
+    TModuleBlock *main = NewModuleBlock(L(40), Ord(TElementFlag::Main_Block));
+    Context->IdLists[ilModuleBlocks]->Add(main);
+    EXPECT_EQ(FindModuleBlock(0, Ord(TElementFlag::Main_Block)), main);
+    EXPECT_EQ(FindModuleBlock(0, Ord(TElementFlag::Final_Block)), nullptr);
+
+    EXPECT_FALSE(DeclaresLabels(outer));
+    TJumpLabel *label = NewJumpLabel("L1", L(2), Local);
+    label->SubprogOwner = outer;
+    Context->IdLists[ilJumpLabels]->Add(label);
+    EXPECT_TRUE(DeclaresLabels(outer));
+    EXPECT_FALSE(DeclaresLabels(nullptr));
+}
+
+TEST_F(AnalysisTest, FormObjectsOfClasses) {
+    TPascalType *form1 = Class("TForm1", TObject);
+    TPascalType *form2 = Class("TForm2", form1);
+    TDfmObject *obj = NewDfmObject("Form2", L(0));
+    obj->DfmType = form2;
+    TIdList &forms = *Context->IdLists[ilDfmObjects];
+    forms.Add(obj);
+    TDfmObject *found = nullptr;
+    EXPECT_TRUE(FindFormObject(form2, forms, found));
+    EXPECT_EQ(found, obj);
+    EXPECT_FALSE(FindFormObject(form1, forms, found));
+    TAbsElement *ancestor = nullptr;
+    EXPECT_FALSE(FindInheritedFormAncestor(0, forms, ancestor)) << "not inherited";
+    obj->SetFormInherited(true);
+    EXPECT_TRUE(FindInheritedFormAncestor(0, forms, ancestor));
+    EXPECT_EQ(ancestor, form1);
+    TAbsElement *namesake = nullptr;
+    EXPECT_FALSE(FindNamesakeInModule(obj, *Context->IdLists[ilTypes], namesake));
+    EXPECT_EQ(namesake, nullptr);
+}
+
 } // namespace
 } // namespace tav::testing
