@@ -160,7 +160,7 @@ protected:
         std::string ext = AsciiLowerCase(std::filesystem::path(file).extension().string());
         TModuleKind kind = ext == ".dpr" ? TModuleKind::Program : ext == ".dpk" ? TModuleKind::Package : TModuleKind::Unit;
         return *TSourceModule::Create(0, kind, Handler.get(), std::filesystem::path(file).stem().string(), path,
-                                      ProjectDir());
+                                      std::filesystem::path(path).parent_path().string());
     }
 
     // A module named `name` whose store holds `lines` (with the file `file` as its own), not yet pre-processed.
