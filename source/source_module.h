@@ -70,6 +70,9 @@ public:
         return Lines->IsReportSuppressed(line, report, sub);
     }
     std::string FilePathOfLine(int line) const;
+    // The comment text around the lines from startLine to stopLine (see LocComment).
+    std::string GetComment(int startLine, int stopLine, bool fromIncludes, bool before, bool after,
+                           std::string_view stripChars, std::string_view skipPrefixes) const;
     std::string FileNameOfLine(int line) const;
 
     bool IsSystem = false;
