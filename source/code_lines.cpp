@@ -31,13 +31,18 @@ bool IsIdentChar(char c) {
 // The status a line takes when code is met on it.
 TCodeLineStatus WithCode(TCodeLineStatus status) {
     switch (status) {
-    case stCommentAsterisk: return stPartCommentAsterisk;
-    case stCommentCurly: return stPartCommentCurly;
-    case stCommentSlash: return stPartCommentSlash;
+    case stCommentAsterisk:
+        return stPartCommentAsterisk;
+    case stCommentCurly:
+        return stPartCommentCurly;
+    case stCommentSlash:
+        return stPartCommentSlash;
     case stPartCommentAsterisk:
     case stPartCommentCurly:
-    case stPartCommentSlash: return status;
-    default: return stCode;
+    case stPartCommentSlash:
+        return status;
+    default:
+        return stCode;
     }
 }
 
@@ -223,7 +228,8 @@ void TCodeLines::ScanLines() {
             bool step5 = true;
             switch (c) {
             case ' ':
-            case '\t': break;
+            case '\t':
+                break;
             case '\'': {
                 const std::size_t p = pos;
                 bool triple = state.Target >= 107 && p + 2 < len && s[p + 1] == '\'' && s[p + 2] == '\'';
@@ -274,8 +280,8 @@ void TCodeLines::ScanLines() {
                 if (!state.InLiteral) {
                     int line = i;
                     if (pos + 1 >= len || s[pos + 1] != '$') {
-                        bool suppress = !state.Marker.empty() &&
-                                        std::string_view(s).substr(pos + 1).find(state.Marker) != std::string::npos;
+                        bool suppress = !state.Marker.empty() && std::string_view(s).substr(pos + 1).find(
+                                                                     state.Marker) != std::string::npos;
                         TCodeLineStatus suppressed = stBlank;
                         if (suppress) {
                             std::string_view text = TrimBlanks(std::string_view(s).substr(pos + 1));
@@ -302,7 +308,8 @@ void TCodeLines::ScanLines() {
             case ';':
             case '=':
             case ']':
-                if (state.Active && !state.InLiteral && state.PendingLine >= 0) ApplyShortString(state, i, pos);
+                if (state.Active && !state.InLiteral && state.PendingLine >= 0)
+                    ApplyShortString(state, i, pos);
                 break;
             case '[':
                 if (state.Active && !state.InLiteral) state.PendingLine = -1;
@@ -318,7 +325,8 @@ void TCodeLines::ScanLines() {
                 }
                 break;
             case '.':
-                if (!state.InLiteral && pos >= 3 && SameTextAscii(std::string_view(s).substr(pos - 3, 3), "end") &&
+                if (!state.InLiteral && pos >= 3 &&
+                    SameTextAscii(std::string_view(s).substr(pos - 3, 3), "end") &&
                     (pos == 3 || !(IsIdentChar(s[pos - 4]) || s[pos - 4] == '&'))) {
                     CutAtEndMarker(i, pos);
                     return;
@@ -362,9 +370,11 @@ void TCodeLines::LineComment(TScanState &state, int line, std::size_t pos) {
     if (state.Active) {
         if (status == stCode)
             status = stPartCommentSlash;
-        else if (status != stPartCommentAsterisk && status != stPartCommentCurly && status != stPartCommentSlash)
+        else if (status != stPartCommentAsterisk && status != stPartCommentCurly &&
+                 status != stPartCommentSlash)
             status = stCommentSlash;
-        if (status == stPartCommentSlash && !state.Marker.empty() && text.find(state.Marker) != std::string::npos)
+        if (status == stPartCommentSlash && !state.Marker.empty() &&
+            text.find(state.Marker) != std::string::npos)
             status = ParseSuppressionComment(TrimBlanks(text), line);
     } else {
         status = WithInactive(status);
@@ -424,7 +434,8 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
                 FLines[static_cast<std::size_t>(j)] = after;
                 pos = 0;
             }
-            if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly) status = full;
+            if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
+                status = full;
             if (!comment.empty()) AddComment(start, std::move(comment));
             line = j;
             return;
@@ -433,7 +444,8 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
             if (r.size() > 1 && r.ends_with(closer)) r.resize(r.size() - closer.size());
             comment += "\r\n" + r;
             FLines[static_cast<std::size_t>(j)].clear();
-            if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly) status = full;
+            if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
+                status = full;
         }
     }
     RaiseSyntaxError(start);
@@ -461,7 +473,7 @@ void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, b
         if (state.Active && AnalysisGlobals && AnalysisGlobals->BreakOnMissingInc &&
             IsIncludeDirective(part, 0, namePos)) {
             std::string_view name = part.size() > 1 && part[1] == ' ' ? std::string_view(part).substr(2)
-                                                                       : std::string_view(part).substr(8);
+                                                                      : std::string_view(part).substr(8);
             throw EOwnHandledError("Cannot find " + std::string(TrimBlanks(name)) + " referenced in " +
                                    FileNameOfLine(start));
         }
@@ -481,7 +493,8 @@ void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, b
         std::string fileName;
         TCondState result = csNone;
         try {
-            result = FDirectiveHandler->HandleDirective(directive, fileName, FModule ? FModule->ModuleIndex : 0, j);
+            result = FDirectiveHandler->HandleDirective(directive, fileName,
+                                                        FModule ? FModule->ModuleIndex : 0, j);
         } catch (const EDirectiveError &e) {
             throw EOwnHandledError(e.Message() + " at row " + RowText(j) + " in " + FileNameOfLine(j));
         }

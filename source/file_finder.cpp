@@ -29,8 +29,8 @@ std::string ExistingFile(std::string_view path) {
     if (path.empty()) return {};
     std::string normal = NormalizePathSeparators(path);
     if (IsRegularFile(normal)) return normal;
-    std::string resolved = normal.front() == PathDelim ? Resolver().Resolve("", normal)
-                                                       : Resolver().Resolve(".", normal);
+    std::string resolved =
+        normal.front() == PathDelim ? Resolver().Resolve("", normal) : Resolver().Resolve(".", normal);
     return !resolved.empty() && IsRegularFile(resolved) ? resolved : std::string();
 }
 
@@ -90,7 +90,8 @@ bool FindSourceFile(std::string_view name, std::string_view baseDir, TStringList
         std::string_view ext = ExtractFileExt(fileName);
         std::string_view stem = fileName.substr(0, fileName.size() - ext.size());
         if (stem.size() > 8)
-            foundPath = std::string(ExtractFilePath(foundPath)) + std::string(stem.substr(0, 8)) + std::string(ext);
+            foundPath =
+                std::string(ExtractFilePath(foundPath)) + std::string(stem.substr(0, 8)) + std::string(ext);
     }
     bool found = false;
     if (isPath) {
@@ -155,7 +156,8 @@ bool FindSourceFile(std::string_view name, std::string_view baseDir, TStringList
 bool FindSourceFile(std::string_view name, std::string_view baseDir, TStringList &searchFolders,
                     const TStringList &excludedFiles, std::string &foundPath, bool isPath, bool addPasExt) {
     bool excluded = false;
-    return FindSourceFile(name, baseDir, searchFolders, excludedFiles, foundPath, isPath, addPasExt, excluded);
+    return FindSourceFile(name, baseDir, searchFolders, excludedFiles, foundPath, isPath, addPasExt,
+                          excluded);
 }
 
 bool IsIncludeDirective(std::string_view text, std::size_t index, std::size_t &afterPos) {
@@ -165,7 +167,8 @@ bool IsIncludeDirective(std::string_view text, std::size_t index, std::size_t &a
         afterPos = index + 2;
         return true;
     }
-    if (index + 8 < text.size() && SameTextAscii(text.substr(index + 1, 6), "NCLUDE") && text[index + 7] == ' ') {
+    if (index + 8 < text.size() && SameTextAscii(text.substr(index + 1, 6), "NCLUDE") &&
+        text[index + 7] == ' ') {
         afterPos = index + 8;
         return true;
     }

@@ -43,8 +43,9 @@ int ModuleRowOfLine(int line, TModIndex moduleIndex) {
 
 int LocFormRow(TLoc loc) {
     TSourceModule *module = ModuleByIndex(loc.ModIndex);
-    return module && loc.Line >= 0 && loc.Line < module->FormLines->GetCount() ? module->FormRowOfLine(loc.Line) + 1
-                                                                                : loc.Line + 1;
+    return module && loc.Line >= 0 && loc.Line < module->FormLines->GetCount()
+               ? module->FormRowOfLine(loc.Line) + 1
+               : loc.Line + 1;
 }
 
 std::string LocSourceName(TLoc loc) {
@@ -80,7 +81,8 @@ bool IsLocReportSuppressed(TLoc loc, std::uint8_t report, std::uint8_t sub) {
 }
 
 bool IsLocExcludedFromReport(TLoc loc, std::uint8_t report, std::uint8_t sub) {
-    TSourceModule *module = IsLocNone(loc) || loc.ModIndex == SystemModIndex ? nullptr : ModuleByIndex(loc.ModIndex);
+    TSourceModule *module =
+        IsLocNone(loc) || loc.ModIndex == SystemModIndex ? nullptr : ModuleByIndex(loc.ModIndex);
     bool excluded = !module || !module->Reported || module->IsLineSuppressed(loc.Line);
     if (!excluded && report != 0) return IsLocReportSuppressed(loc, report, sub);
     return excluded;
@@ -91,7 +93,8 @@ bool IsElementReportSuppressed(const TAbsElement *element, std::uint8_t report, 
     return IsLocReportSuppressed(element->DeclBegins, report, sub);
 }
 
-std::string CleanCommentLine(std::string_view text, std::string_view stripChars, std::string_view skipPrefixes) {
+std::string CleanCommentLine(std::string_view text, std::string_view stripChars,
+                             std::string_view skipPrefixes) {
     std::string_view prefixes = TrimBlanks(skipPrefixes);
     if (!prefixes.empty()) {
         std::string_view trimmed = TrimBlanks(text);

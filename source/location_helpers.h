@@ -41,6 +41,7 @@ std::string LocComment(TLoc start, TLoc stop, bool fromIncludes, bool before, bo
 
 // "" when the trimmed text begins with one of the ";"-separated skip words; otherwise the text less the
 // leading characters of `stripChars`, one pass per character in its order.
-std::string CleanCommentLine(std::string_view text, std::string_view stripChars, std::string_view skipPrefixes);
+std::string CleanCommentLine(std::string_view text, std::string_view stripChars,
+                             std::string_view skipPrefixes);
 
 } // namespace tav

@@ -26,7 +26,8 @@ void FileStamp(const std::string &fileName, std::int32_t &age, std::int32_t &siz
     time_t modified = info.st_mtime;
     localtime_r(&modified, &local);
     std::uint32_t date = (static_cast<std::uint32_t>(std::max(local.tm_year - 80, 0)) << 9) |
-                         (static_cast<std::uint32_t>(local.tm_mon + 1) << 5) | static_cast<std::uint32_t>(local.tm_mday);
+                         (static_cast<std::uint32_t>(local.tm_mon + 1) << 5) |
+                         static_cast<std::uint32_t>(local.tm_mday);
     std::uint32_t time = (static_cast<std::uint32_t>(local.tm_hour) << 11) |
                          (static_cast<std::uint32_t>(local.tm_min) << 5) |
                          static_cast<std::uint32_t>(local.tm_sec / 2);
@@ -117,7 +118,8 @@ std::string TSourceModule::FilePathOfLine(int line) const {
 }
 
 std::string TSourceModule::FileNameOfLine(int line) const {
-    const int fileIndex = line >= 0 && line < Lines->GetCount() ? Lines->GetFileIndex(line) : (line < 0 ? 0 : -1);
+    const int fileIndex =
+        line >= 0 && line < Lines->GetCount() ? Lines->GetFileIndex(line) : (line < 0 ? 0 : -1);
     if (fileIndex == 0) return QualifiedName.empty() ? Name : QualifiedName;
     if (fileIndex < 0 || fileIndex >= Files.GetCount()) return "???";
     return Files[fileIndex];

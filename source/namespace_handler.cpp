@@ -23,8 +23,8 @@ int KnownModuleIndex(std::string_view name) {
 } // namespace
 
 bool TNamespaceHandler::IsScope(std::string_view name) const {
-    return SameTextAscii(name, UnitScope) || ListHolds(DefaultNamespace, name) || ListHolds(ExtraScopes, name) ||
-           ListHolds(Namespaces, name);
+    return SameTextAscii(name, UnitScope) || ListHolds(DefaultNamespace, name) ||
+           ListHolds(ExtraScopes, name) || ListHolds(Namespaces, name);
 }
 
 bool TNamespaceHandler::AddCandidate(std::string_view scope, std::string_view name, bool &known,

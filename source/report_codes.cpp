@@ -39,7 +39,8 @@ TCodeLineStatus ParseSuppressionText(std::string_view text, std::string_view mar
     std::size_t at = marker.empty() ? std::string_view::npos : text.find(marker);
     if (at == std::string_view::npos) return stCodeSuppressed;
     std::size_t from = at + marker.size() + 1;
-    std::string list = AsciiUpperCase(TrimBlanks(from < text.size() ? text.substr(from) : std::string_view()));
+    std::string list =
+        AsciiUpperCase(TrimBlanks(from < text.size() ? text.substr(from) : std::string_view()));
     std::string_view rest = list;
     while (!rest.empty()) {
         std::string_view item = TrimBlanks(CutToken(rest, ';'));

@@ -56,8 +56,10 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
     FileEncodings.push_back(encoding);
     Status("Loading ", std::string(ExtractFileName(fileName)));
     const int fileIndex = FileCount - 1;
-    if (fileIndex >= 0 && fileIndex < Files.GetCount()) Files.PutObject(fileIndex, IntToListObject(rows.GetCount()));
-    if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE) encoding = TTextEncoding::Utf8;
+    if (fileIndex >= 0 && fileIndex < Files.GetCount())
+        Files.PutObject(fileIndex, IntToListObject(rows.GetCount()));
+    if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE)
+        encoding = TTextEncoding::Utf8;
     if (encoding == TTextEncoding::None) encoding = TTextEncoding::Ansi;
     if (Lines->Encoding == TTextEncoding::None)
         Lines->Encoding = encoding;
@@ -95,7 +97,8 @@ void TSourceModule::LoadRows(const TStringList &rows, const std::string &fileNam
                 found = s.find('$') != std::string::npos &&
                         FindIncludeDirective(moduleName, s, target, includeName, before, after, directive);
             } catch (const EIncludeBroken &) {
-                throw EOwnHandledError("$I-directive broken at line " + std::to_string(r + 1) + " in " + fileName);
+                throw EOwnHandledError("$I-directive broken at line " + std::to_string(r + 1) + " in " +
+                                       fileName);
             }
             if (!found) {
                 Lines->AddLine(std::move(s), fileIndex, r, indent);
@@ -112,11 +115,12 @@ void TSourceModule::LoadRows(const TStringList &rows, const std::string &fileNam
             } else if (!SameTextAscii(path, fileName)) {
                 if (std::any_of(FIncludeStack.begin(), FIncludeStack.end(),
                                 [&](const std::string &open) { return SameTextAscii(open, path); }))
-                    throw EOwnHandledError("Include files include each other: " + path + " is included again at line " +
-                                           std::to_string(r + 1) + " in " + fileName);
+                    throw EOwnHandledError("Include files include each other: " + path +
+                                           " is included again at line " + std::to_string(r + 1) + " in " +
+                                           fileName);
                 if (FIncludeStack.size() >= MaxIncludeDepth)
-                    throw EOwnHandledError("Include files are nested too deeply at line " + std::to_string(r + 1) +
-                                           " in " + fileName);
+                    throw EOwnHandledError("Include files are nested too deeply at line " +
+                                           std::to_string(r + 1) + " in " + fileName);
                 Files.Add(path);
                 FileAges.push_back(0);
                 FileSizes.push_back(0);

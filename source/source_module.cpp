@@ -121,7 +121,8 @@ TSourceModule *TSourceModule::Create(int depth, TModuleKind kind, TDirectiveHand
     m->GivenFileName = NormalizePathSeparators(fileName);
     if (m->GivenFileName.empty()) {
         int index = UnitInNames.IndexOf(m->Name);
-        if (index >= 0 && index < UnitInPaths.GetCount()) m->GivenFileName = NormalizePathSeparators(UnitInPaths[index]);
+        if (index >= 0 && index < UnitInPaths.GetCount())
+            m->GivenFileName = NormalizePathSeparators(UnitInPaths[index]);
         if (!m->GivenFileName.empty() && IsRelativePath(m->GivenFileName))
             m->GivenFileName = CombinePath(m->ProjectDir, m->GivenFileName);
         std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(m->GivenFileName));
@@ -153,8 +154,10 @@ bool TSourceModule::HeadingIsProgram() const {
 bool TSourceModule::InParseScope() const {
     if (IsSystem) return false;
     switch (FilesParsed()) {
-    case 0: return true;
-    case 2: return Depth == 0;
+    case 0:
+        return true;
+    case 2:
+        return Depth == 0;
     case 1: {
         if (Depth == 0) return true;
         const TStringList &used = ModuleList().DirectlyUsed;
@@ -163,7 +166,8 @@ bool TSourceModule::InParseScope() const {
             if (item.Text.ends_with(Name)) return true;
         return false;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -189,13 +193,15 @@ void TSourceModule::Process() {
         int knownIndex = -1;
         if (!GivenFileName.empty()) {
             bool isPath = GivenFileName.find_first_of(":/") != std::string::npos;
-            found = FindSourceFile(GivenFileName, ProjectDir, SearchFolders, ExcludedFileNames, path, isPath, false);
+            found = FindSourceFile(GivenFileName, ProjectDir, SearchFolders, ExcludedFileNames, path, isPath,
+                                   false);
         } else {
             TNamespaceHandler &namespaces = *Globals().NamespaceHandler;
             namespaces.ResolveUnitName(Name, known, knownIndex);
             const TStringList candidates = namespaces.GetCandidates();
             for (const TStringItem &candidate : candidates) {
-                if (!FindSourceFile(candidate.Text, ProjectDir, SearchFolders, ExcludedFileNames, path, false, true))
+                if (!FindSourceFile(candidate.Text, ProjectDir, SearchFolders, ExcludedFileNames, path, false,
+                                    true))
                     continue;
                 found = true;
                 if (!SameTextAscii(candidate.Text, Name)) TakeQualifiedName(candidate.Text);
@@ -244,7 +250,8 @@ void TSourceModule::LoadAndParse(const std::string &path) {
     Lines->Preprocess();
     for (int i = 0; i < ResourceFiles.GetCount(); ++i) {
         std::string found;
-        if (FindSourceFile(ResourceFiles[i], ProjectDir, SearchFolders, ExcludedFileNames, found, false, false))
+        if (FindSourceFile(ResourceFiles[i], ProjectDir, SearchFolders, ExcludedFileNames, found, false,
+                           false))
             ResourceFiles.Put(i, found);
     }
 
@@ -349,12 +356,14 @@ void TSourceModule::CheckCircularReference(const TSourceModule &used) const {
     }
     // A longer cycle: the used module waits, through other modules, for this module's interface.
     const TSourceModule *waiting = &used;
-    for (int steps = 0; !circular && waiting && !waiting->InterfaceParsed && steps <= list.GetCount(); ++steps) {
+    for (int steps = 0; !circular && waiting && !waiting->InterfaceParsed && steps <= list.GetCount();
+         ++steps) {
         if (waiting == this) circular = true;
         waiting = waiting->FWaitingOn;
     }
     if (circular)
-        throw EOwnHandledError("Circular reference between " + used.FileForMessage() + " and " + FileForMessage());
+        throw EOwnHandledError("Circular reference between " + used.FileForMessage() + " and " +
+                               FileForMessage());
 }
 
 void TSourceModule::ParseInterface() {
@@ -383,7 +392,8 @@ void TSourceModule::ParseInterface() {
     }
     if (InterfaceParsed) return;
     if (Parser)
-        WithParserContext(Name, [&] { Parser->ParseModuleInterface(*Lines, ModuleIndex, IsProgram, IsPackage); });
+        WithParserContext(Name,
+                          [&] { Parser->ParseModuleInterface(*Lines, ModuleIndex, IsProgram, IsPackage); });
     Globals().InterfaceParsedModules.AddObject(Name, IntToListObject(ModuleIndex));
     InterfaceParsed = true;
 }

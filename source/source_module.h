@@ -33,7 +33,8 @@ class TSourceModule {
 public:
     // Adds itself to the module list of the current analysis context.
     static TSourceModule *Create(int depth, TModuleKind kind, TDirectiveHandler *directiveHandler,
-                                 std::string_view name, std::string_view fileName, std::string_view projectDir);
+                                 std::string_view name, std::string_view fileName,
+                                 std::string_view projectDir);
     ~TSourceModule();
     TSourceModule(const TSourceModule &) = delete;
     TSourceModule &operator=(const TSourceModule &) = delete;

@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "source/module_test_support.h"
 #include "foundation/raised_text.h"
+#include "source/module_test_support.h"
 
 namespace tav {
 namespace {
 
-using ::testing::ElementsAre;
 using test_support::ModuleTestBase;
+using ::testing::ElementsAre;
 
 class LinePrepassTest : public ModuleTestBase {
 protected:
@@ -126,7 +126,8 @@ TEST_F(LinePrepassTest, ShortStringUnderHMinus) {
 }
 
 TEST_F(LinePrepassTest, MultiLineLiterals) {
-    std::initializer_list<std::string> text = {"s := '''", "  { not a comment } // nor this", "  ''';", "x; // c"};
+    std::initializer_list<std::string> text = {"s := '''", "  { not a comment } // nor this", "  ''';",
+                                               "x; // c"};
     TCodeLines &modern = Scan(text, 119);
     EXPECT_EQ(modern.GetLine(1), "  { not a comment } // nor this");
     EXPECT_EQ(modern.GetLine(3), "x;");

@@ -9,13 +9,14 @@
 namespace tav {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using test_support::ModuleTestBase;
 using test_support::ParserLog;
 using test_support::Texts;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
-std::string UnitText(const std::string &name, const std::string &intfUses = "", const std::string &implUses = "") {
+std::string UnitText(const std::string &name, const std::string &intfUses = "",
+                     const std::string &implUses = "") {
     std::string text = "unit " + name + ";\ninterface\n";
     if (!intfUses.empty()) text += "uses " + intfUses + ";\n";
     text += "implementation\n";
@@ -48,8 +49,8 @@ TEST_F(ModuleDriverTest, ProgramUsingTwoUnits) {
     EXPECT_THAT(ModuleNames(), ElementsAre("Main", "System", "A", "B"));
     EXPECT_FALSE(Module("System").Loaded);
     EXPECT_TRUE(Module("A").Loaded);
-    EXPECT_THAT(ParserLog(), ElementsAre("uses Main", "uses A", "intf A", "impluses A", "impl A", "uses B", "intf B",
-                                         "impluses B", "impl B", "intf Main"));
+    EXPECT_THAT(ParserLog(), ElementsAre("uses Main", "uses A", "intf A", "impluses A", "impl A", "uses B",
+                                         "intf B", "impluses B", "impl B", "intf Main"));
     TSourceModule &main = Module("Main");
     EXPECT_THAT(Texts(main.InterfaceUses), ElementsAre("System", "A", "B"));
     EXPECT_EQ(ListObjectToInt(main.InterfaceUses.GetObject(0)), 1);
@@ -65,10 +66,9 @@ TEST_F(ModuleDriverTest, ImplementationUnitsAfterTheInterface) {
     Unit("C");
     Unit("D");
     Run("Main.pas");
-    EXPECT_THAT(ParserLog(),
-                ElementsAre("uses Main", "uses A", "uses D", "intf D", "impluses D", "impl D", "intf A", "impluses A",
-                            "impl A", "intf Main", "impluses Main", "uses C", "intf C", "impluses C", "impl C",
-                            "impl Main"));
+    EXPECT_THAT(ParserLog(), ElementsAre("uses Main", "uses A", "uses D", "intf D", "impluses D", "impl D",
+                                         "intf A", "impluses A", "impl A", "intf Main", "impluses Main",
+                                         "uses C", "intf C", "impluses C", "impl C", "impl Main"));
 }
 
 TEST_F(ModuleDriverTest, CircularInterfaceUses) {
@@ -87,7 +87,8 @@ TEST_F(ModuleDriverTest, CircularInterfaceUses) {
         for (const auto &[name, uses] : c.units)
             Unit(name, uses);
         EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Run("Main.dpr"); }),
-                  "Circular reference between " + Folder / (c.first + ".pas") + " and " + Folder / (c.second + ".pas"))
+                  "Circular reference between " + Folder / (c.first + ".pas") + " and " +
+                      Folder / (c.second + ".pas"))
             << c.units.size();
     }
 }
@@ -142,8 +143,10 @@ TEST_F(ModuleDriverTest, FilesParsedModes) {
 
     // A directly used qualified name brings the short name into scope.
     Context->Modules->DirectlyUsed.Add("System.SysUtils");
-    EXPECT_TRUE(TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), "SysUtils", "", "/p")->InParseScope());
-    EXPECT_FALSE(TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), "Other", "", "/p")->InParseScope());
+    EXPECT_TRUE(
+        TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), "SysUtils", "", "/p")->InParseScope());
+    EXPECT_FALSE(
+        TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), "Other", "", "/p")->InParseScope());
 }
 
 TEST_F(ModuleDriverTest, UnitFoundUnderItsQualifiedName) {
@@ -193,7 +196,9 @@ TEST_F(ModuleDriverTest, ErrorsAndMissingUnits) {
     TearDown();
     SetUp();
     Folder.Write("Main.dpr", "program Main;\nuses A;\nbegin\nend.\n");
-    Folder.Write("A.pas", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    Folder.Write("A.pas", std::string("\x7F"
+                                      "ELF\x02\x01\x01\0\0\0",
+                                      10));
     EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Run("Main.dpr"); }),
               "Cannot read " + Folder / "A.pas" + ": it is not a text file (NUL byte at row 1)");
 }

@@ -8,9 +8,9 @@
 namespace tav {
 namespace {
 
-using ::testing::ElementsAre;
 using test_support::ModuleTestBase;
 using test_support::Texts;
+using ::testing::ElementsAre;
 
 class ModuleServicesTest : public ModuleTestBase {
 protected:
@@ -36,12 +36,8 @@ TEST_F(ModuleServicesTest, LocationTexts) {
         const char *text;
         const char *shortName;
     } cases[] = {
-        {LocNone, "<undefined>", ""},
-        {{2, -1}, "<undefined>", "Unit1"},
-        {{1, 5}, "<System>", "System"},
-        {{2, 1}, "Unit1(2)", "Unit1"},
-        {{2, 3}, "/p/defs.inc(3)", "defs.inc"},
-        {{2, 4}, "?\?\?(1)", "?\?\?"},
+        {LocNone, "<undefined>", ""},  {{2, -1}, "<undefined>", "Unit1"},      {{1, 5}, "<System>", "System"},
+        {{2, 1}, "Unit1(2)", "Unit1"}, {{2, 3}, "/p/defs.inc(3)", "defs.inc"}, {{2, 4}, "?\?\?(1)", "?\?\?"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(LocToStr(c.loc), c.text) << c.text;
@@ -77,7 +73,8 @@ TEST_F(ModuleServicesTest, ReportedLocations) {
 TEST_F(ModuleServicesTest, CommentsAroundADeclaration) {
     TSourceModule &module = Unit({"{ far away }", "", "// first", "/// second", "", "procedure P; // on it",
                                   "// inside", "end;", "", "// below", "x;"});
-    EXPECT_EQ(module.GetComment(5, 7, false, true, false, "/@*", ""), " first\r\n second\r\n\r\n on it\r\n inside\r\n");
+    EXPECT_EQ(module.GetComment(5, 7, false, true, false, "/@*", ""),
+              " first\r\n second\r\n\r\n on it\r\n inside\r\n");
     EXPECT_EQ(LocComment({2, 5}, {2, 7}, false, false, true, "", ""), " on it\r\n inside\r\n below\r\n");
     EXPECT_EQ(module.GetComment(5, 5, false, true, false, "", "/ SEC;XYZ"), " first\r\n\r\n on it\r\n");
     EXPECT_EQ(CleanCommentLine("/x", "/@*", ""), "x");

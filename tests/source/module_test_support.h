@@ -99,7 +99,8 @@ private:
             std::size_t start = 0;
             while (start <= rest.size()) {
                 std::size_t comma = rest.find(',', start);
-                std::string entry = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string entry =
+                    rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 std::string name = Word(entry, 0);
                 std::size_t quote = entry.find('\'');
                 if (quote != std::string::npos) {
@@ -107,10 +108,11 @@ private:
                     UnitInPaths.Add(entry.substr(quote + 1, entry.rfind('\'') - quote - 1));
                 }
                 if (interfacePart)
-                    Add(FModule.InterfaceUses, &FModule.InterfaceUsesLines, FModule.InterfaceUsesNames, name, i);
+                    Add(FModule.InterfaceUses, &FModule.InterfaceUsesLines, FModule.InterfaceUsesNames, name,
+                        i);
                 else
-                    Add(FModule.ImplementationUses, &FModule.ImplementationUsesLines, FModule.ImplementationUsesNames,
-                        name, i);
+                    Add(FModule.ImplementationUses, &FModule.ImplementationUsesLines,
+                        FModule.ImplementationUsesNames, name, i);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
@@ -158,12 +160,15 @@ protected:
     TSourceModule &MainModule(const std::string &file) {
         std::string path = Folder / file;
         std::string ext = AsciiLowerCase(std::filesystem::path(file).extension().string());
-        TModuleKind kind = ext == ".dpr" ? TModuleKind::Program : ext == ".dpk" ? TModuleKind::Package : TModuleKind::Unit;
-        return *TSourceModule::Create(0, kind, Handler.get(), std::filesystem::path(file).stem().string(), path,
-                                      std::filesystem::path(path).parent_path().string());
+        TModuleKind kind = ext == ".dpr"   ? TModuleKind::Program
+                           : ext == ".dpk" ? TModuleKind::Package
+                                           : TModuleKind::Unit;
+        return *TSourceModule::Create(0, kind, Handler.get(), std::filesystem::path(file).stem().string(),
+                                      path, std::filesystem::path(path).parent_path().string());
     }
 
-    // A module named `name` whose store holds `lines` (with the file `file` as its own), not yet pre-processed.
+    // A module named `name` whose store holds `lines` (with the file `file` as its own), not yet
+    // pre-processed.
     TSourceModule &ModuleWithLines(const std::string &name, std::initializer_list<std::string> lines,
                                    const std::string &file = "/p/Unit1.pas") {
         TSourceModule &module = *TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), name, file, "/p");

@@ -131,13 +131,15 @@ TEST_F(SourceFileFinderTest, IncludeDirectivesOnALine) {
     };
     for (const Case &c : cases) {
         std::string name, before, after, directive;
-        EXPECT_EQ(FindIncludeDirective("Foo", c.line, c.target, name, before, after, directive), c.found) << c.line;
+        EXPECT_EQ(FindIncludeDirective("Foo", c.line, c.target, name, before, after, directive), c.found)
+            << c.line;
         EXPECT_EQ(name, c.name) << c.line;
         EXPECT_EQ(before, c.before) << c.line;
         EXPECT_EQ(after, c.after) << c.line;
     }
     std::string name, before, after, directive;
-    EXPECT_THROW(FindIncludeDirective("Foo", "{$I   } x", 119, name, before, after, directive), EIncludeBroken);
+    EXPECT_THROW(FindIncludeDirective("Foo", "{$I   } x", 119, name, before, after, directive),
+                 EIncludeBroken);
 }
 
 } // namespace

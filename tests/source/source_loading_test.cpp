@@ -9,9 +9,9 @@
 namespace tav {
 namespace {
 
-using ::testing::ElementsAre;
 using test_support::ModuleTestBase;
 using test_support::Texts;
+using ::testing::ElementsAre;
 
 struct TLineInfo {
     std::string Text;
@@ -32,7 +32,8 @@ protected:
     }
     TSourceModule &Load(const std::string &file, const std::string &name = "Unit1") {
         std::string path = Folder / file;
-        TSourceModule &module = *TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), name, path, ProjectDir());
+        TSourceModule &module =
+            *TSourceModule::Create(1, TModuleKind::Unit, Handler.get(), name, path, ProjectDir());
         module.Files.Add(path);
         module.FileCount = 1;
         module.LoadSource(path, false);
@@ -41,7 +42,8 @@ protected:
     std::vector<TLineInfo> LinesOf(const TSourceModule &module) {
         std::vector<TLineInfo> lines;
         for (int i = 0; i < module.Lines->GetCount(); ++i)
-            lines.push_back({module.Lines->GetLine(i), module.Lines->GetFileIndex(i), module.Lines->GetSourceRow(i)});
+            lines.push_back(
+                {module.Lines->GetLine(i), module.Lines->GetFileIndex(i), module.Lines->GetSourceRow(i)});
         return lines;
     }
 };
@@ -50,9 +52,9 @@ TEST_F(SourceLoadingTest, IncludesExpandInPlaceWithTheirOwnRows) {
     Folder.Write("Unit1.pas", "first;\r\na; {$I inc} b;\r\n\tlast;\r\n");
     Folder.Write("inc.pas", "i1;\ni2;\n");
     TSourceModule &module = Load("Unit1.pas");
-    EXPECT_THAT(LinesOf(module), ElementsAre(TLineInfo{"first;", 0, 0}, TLineInfo{"a; ", 0, 1},
-                                             TLineInfo{"i1;", 1, 0}, TLineInfo{"i2;", 1, 1}, TLineInfo{"b;", 0, 1},
-                                             TLineInfo{"  last;", 0, 2}));
+    EXPECT_THAT(LinesOf(module),
+                ElementsAre(TLineInfo{"first;", 0, 0}, TLineInfo{"a; ", 0, 1}, TLineInfo{"i1;", 1, 0},
+                            TLineInfo{"i2;", 1, 1}, TLineInfo{"b;", 0, 1}, TLineInfo{"  last;", 0, 2}));
     EXPECT_THAT(Texts(module.Files), ElementsAre(Folder / "Unit1.pas", Folder / "inc.pas"));
     EXPECT_EQ(ListObjectToInt(module.Files.GetObject(1)), 2);
     EXPECT_EQ(module.FileCount, 2);
@@ -68,8 +70,8 @@ TEST_F(SourceLoadingTest, StarNamesMissingAndSelfIncludes) {
     TSourceModule &module = Load("Foo.pas", "Foo");
     EXPECT_THAT(LinesOf(module),
                 ElementsAre(TLineInfo{"foo;", 1, 0}, TLineInfo{"", 0, 0}, TLineInfo{"{$I missing.inc}", 0, 1},
-                            TLineInfo{"", 0, 1}, TLineInfo{"s1;", 2, 0}, TLineInfo{"", 2, 1}, TLineInfo{"s2;", 2, 2},
-                            TLineInfo{"", 0, 2}));
+                            TLineInfo{"", 0, 1}, TLineInfo{"s1;", 2, 0}, TLineInfo{"", 2, 1},
+                            TLineInfo{"s2;", 2, 2}, TLineInfo{"", 0, 2}));
 }
 
 TEST_F(SourceLoadingTest, IncludeFilesThatIncludeEachOther) {
@@ -85,7 +87,9 @@ TEST_F(SourceLoadingTest, Encodings) {
     const std::string bomUtf8 = "\xEF\xBB\xBF";
     Folder.Write("Utf8.pas", bomUtf8 + "s := '\xC3\xA9';\n");
     Folder.Write("Ansi.pas", "s := '\xE9'; {$I Utf8.pas}\n");
-    Folder.Write("Le.pas", std::string("\xFF\xFE" "a\0;\0\n\0", 8));
+    Folder.Write("Le.pas", std::string("\xFF\xFE"
+                                       "a\0;\0\n\0",
+                                       8));
     Folder.Write("Be.pas", std::string("\xFE\xFF\0b\0;\0\n", 8));
     TSourceModule &mixed = Load("Ansi.pas");
     EXPECT_EQ(mixed.Lines->GetLine(0), "s := '\xC3\xA9'; ");
@@ -100,13 +104,16 @@ TEST_F(SourceLoadingTest, Encodings) {
 TEST_F(SourceLoadingTest, BadFiles) {
     Folder.Write("Binary.pas", std::string("MZ\x90\0\x03\0\0\0", 8));
     Folder.Write("Broken.pas", "a;\nb;\nc; {$I   } d;\n");
-    Folder.Write("Odd.pas", std::string("\xFF\xFE" "a\0;", 5));
+    Folder.Write("Odd.pas", std::string("\xFF\xFE"
+                                        "a\0;",
+                                        5));
     EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Load("Binary.pas"); }),
               "Cannot read " + Folder / "Binary.pas" + ": it is not a text file (NUL byte at row 1)");
     EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Load("Broken.pas"); }),
               "$I-directive broken at line 3 in " + Folder / "Broken.pas");
     EXPECT_EQ(RaisedText<EFileError>([&] { Load("Odd.pas"); }),
-              "An encoding error occurred in " + Folder / "Odd.pas" + ". Please check the file for any invalid characters.");
+              "An encoding error occurred in " + Folder / "Odd.pas" +
+                  ". Please check the file for any invalid characters.");
 }
 
 TEST_F(SourceLoadingTest, TheEleventhDistinctIncludeIsNotCached) {

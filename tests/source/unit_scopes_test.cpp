@@ -7,10 +7,10 @@
 namespace tav {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using test_support::ModuleTestBase;
 using test_support::Texts;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 class UnitScopesTest : public ModuleTestBase {
 protected:
