@@ -401,6 +401,19 @@ void TCodeLines::CutAtEndMarker(int line, std::size_t pos) {
     FStatus.resize(static_cast<std::size_t>(line) + 2, stBlank);
 }
 
+void TCodeLines::ResumeAfterCloser(int start, int line, const std::string &before, const std::string &after,
+                                   std::size_t &pos) {
+    if (line == start) {
+        // One blank stands for the comment or directive, except before a point.
+        std::string sep = !after.empty() && after[0] == '.' ? "" : " ";
+        FLines[static_cast<std::size_t>(line)] = before + sep + after;
+        pos = before.size();
+    } else {
+        FLines[static_cast<std::size_t>(line)] = after;
+        pos = 0;
+    }
+}
+
 void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, bool curly) {
     const std::string_view closer = curly ? "}" : "*)";
     const TCodeLineStatus full = curly ? stCommentCurly : stCommentAsterisk;
@@ -425,15 +438,7 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
         TCodeLineStatus &status = FStatus[static_cast<std::size_t>(j)];
         if (f != std::string::npos) {
             if (j > start) comment += "\r\n" + r.substr(0, f);
-            std::string after = r.substr(f + closer.size());
-            if (j == start) {
-                std::string sep = !after.empty() && after[0] == '.' ? "" : " ";
-                FLines[static_cast<std::size_t>(j)] = before + sep + after;
-                pos = before.size();
-            } else {
-                FLines[static_cast<std::size_t>(j)] = after;
-                pos = 0;
-            }
+            ResumeAfterCloser(start, j, before, r.substr(f + closer.size()), pos);
             if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
                 status = full;
             if (!comment.empty()) AddComment(start, std::move(comment));
@@ -479,15 +484,7 @@ void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, b
         }
         directive += ' ';
         directive += part;
-        std::string after = r.substr(f + closer.size());
-        if (j == start) {
-            std::string sep = !after.empty() && after[0] == '.' ? "" : " ";
-            FLines[static_cast<std::size_t>(j)] = before + sep + after;
-            pos = before.size();
-        } else {
-            FLines[static_cast<std::size_t>(j)] = after;
-            pos = 0;
-        }
+        ResumeAfterCloser(start, j, before, r.substr(f + closer.size()), pos);
         line = j;
         if (!FDirectiveHandler) return;
         std::string fileName;

@@ -82,6 +82,9 @@ private:
     // Both continue the scan at the returned line and position.
     void ScanComment(TScanState &state, int &line, std::size_t &pos, bool curly);
     void ScanDirective(TScanState &state, int &line, std::size_t &pos, bool curly);
+    // The text of the closing line after the closer, and the position where the scan goes on.
+    void ResumeAfterCloser(int start, int line, const std::string &before, const std::string &after,
+                           std::size_t &pos);
     void LineComment(TScanState &state, int line, std::size_t pos);
     void ApplyShortString(TScanState &state, int line, std::size_t &pos);
     void CutAtEndMarker(int line, std::size_t pos);

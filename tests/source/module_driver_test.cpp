@@ -81,8 +81,7 @@ TEST_F(ModuleDriverTest, CircularInterfaceUses) {
         {{{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "A"}}, "B", "A"},
     };
     for (const Case &c : cases) {
-        TearDown();
-        SetUp();
+        Restart();
         Folder.Write("Main.dpr", "program Main;\nuses A;\nbegin\nend.\n");
         for (const auto &[name, uses] : c.units)
             Unit(name, uses);
@@ -127,12 +126,7 @@ TEST_F(ModuleDriverTest, FilesParsedModes) {
     for (const char *name : {"System", "A", "C"})
         EXPECT_FALSE(Module(name).Loaded) << name;
 
-    TearDown();
-    SetUp();
-    Folder.Write("Main.pas", UnitText("Main", "A", "C"));
-    Unit("A", "D");
-    Unit("C");
-    Unit("D");
+    Restart(); // the same files
     Context->FilesParsed = 1;
     Run("Main.pas");
     EXPECT_TRUE(Module("A").Loaded);
@@ -187,14 +181,12 @@ TEST_F(ModuleDriverTest, ErrorsAndMissingUnits) {
     EXPECT_EQ(RaisedText<EParserError>([&] { Run("Main.dpr"); }), "E in A");
     EXPECT_FALSE(Module("Missing").Loaded);
 
-    TearDown();
-    SetUp();
+    Restart();
     Folder.Write("Main.dpr", "program Main;\nuses A;\nbegin\nend.\n");
     Folder.Write("A.pas", "unit A;\ninterface\n{ cut off here");
     EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Run("Main.dpr"); }), "Syntax error at row 3 in A");
 
-    TearDown();
-    SetUp();
+    Restart();
     Folder.Write("Main.dpr", "program Main;\nuses A;\nbegin\nend.\n");
     Folder.Write("A.pas", std::string("\x7F"
                                       "ELF\x02\x01\x01\0\0\0",

@@ -146,6 +146,12 @@ protected:
         ResetObjectPools();
     }
 
+    // A new build in the same project folder.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
+
     void MakeHandler(std::string_view defines, std::initializer_list<const char *> switches) {
         TStringList switchList(dupIgnore, true);
         for (const char *s : switches)
