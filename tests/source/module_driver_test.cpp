@@ -106,13 +106,19 @@ TEST_F(ModuleDriverTest, CyclesThroughImplementationsAreNoError) {
 }
 
 TEST_F(ModuleDriverTest, LongChainsOfUnits) {
-    const int count = 300;
-    Folder.Write("Main.dpr", "program Main;\nuses U0;\nbegin\nend.\n");
-    for (int i = 0; i < count; ++i)
-        Unit("U" + std::to_string(i), i + 1 < count ? "U" + std::to_string(i + 1) : "");
-    Run("Main.dpr");
-    EXPECT_EQ(Context->Modules->GetCount(), count + 2);
-    EXPECT_EQ(Context->InterfaceParsedModules[0], "U" + std::to_string(count - 1));
+    // Each unit uses the next one in its interface; beyond the nesting limit the build ends with an error
+    // instead of exhausting the stack.
+    auto chain = [&](int count) {
+        Restart();
+        Folder.Write("Main.dpr", "program Main;\nuses U0;\nbegin\nend.\n");
+        for (int i = 0; i < count; ++i)
+            Unit("U" + std::to_string(i), i + 1 < count ? "U" + std::to_string(i + 1) : "");
+        Run("Main.dpr");
+    };
+    chain(300);
+    EXPECT_EQ(Context->Modules->GetCount(), 302);
+    EXPECT_EQ(Context->InterfaceParsedModules[0], "U299");
+    EXPECT_EQ(RaisedText<EOwnHandledError>([&] { chain(2010); }), "Units are nested too deeply at U2000");
 }
 
 TEST_F(ModuleDriverTest, FilesParsedModes) {
