@@ -1,6 +1,7 @@
 #include "source/conditional_symbols.h"
 
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
 
 #include <algorithm>
 #include <string>
@@ -190,6 +191,14 @@ bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode) {
             SameTextAscii(item.Text, "DPMI"))
             return false;
     return true;
+}
+
+int CurrentTargetCode() noexcept { return AnalysisGlobals ? AnalysisGlobals->TargetCode : 0; }
+
+void AddPredefinedConditionals(TStringList &strings) { AddPredefinedConditionals(strings, CurrentTargetCode()); }
+
+bool IsDefaultPlatformMissing(const TStringList &symbols) {
+    return IsDefaultPlatformMissing(symbols, CurrentTargetCode());
 }
 
 } // namespace tav

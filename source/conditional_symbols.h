@@ -25,9 +25,15 @@ std::vector<std::string> PredefinedConditionals(int targetCode);
 
 // Adds the symbols of the target to a list; a sorted list that ignores duplicates keeps each once.
 void AddPredefinedConditionals(TStringList &strings, int targetCode);
+// The same for the target of the current build (none: "_VELKORA_" and the symbols of target 0).
+void AddPredefinedConditionals(TStringList &strings);
 
 // True for target 0 when none of "MSDOS", "WINDOWS" and "DPMI" is among the symbols: the compiler then
 // defines "MSDOS" itself.
 bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode);
+bool IsDefaultPlatformMissing(const TStringList &symbols);
+
+// The target code of the current build; 0 without one.
+int CurrentTargetCode() noexcept;
 
 } // namespace tav

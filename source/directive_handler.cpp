@@ -69,16 +69,15 @@ TDirectiveHandler::TDirectiveHandler(std::string_view defines, const TStringList
     Reset(true);
 }
 
-int TDirectiveHandler::TargetCode() {
-    return AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
-}
+int TDirectiveHandler::TargetCode() { return CurrentTargetCode(); }
 
 void TDirectiveHandler::Reset(bool keepSwitches) {
     FSymbols.Clear();
     SplitSemicolonList(FDefinesText, FSymbols, true);
     int target = TargetCode();
     AddPredefinedConditionals(FSymbols, target);
-    if (IsDefaultPlatformMissing(FSymbols, target)) FSymbols.Add("MSDOS");
+    if (IsDefaultPlatformMissing(FSymbols, target))
+        FSymbols.Add("MSDOS");
     if (!keepSwitches) FSwitches.Assign(FProjectSwitches);
     FCondStack.clear();
 }

@@ -2,6 +2,9 @@
 
 #include "foundation/string_table.h"
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "model/code_element.h"
+#include "model/element_classes.h"
 #include "source/number_text.h"
 #include "source/numeric_evaluator.h"
 
@@ -91,7 +94,33 @@ bool OneOf(TExprToken kind, std::initializer_list<TExprToken> kinds) {
     return false;
 }
 
+TReservedWordTest ReservedWordTest = nullptr;
+
 } // namespace
+
+std::array<const TAbsElement *, 6> PredefinedIntrinsicElements{};
+
+void SetReservedWordTest(TReservedWordTest test) noexcept {
+    ReservedWordTest = test;
+}
+
+TExprToken TokenKindOfText(std::string_view text) {
+    TTokenWordContext context;
+    if (AnalysisGlobals) context.Identifiers = AnalysisGlobals->Identifiers.get();
+    if (ReservedWordTest) context.IsReservedWord = ReservedWordTest;
+    return TokenKindOfText(text, context);
+}
+
+TExprToken TokenKindOfElement(const TAbsElement *element) {
+    if (!element) return etSymbol;
+    for (std::size_t i = 0; i < PredefinedIntrinsicElements.size(); ++i)
+        if (PredefinedIntrinsicElements[i] == element) return TExprToken(et_Assigned + i);
+    if (IsA<TPascalConstant>(element)) return etConstSymbol;
+    if (IsA<TAbsPascalVariable>(element)) return etVar;
+    if (IsA<TAbsSubprog>(element)) return etSubCall;
+    if (IsA<TPascalType>(element)) return etType;
+    return etSymbol;
+}
 
 std::string TokenDisplayName(TExprToken kind) {
     return kind < TokenNames.size() ? std::string(TokenNames[kind]) : std::string("et?");

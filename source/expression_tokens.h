@@ -2,6 +2,7 @@
 // their display names, and where a blank goes when an expression text is rebuilt from its tokens.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace tav {
 
+class TAbsElement;
 class TStringTable;
 
 enum TExprToken : std::uint8_t {
@@ -92,6 +94,20 @@ struct TTokenWordContext {
 };
 
 TExprToken TokenKindOfText(std::string_view text, const TTokenWordContext &context);
+
+// The parser's test for a reserved word of the selected language version, installed by the parser.
+using TReservedWordTest = bool (*)(std::string_view word);
+void SetReservedWordTest(TReservedWordTest test) noexcept;
+// The kind of a text in the current build: its identifier table and the installed reserved-word test.
+TExprToken TokenKindOfText(std::string_view text);
+
+// The predefined routines Assigned, High, Length, Low, Ord and SizeOf of the current build, in this
+// order; set by the builder of the predefined identifiers whenever it creates them.
+extern std::array<const TAbsElement *, 6> PredefinedIntrinsicElements;
+
+// et_Assigned .. et_SizeOf for the six intrinsics, etConstSymbol for a constant, etVar for a variable,
+// etSubCall for a routine, etType for a type, etSymbol for anything else (and for none).
+TExprToken TokenKindOfElement(const TAbsElement *element);
 
 bool TokensNeedBlank(TExprToken kind, TExprToken nextKind);
 

@@ -104,14 +104,6 @@ struct TVersionPattern {
     const char *Suffix;
 };
 
-void ReduceVersion(std::string &x, std::string_view name, double v, const TVersionPattern (&patterns)[12]) {
-    for (const TVersionPattern &p : patterns) {
-        std::string pattern(name);
-        pattern += p.Suffix;
-        ReplaceVersionComparisons(p.Op, pattern, x, v);
-    }
-}
-
 using enum TVersionOperator;
 
 bool IsTruth(const std::string &t) {
@@ -151,8 +143,10 @@ void ReplaceVersionComparisons(TVersionOperator op, std::string_view pattern, st
     }
 }
 
-void ReduceCompilerVersion(std::string &x, double v) {
-    static const TVersionPattern Patterns[12] = {
+// The comparisons of a version name in the order they are tried; "<>" last, in the given order of its
+// two spellings.
+static void ReduceVersionName(std::string &x, std::string_view name, double v, bool blankNotEqualFirst) {
+    static const TVersionPattern Patterns[10] = {
         {LessOrEqual, " <="},
         {LessOrEqual, "<="},
         {Less, " <"},
@@ -163,28 +157,21 @@ void ReduceCompilerVersion(std::string &x, double v) {
         {GreaterOrEqual, ">="},
         {Greater, " >"},
         {Greater, ">"},
-        {NotEqual, "<>"},
-        {NotEqual, " <>"},
     };
-    ReduceVersion(x, "COMPILERVERSION", v, Patterns);
+    for (const TVersionPattern &p : Patterns)
+        ReplaceVersionComparisons(p.Op, std::string(name) + p.Suffix, x, v);
+    static constexpr const char *NotEqualBlankFirst[] = {" <>", "<>"};
+    static constexpr const char *NotEqualBlankLast[] = {"<>", " <>"};
+    for (const char *suffix : blankNotEqualFirst ? NotEqualBlankFirst : NotEqualBlankLast)
+        ReplaceVersionComparisons(NotEqual, std::string(name) + suffix, x, v);
+}
+
+void ReduceCompilerVersion(std::string &x, double v) {
+    ReduceVersionName(x, "COMPILERVERSION", v, false);
 }
 
 void ReduceRtlVersion(std::string &x, double v) {
-    static const TVersionPattern Patterns[12] = {
-        {LessOrEqual, " <="},
-        {LessOrEqual, "<="},
-        {Less, " <"},
-        {Less, "<"},
-        {Equal, " ="},
-        {Equal, "="},
-        {GreaterOrEqual, " >="},
-        {GreaterOrEqual, ">="},
-        {Greater, " >"},
-        {Greater, ">"},
-        {NotEqual, " <>"},
-        {NotEqual, "<>"},
-    };
-    ReduceVersion(x, "RTLVERSION", v, Patterns);
+    ReduceVersionName(x, "RTLVERSION", v, true);
 }
 
 void ReduceDeclared(std::string &x, const TDeclaredTest &isDeclared) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
 
 namespace tav {
 
@@ -549,24 +550,34 @@ double TNumEvaluator::Evaluate() {
 int64_t EvaluateIntExpression(std::string_view text, bool &error) {
     error = false;
     if (text.empty()) return 0;
-    TNumEvaluator evaluator(text);
-    double value = evaluator.Evaluate();
-    int64_t result = 0;
-    if (!RoundToInt64(value, result)) {
+    try {
+        TNumEvaluator evaluator(text);
+        double value = evaluator.Evaluate();
+        int64_t result = 0;
+        if (!RoundToInt64(value, result)) {
+            error = true;
+            return 0;
+        }
+        error = evaluator.ErrorCode() != 0;
+        return result;
+    } catch (const std::exception &) {
         error = true;
         return 0;
     }
-    error = evaluator.ErrorCode() != 0;
-    return result;
 }
 
 double EvaluateFloatExpression(std::string_view text, bool &error) {
     error = false;
     if (text.empty()) return 0;
-    TNumEvaluator evaluator(text);
-    double value = evaluator.Evaluate();
-    error = evaluator.ErrorCode() != 0;
-    return value;
+    try {
+        TNumEvaluator evaluator(text);
+        double value = evaluator.Evaluate();
+        error = evaluator.ErrorCode() != 0;
+        return value;
+    } catch (const std::exception &) {
+        error = true;
+        return 0;
+    }
 }
 
 } // namespace tav

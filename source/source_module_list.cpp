@@ -38,7 +38,10 @@ public:
         TSourceModule *module = CurrentModule(index);
         return module ? module->Name : std::string();
     }
-    bool HasModules() const override { return AnalysisGlobals && AnalysisGlobals->Modules; }
+    // A list that holds no module yet counts as none.
+    bool HasModules() const override {
+        return AnalysisGlobals && AnalysisGlobals->Modules && AnalysisGlobals->Modules->GetCount() > 0;
+    }
 };
 
 const TModuleListLocator ModuleListLocator;

@@ -4,131 +4,70 @@
 
 namespace tav {
 
-const std::array<std::string_view, 60> SwitchNames{
-    "A",
-    "ALLOWBIND",
-    "ALLOWISOLATION",
-    "C",
-    "B",
-    "CODEALIGN",
-    "COMPATIBLELITERALS",
-    "D",
-    "YD",
-    "DENYPACKAGEUNIT",
-    "DUPLICATEENABLE",
-    "DYNAMICBASE",
-    "EXCESSPRECISION",
-    "EXTENDEDCOMPATIBILITY",
-    "X",
-    "F",
-    "G",
-    "HIGHCHARUNICODE",
-    "HIGHENTROPYVA",
-    "HINTS",
-    "I",
-    "IMPLICITBUILD",
-    "INLINE",
-    "LARGEADDRESSAWARE",
-    "LEGACYIFEND",
-    "L",
-    "H",
-    "Z",
-    "NATIVE_CPP_INTERFACES",
-    "N",
-    "E",
-    "NXCOMPAT",
-    "OBJEXPORTALL",
-    "OLDTYPELAYOUT",
-    "P",
-    "O",
-    "Q",
-    "POINTERMATH",
-    "R",
-    "REALCOMPATIBILITY",
-    "Y",
-    "RUNONLY",
-    "U",
-    "SCOPEDENUMS",
-    "K",
-    "S",
-    "W",
-    "STRONGLINKTYPES",
-    "TEXTBLOCK",
-    "TSAWARE",
-    "T",
-    "M",
-    "VARPROPSETTER",
-    "V",
-    "WARN",
-    "WARNINGS",
-    "WEAKLINKRTTI",
-    "WEAKPACKAGEUNIT",
-    "J",
-    "ZEROBASEDSTRINGS",
-};
-
-const std::array<std::string_view, 60> SwitchLongNames{
-    "ALIGN",
-    "ALLOWBIND",
-    "ALLOWISOLATION",
-    "ASSERTIONS",
-    "BOOLEVAL",
-    "CODEALIGN",
-    "COMPATIBLELITERALS",
-    "DEBUGINFO",
-    "DEFINITIONINFO",
-    "DENYPACKAGEUNIT",
-    "DUPLICATEENABLE",
-    "DYNAMICBASE",
-    "EXCESSPRECISION",
-    "EXTENDEDCOMPATIBILITY",
-    "EXTENDEDSYNTAX",
-    "F",
-    "G",
-    "HIGHCHARUNICODE",
-    "HIGHENTROPYVA",
-    "HINTS",
-    "IOCHECKS",
-    "IMPLICITBUILD",
-    "INLINE",
-    "LARGEADDRESSAWARE",
-    "LEGACYIFEND",
-    "LOCALSYMBOLS",
-    "LONGSTRINGS",
-    "MINENUMSIZE",
-    "NATIVE_CPP_INTERFACES",
-    "N",
-    "E",
-    "NXCOMPAT",
-    "OBJEXPORTALL",
-    "OLDTYPELAYOUT",
-    "OPENSTRINGS",
-    "OPTIMIZATION",
-    "OVERFLOWCHECKS",
-    "POINTERMATH",
-    "RANGECHECKS",
-    "REALCOMPATIBILITY",
-    "REFERENCEINFO",
-    "RUNONLY",
-    "SAFEDIVIDE",
-    "SCOPEDENUMS",
-    "K",
-    "S",
-    "STACKFRAMES",
-    "STRONGLINKTYPES",
-    "TEXTBLOCK",
-    "TSAWARE",
-    "TYPEDADDRESS",
-    "TYPEINFO",
-    "VARPROPSETTER",
-    "VARSTRINGSCHECKS",
-    "WARN",
-    "WARNINGS",
-    "WEAKLINKRTTI",
-    "WEAKPACKAGEUNIT",
-    "WRITEABLECONST",
-    "ZEROBASEDSTRINGS",
-};
+// clang-format off
+const std::array<TSwitchName, 60> SwitchNameTable{{
+    {"A", "ALIGN"},
+    {"ALLOWBIND", "ALLOWBIND"},
+    {"ALLOWISOLATION", "ALLOWISOLATION"},
+    {"C", "ASSERTIONS"},
+    {"B", "BOOLEVAL"},
+    {"CODEALIGN", "CODEALIGN"},
+    {"COMPATIBLELITERALS", "COMPATIBLELITERALS"},
+    {"D", "DEBUGINFO"},
+    {"YD", "DEFINITIONINFO"},
+    {"DENYPACKAGEUNIT", "DENYPACKAGEUNIT"},
+    {"DUPLICATEENABLE", "DUPLICATEENABLE"},
+    {"DYNAMICBASE", "DYNAMICBASE"},
+    {"EXCESSPRECISION", "EXCESSPRECISION"},
+    {"EXTENDEDCOMPATIBILITY", "EXTENDEDCOMPATIBILITY"},
+    {"X", "EXTENDEDSYNTAX"},
+    {"F", "F"},
+    {"G", "G"},
+    {"HIGHCHARUNICODE", "HIGHCHARUNICODE"},
+    {"HIGHENTROPYVA", "HIGHENTROPYVA"},
+    {"HINTS", "HINTS"},
+    {"I", "IOCHECKS"},
+    {"IMPLICITBUILD", "IMPLICITBUILD"},
+    {"INLINE", "INLINE"},
+    {"LARGEADDRESSAWARE", "LARGEADDRESSAWARE"},
+    {"LEGACYIFEND", "LEGACYIFEND"},
+    {"L", "LOCALSYMBOLS"},
+    {"H", "LONGSTRINGS"},
+    {"Z", "MINENUMSIZE"},
+    {"NATIVE_CPP_INTERFACES", "NATIVE_CPP_INTERFACES"},
+    {"N", "N"},
+    {"E", "E"},
+    {"NXCOMPAT", "NXCOMPAT"},
+    {"OBJEXPORTALL", "OBJEXPORTALL"},
+    {"OLDTYPELAYOUT", "OLDTYPELAYOUT"},
+    {"P", "OPENSTRINGS"},
+    {"O", "OPTIMIZATION"},
+    {"Q", "OVERFLOWCHECKS"},
+    {"POINTERMATH", "POINTERMATH"},
+    {"R", "RANGECHECKS"},
+    {"REALCOMPATIBILITY", "REALCOMPATIBILITY"},
+    {"Y", "REFERENCEINFO"},
+    {"RUNONLY", "RUNONLY"},
+    {"U", "SAFEDIVIDE"},
+    {"SCOPEDENUMS", "SCOPEDENUMS"},
+    {"K", "K"},
+    {"S", "S"},
+    {"W", "STACKFRAMES"},
+    {"STRONGLINKTYPES", "STRONGLINKTYPES"},
+    {"TEXTBLOCK", "TEXTBLOCK"},
+    {"TSAWARE", "TSAWARE"},
+    {"T", "TYPEDADDRESS"},
+    {"M", "TYPEINFO"},
+    {"VARPROPSETTER", "VARPROPSETTER"},
+    {"V", "VARSTRINGSCHECKS"},
+    {"WARN", "WARN"},
+    {"WARNINGS", "WARNINGS"},
+    {"WEAKLINKRTTI", "WEAKLINKRTTI"},
+    {"WEAKPACKAGEUNIT", "WEAKPACKAGEUNIT"},
+    {"J", "WRITEABLECONST"},
+    {"ZEROBASEDSTRINGS", "ZEROBASEDSTRINGS"},
+}};
+// clang-format on
 
 namespace {
 
@@ -137,8 +76,8 @@ bool IsBlankOrControl(char c) {
 }
 
 int IndexOfLongName(std::string_view name) {
-    for (std::size_t i = 0; i < SwitchLongNames.size(); ++i)
-        if (SameTextAscii(SwitchLongNames[i], name)) return int(i);
+    for (std::size_t i = 0; i < SwitchNameTable.size(); ++i)
+        if (SameTextAscii(SwitchNameTable[i].LongName, name)) return int(i);
     return -1;
 }
 
@@ -166,7 +105,7 @@ std::string_view TrimDirectiveText(std::string_view s) {
 
 std::string CanonicalSwitchName(std::string_view name) {
     int index = IndexOfLongName(name);
-    return std::string(index >= 0 ? SwitchNames[std::size_t(index)] : name);
+    return std::string(index >= 0 ? SwitchNameTable[std::size_t(index)].Name : name);
 }
 
 bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
@@ -237,8 +176,8 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
 
 bool ApplySwitchSetting(TStringList &switches, std::string_view name, std::string_view value) {
     std::string known = CanonicalSwitchName(name);
-    for (std::string_view s : SwitchNames)
-        if (ApplySwitchValue(switches, s, known, value)) return true;
+    for (const TSwitchName &s : SwitchNameTable)
+        if (ApplySwitchValue(switches, s.Name, known, value)) return true;
     return false;
 }
 

@@ -11,10 +11,13 @@
 
 namespace tav {
 
-// The 60 canonical switch names, and parallel to them the long form of each (the canonical name again
-// where the switch has no other form).
-extern const std::array<std::string_view, 60> SwitchNames;
-extern const std::array<std::string_view, 60> SwitchLongNames;
+// The 60 switches: the canonical name and the long form of each (the canonical name again where the
+// switch has no other form).
+struct TSwitchName {
+    std::string_view Name;
+    std::string_view LongName;
+};
+extern const std::array<TSwitchName, 60> SwitchNameTable;
 
 // The canonical name of a long switch name ("rangechecks" gives "R"); any other name unchanged.
 std::string CanonicalSwitchName(std::string_view name);

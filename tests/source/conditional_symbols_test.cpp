@@ -1,5 +1,7 @@
 #include "source/conditional_symbols.h"
 
+#include "model/analysis_globals.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,32 @@ TEST(TargetVersionNumber, Ranges) {
     EXPECT_EQ(TargetVersionNumber(128), -1);
     EXPECT_TRUE(Is64BitTarget(119));
     EXPECT_FALSE(Is64BitTarget(118));
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(PredefinedConditionals, AddedToListsOfTheCurrentBuild) {
+    TAnalysisGlobals context;
+    AnalysisGlobals = &context;
+    context.TargetCode = 13;
+    TStringList sorted(dupIgnore, true);
+    AddPredefinedConditionals(sorted);
+    AddPredefinedConditionals(sorted);
+    EXPECT_EQ(sorted.Count(), 7);
+    TStringList plain;
+    AddPredefinedConditionals(plain);
+    AddPredefinedConditionals(plain);
+    EXPECT_EQ(plain.Count(), 14);
+    EXPECT_FALSE(IsDefaultPlatformMissing(sorted));
+    context.TargetCode = 0;
+    EXPECT_TRUE(IsDefaultPlatformMissing(sorted));
+    sorted.Add("dpmi");
+    EXPECT_FALSE(IsDefaultPlatformMissing(sorted));
+    AnalysisGlobals = nullptr;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "model/model_fixture.h"
+
 #include <initializer_list>
 #include <memory>
 
@@ -17,17 +19,11 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class DirectiveHandlerTest : public ::testing::Test {
+class DirectiveHandlerTest : public testing::ModelTest {
 protected:
-    void SetUp() override {
-        ResetObjectPools();
-        Context = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Context.get();
-    }
     void TearDown() override {
         Handler.reset();
-        Context.reset();
-        ResetObjectPools();
+        testing::ModelTest::TearDown();
     }
 
     TDirectiveHandler &Make(int target, std::string_view defines = "",
@@ -62,7 +58,6 @@ protected:
         return message;
     }
 
-    std::unique_ptr<TAnalysisGlobals> Context;
     std::unique_ptr<TDirectiveHandler> Handler;
     TStringList Undefined, Defined, FalseConds, TrueConds;
     TStringLocArray Redefined{true}, Repeated{true};

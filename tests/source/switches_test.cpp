@@ -26,10 +26,10 @@ std::vector<std::string> Entries(const TStringList &list) {
 
 TEST(SwitchNames, TablesAreParallel) {
     int pairs = 0;
-    for (std::size_t i = 0; i < SwitchNames.size(); ++i) {
-        EXPECT_FALSE(SwitchNames[i].empty()) << i;
-        EXPECT_FALSE(SwitchLongNames[i].empty()) << i;
-        if (SwitchNames[i] != SwitchLongNames[i]) ++pairs;
+    for (const TSwitchName &s : SwitchNameTable) {
+        EXPECT_FALSE(s.Name.empty());
+        EXPECT_FALSE(s.LongName.empty());
+        if (s.Name != s.LongName) ++pairs;
     }
     EXPECT_EQ(pairs, 21);
     EXPECT_EQ(CanonicalSwitchName("rangechecks"), "R");
