@@ -5,6 +5,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/paths.h"
 #include "model/analysis_globals.h"
+#include "model/element_names.h"
 #include "source/directive_handler.h"
 #include "source/file_finder.h"
 #include "source/source_module.h"
@@ -115,6 +116,20 @@ std::string TCodeLines::GetText() const {
         text += "\r\n";
     }
     return text;
+}
+
+std::string_view TCodeLines::GetLineText(int line) const {
+    if (line < 0 || line >= GetCount()) return {};
+    return FLines[static_cast<std::size_t>(line)];
+}
+
+int TCodeLines::GetRow(int line) const {
+    if (line < 0 || line >= GetCount()) return line + 1;
+    return FSourceRow[static_cast<std::size_t>(line)] + 1;
+}
+
+std::string TCodeLines::GetFileFormat() const {
+    return PreambleName(FModule ? FModule->Preamble : std::string());
 }
 
 bool TCodeLines::GetScopedEnums(int index) const {

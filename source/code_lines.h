@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "parser/text_source.h"
 #include "source/report_codes.h"
 
 namespace tav {
@@ -17,7 +18,7 @@ namespace tav {
 class TDirectiveHandler;
 class TSourceModule;
 
-class TCodeLines {
+class TCodeLines final : public ILineSource {
 public:
     // `module` and `directiveHandler` are not owned; a form-file store has no directive handler.
     TCodeLines(TSourceModule *module, TDirectiveHandler *directiveHandler);
@@ -38,6 +39,14 @@ public:
     void Preprocess();
 
     int GetCount() const noexcept { return static_cast<int>(FLines.size()); }
+
+    // What the tokenizers read: the lines, where each comes from, and the format of the module's file.
+    int GetLineCount() const override { return GetCount(); }
+    std::string_view GetLineText(int line) const override;
+    std::string GetSourceName(int line) const override { return FileNameOfLine(line); }
+    int GetRow(int line) const override;
+    std::string GetFileFormat() const override;
+
     const std::string &GetLine(int index) const { return FLines[static_cast<std::size_t>(index)]; }
     int GetFileIndex(int index) const { return FFileIndex[static_cast<std::size_t>(index)]; }
     int GetSourceRow(int index) const { return FSourceRow[static_cast<std::size_t>(index)]; }

@@ -1,5 +1,6 @@
 // Reading a module's file into its line store, with its include files expanded in place.
 #include <algorithm>
+#include <fstream>
 
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
@@ -38,6 +39,16 @@ private:
     std::vector<std::string> &FStack;
 };
 
+// The byte-order mark the file starts with, "" when none.
+std::string ByteOrderMark(const std::string &fileName) {
+    std::ifstream in(NormalizePathSeparators(fileName), std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    std::size_t length = 0;
+    DetectBom(std::string_view(head, static_cast<std::size_t>(in.gcount())), length);
+    return std::string(head, length);
+}
+
 } // namespace
 
 void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
@@ -50,6 +61,7 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
     } else {
         LoadStringsWithRetry(fileName, rows);
         CheckTextFile(rows, fileName);
+        if (!useCache) Preamble = ByteOrderMark(fileName);
         if (useCache && cache) cache->Store(fileName, rows);
     }
     TTextEncoding encoding = rows.GetEncoding();

@@ -61,6 +61,13 @@ TEST_F(SourceLoadingTest, IncludesExpandInPlaceWithTheirOwnRows) {
     EXPECT_TRUE(module.Loaded);
     EXPECT_EQ(module.FileNameOfLine(2), Folder / "inc.pas");
     EXPECT_EQ(module.FileNameOfLine(0), "Unit1");
+    // The tokenizers read the store as one text, and each line's file and row.
+    TLineSourceReader reader(*module.Lines);
+    char buffer[100] = {};
+    std::string text(buffer, reader.Read(buffer, sizeof buffer));
+    EXPECT_EQ(text, "first;\r\na; \r\ni1;\r\ni2;\r\nb;\r\n  last;\r\n");
+    EXPECT_EQ(module.Lines->GetSourceName(3), Folder / "inc.pas");
+    EXPECT_EQ(module.Lines->GetRow(3), 2);
 }
 
 TEST_F(SourceLoadingTest, StarNamesMissingAndSelfIncludes) {
@@ -99,6 +106,10 @@ TEST_F(SourceLoadingTest, Encodings) {
     EXPECT_EQ(Load("Le.pas").Lines->GetLine(0), "a;");
     EXPECT_EQ(Load("Be.pas").Lines->GetLine(0), "b;");
     EXPECT_EQ(Load("Be.pas").Lines->Encoding, TTextEncoding::Utf8);
+    // The format named in messages is that of the module's own file.
+    EXPECT_EQ(mixed.Lines->GetFileFormat(), "ANSI");
+    EXPECT_EQ(Load("Utf8.pas").Lines->GetFileFormat(), "UTF8");
+    EXPECT_EQ(Load("Le.pas").Lines->GetFileFormat(), "Little Endian UCS-2");
 }
 
 TEST_F(SourceLoadingTest, BadFiles) {
