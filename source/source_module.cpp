@@ -24,7 +24,7 @@ TModuleParserFactory &ParserFactorySlot() {
 
 // Nested module processing deeper than this ends the build with an error instead of exhausting the stack.
 constexpr int MaxNesting = 2000;
-int Nesting = 0;
+thread_local int Nesting = 0;
 
 class TNestingGuard {
 public:
