@@ -53,6 +53,8 @@ TEST_F(LinePrepassTest, SingleLines) {
         {"s := 'a { b';", 119, "s := 'a { b';", stCode, ""},
         {"{$DEFINE X}", 119, " ", stBlank, ""},
         {"x := 1; {$R+} y", 119, "x := 1;   y", stCode, ""},
+        // A closer right after a character outside the Basic Multilingual Plane still closes the comment.
+        {"{ \xF0\x9F\x98\x80} x", 119, "  x", stPartCommentCurly, " \xF0\x9F\x98\x80} x"},
     };
     for (const Case &c : cases) {
         TCodeLines &lines = Scan({c.line}, c.target);
