@@ -15,12 +15,6 @@ namespace tav {
 class TCodeLines;
 class TSourceModule;
 
-// A syntax error; the message is the complete error text. The module appends " in " and its name.
-class EParserError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 class IModuleParser {
 public:
     virtual ~IModuleParser() = default;
