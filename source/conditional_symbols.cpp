@@ -1,5 +1,8 @@
 #include "source/conditional_symbols.h"
 
+#include "foundation/text.h"
+#include "model/analysis_globals.h"
+
 #include <algorithm>
 #include <string>
 
@@ -14,10 +17,10 @@ struct TVersionRange {
 };
 
 constexpr TVersionRange VersionRanges[] = {
-    {0, 7},    {1, 8},    {2, 9},    {3, 10},   {4, 12},   {5, 13},   {6, 14},   {7, 15},
-    {8, 16},   {9, 17},   {11, 18},  {13, 18.5}, {14, 19},  {15, 20},  {16, 21},  {17, 22},
-    {18, 23},  {21, 24},  {24, 25},  {29, 26},  {35, 27},  {41, 28},  {47, 29},  {54, 30},
-    {61, 31},  {68, 32},  {76, 33},  {86, 34},  {96, 35},  {107, 36}, {118, 37},
+    {0, 7},   {1, 8},   {2, 9},   {3, 10},    {4, 12},  {5, 13},   {6, 14},   {7, 15},
+    {8, 16},  {9, 17},  {11, 18}, {13, 18.5}, {14, 19}, {15, 20},  {16, 21},  {17, 22},
+    {18, 23}, {21, 24}, {24, 25}, {29, 26},   {35, 27}, {41, 28},  {47, 29},  {54, 30},
+    {61, 31}, {68, 32}, {76, 33}, {86, 34},   {96, 35}, {107, 36}, {118, 37},
 };
 
 constexpr int Codes64[] = {19,  22,  25,  30,  36,  42,  48,  51,  55,  58,  62,  65,  69,  72,  75,  77,
@@ -28,14 +31,14 @@ constexpr int Codes64[] = {19,  22,  25,  30,  36,  42,  48,  51,  55,  58,  62,
 enum class TWhen { From, Only };
 
 struct TAddition {
-    std::string_view Symbols;  // blank-separated
+    std::string_view Symbols; // blank-separated
     TWhen When;
-    std::vector<int> Codes;  // From: one code; Only: the codes named
+    std::vector<int> Codes; // From: one code; Only: the codes named
 };
 
 struct TFamily {
     std::vector<int> Codes;
-    std::string_view Base;  // blank-separated
+    std::string_view Base; // blank-separated
     std::vector<TAddition> Additions;
 };
 
@@ -144,7 +147,7 @@ bool Contains(const std::vector<int> &codes, int code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-}  // namespace
+} // namespace
 
 double TargetVersionNumber(int targetCode) {
     if (targetCode < 0 || targetCode > 127) return -1;
@@ -176,4 +179,26 @@ std::vector<std::string> PredefinedConditionals(int targetCode) {
     return symbols;
 }
 
-}  // namespace tav
+void AddPredefinedConditionals(TStringList &strings, int targetCode) {
+    for (const std::string &symbol : PredefinedConditionals(targetCode))
+        strings.Add(symbol);
+}
+
+bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode) {
+    if (targetCode != 0) return false;
+    for (const TStringItem &item : symbols)
+        if (SameTextAscii(item.Text, "MSDOS") || SameTextAscii(item.Text, "WINDOWS") ||
+            SameTextAscii(item.Text, "DPMI"))
+            return false;
+    return true;
+}
+
+int CurrentTargetCode() noexcept { return AnalysisGlobals ? AnalysisGlobals->TargetCode : 0; }
+
+void AddPredefinedConditionals(TStringList &strings) { AddPredefinedConditionals(strings, CurrentTargetCode()); }
+
+bool IsDefaultPlatformMissing(const TStringList &symbols) {
+    return IsDefaultPlatformMissing(symbols, CurrentTargetCode());
+}
+
+} // namespace tav

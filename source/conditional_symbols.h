@@ -2,6 +2,8 @@
 // and the target facts that conditional expressions test: the compiler version number and pointer size.
 #pragma once
 
+#include "foundation/string_list.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,4 +23,17 @@ bool Is64BitTarget(int targetCode);
 // A code outside 0..127 gives "_VELKORA_" alone.
 std::vector<std::string> PredefinedConditionals(int targetCode);
 
-}  // namespace tav
+// Adds the symbols of the target to a list; a sorted list that ignores duplicates keeps each once.
+void AddPredefinedConditionals(TStringList &strings, int targetCode);
+// The same for the target of the current build (none: "_VELKORA_" and the symbols of target 0).
+void AddPredefinedConditionals(TStringList &strings);
+
+// True for target 0 when none of "MSDOS", "WINDOWS" and "DPMI" is among the symbols: the compiler then
+// defines "MSDOS" itself.
+bool IsDefaultPlatformMissing(const TStringList &symbols, int targetCode);
+bool IsDefaultPlatformMissing(const TStringList &symbols);
+
+// The target code of the current build; 0 without one.
+int CurrentTargetCode() noexcept;
+
+} // namespace tav

@@ -7,7 +7,9 @@ namespace tav {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -20,7 +22,7 @@ int HexDigit(char c) {
 bool IsUnderflow(std::string_view text) {
     std::size_t i = 0;
     if (text[i] == '+' || text[i] == '-') ++i;
-    long long scale = 0;  // decimal exponent of the first significant digit, roughly
+    long long scale = 0; // decimal exponent of the first significant digit, roughly
     bool seen = false, afterPoint = false;
     for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
         if (text[i] == '.') {
@@ -45,7 +47,7 @@ bool IsUnderflow(std::string_view text) {
     return scale + exponent < 0;
 }
 
-}  // namespace
+} // namespace
 
 bool TryTextToInt64(std::string_view text, int64_t &value) {
     bool negative = false;
@@ -56,7 +58,8 @@ bool TryTextToInt64(std::string_view text, int64_t &value) {
     if (text.empty()) return false;
     if (text[0] == '$') {
         text.remove_prefix(1);
-        while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
+        while (text.size() > 1 && text[0] == '0')
+            text.remove_prefix(1);
         if (text.empty() || text.size() > 16) return false;
         uint64_t bits = 0;
         for (char c : text) {
@@ -88,17 +91,20 @@ bool TryTextToFloat(std::string_view text, double &value) {
     std::size_t i = 0, n = text.size();
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t intDigits = 0, fracDigits = 0;
-    while (i < n && IsDigit(text[i])) ++i, ++intDigits;
+    while (i < n && IsDigit(text[i]))
+        ++i, ++intDigits;
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && IsDigit(text[i])) ++i, ++fracDigits;
+        while (i < n && IsDigit(text[i]))
+            ++i, ++fracDigits;
     }
     if (intDigits + fracDigits == 0) return false;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t expDigits = 0;
-        while (i < n && IsDigit(text[i])) ++i, ++expDigits;
+        while (i < n && IsDigit(text[i]))
+            ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != n) return false;
@@ -118,4 +124,4 @@ bool TryTextToFloat(std::string_view text, double &value) {
     return true;
 }
 
-}  // namespace tav
+} // namespace tav

@@ -17,4 +17,4 @@ bool TryTextToInt64(std::string_view text, int64_t &value);
 // value that is not finite.
 bool TryTextToFloat(std::string_view text, double &value);
 
-}  // namespace tav
+} // namespace tav

@@ -1,9 +1,11 @@
 #include "source/numeric_evaluator.h"
 
+#include "foundation/string_table.h"
 #include "foundation/text.h"
 
 #include <array>
 #include <cmath>
+#include <exception>
 
 namespace tav {
 
@@ -34,8 +36,12 @@ enum TokenKind : int {
 // Kinds 8 to 23 in this order.
 constexpr std::string_view CharTable = "(),+-*/&{}[]#@=^";
 
-bool IsNumberChar(char c) { return c == '.' || (c >= '0' && c <= '9'); }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNumberChar(char c) {
+    return c == '.' || (c >= '0' && c <= '9');
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
 
 // Rounds to the nearest integer (ties to even); false when the result is no 64-bit integer.
 bool RoundToInt64(double x, int64_t &result) {
@@ -61,24 +67,36 @@ struct TFuncRec {
     TMathFunc Func;
 };
 
-bool FnArcTan(double x, double &r) { return r = std::atan(x), true; }
-bool FnCos(double x, double &r) { return r = std::cos(x), true; }
-bool FnExp(double x, double &r) { return r = std::exp(x), true; }
-bool FnFrac(double x, double &r) { return r = x - std::trunc(x), true; }
+bool FnArcTan(double x, double &r) {
+    return r = std::atan(x), true;
+}
+bool FnCos(double x, double &r) {
+    return r = std::cos(x), true;
+}
+bool FnExp(double x, double &r) {
+    return r = std::exp(x), true;
+}
+bool FnFrac(double x, double &r) {
+    return r = x - std::trunc(x), true;
+}
 bool FnHi(double x, double &r) {
     int64_t i;
     if (!RoundToInt64(x, i)) return false;
     r = double(int64_t(uint64_t(i) >> 8) & 255);
     return true;
 }
-bool FnInt(double x, double &r) { return r = std::trunc(x), true; }
+bool FnInt(double x, double &r) {
+    return r = std::trunc(x), true;
+}
 bool FnTrunc(double x, double &r) {
     int64_t i;
     if (!TruncToInt64(x, i)) return false;
     r = double(i);
     return true;
 }
-bool FnLn(double x, double &r) { return r = std::log(x), true; }
+bool FnLn(double x, double &r) {
+    return r = std::log(x), true;
+}
 bool FnLo(double x, double &r) {
     int64_t i;
     if (!RoundToInt64(x, i)) return false;
@@ -91,16 +109,24 @@ bool FnNot(double x, double &r) {
     r = double(~i);
     return true;
 }
-bool FnPi(double, double &r) { return r = 3.141592653589793, true; }
+bool FnPi(double, double &r) {
+    return r = 3.141592653589793, true;
+}
 bool FnRound(double x, double &r) {
     int64_t i;
     if (!RoundToInt64(x, i)) return false;
     r = double(i);
     return true;
 }
-bool FnSin(double x, double &r) { return r = std::sin(x), true; }
-bool FnSqr(double x, double &r) { return r = x * x, true; }
-bool FnSqrt(double x, double &r) { return r = std::sqrt(x), true; }
+bool FnSin(double x, double &r) {
+    return r = std::sin(x), true;
+}
+bool FnSqr(double x, double &r) {
+    return r = x * x, true;
+}
+bool FnSqrt(double x, double &r) {
+    return r = std::sqrt(x), true;
+}
 
 constexpr std::array<TFuncRec, 15> MathFunctions{{
     {"arctan", 1, FnArcTan},
@@ -122,16 +148,22 @@ constexpr std::array<TFuncRec, 15> MathFunctions{{
 
 // Identifier ids of the function names, set per build.
 constexpr std::array<std::string_view, 16> EvaluatorFunctionNames{
-    "abs", "arctan", "cos", "exp", "frac", "hi", "int", "ln", "lo", "not", "pi", "round", "sin", "sqr",
-    "sqrt", "trunc"};
+    "abs", "arctan", "cos", "exp",   "frac", "hi",  "int",  "ln",
+    "lo",  "not",    "pi",  "round", "sin",  "sqr", "sqrt", "trunc"};
 std::array<int, 16> EvaluatorFunctionIds{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-}  // namespace
+} // namespace
 
 int FindMathFunction(std::string_view name) {
     for (std::size_t i = 0; i < MathFunctions.size(); ++i)
         if (MathFunctions[i].Name == name) return int(i);
     return -1;
+}
+
+void RegisterEvaluatorFunctionNames(TStringTable &identifiers) {
+    // Add, not AddNew: a second id for a name already interned would never be found again.
+    for (std::size_t i = 0; i < EvaluatorFunctionNames.size(); ++i)
+        EvaluatorFunctionIds[i] = identifiers.Add(EvaluatorFunctionNames[i]);
 }
 
 bool IsEvaluatorFunctionName(int id) {
@@ -156,39 +188,59 @@ void StrToNumber(std::string_view text, double &value, int &errorPos) {
         bool ok = true;
         switch (state) {
         case 0:
-            if (c == '+' || c == '-') negative = c == '-', state = 1;
-            else if (digit) integer = c - '0', state = 2;
-            else ok = false;
+            if (c == '+' || c == '-')
+                negative = c == '-', state = 1;
+            else if (digit)
+                integer = c - '0', state = 2;
+            else
+                ok = false;
             break;
         case 1:
-            if (digit) integer = c - '0', state = 2;
-            else ok = false;
+            if (digit)
+                integer = c - '0', state = 2;
+            else
+                ok = false;
             break;
         case 2:
-            if (digit) integer = integer * 10 + (c - '0');
-            else if (c == '.') state = 3;
-            else if (c == 'e' || c == 'E') state = 5;
-            else if (c == ' ') state = 8;
-            else ok = false;
+            if (digit)
+                integer = integer * 10 + (c - '0');
+            else if (c == '.')
+                state = 3;
+            else if (c == 'e' || c == 'E')
+                state = 5;
+            else if (c == ' ')
+                state = 8;
+            else
+                ok = false;
             break;
         case 3:
         case 4:
-            if (digit) fraction += (c - '0') * weight, weight *= 0.1, state = 4;
-            else if (c == 'e' || c == 'E') state = 5;
-            else if (c == ' ') state = 8;
-            else ok = false;
+            if (digit)
+                fraction += (c - '0') * weight, weight *= 0.1, state = 4;
+            else if (c == 'e' || c == 'E')
+                state = 5;
+            else if (c == ' ')
+                state = 8;
+            else
+                ok = false;
             break;
         case 5:
-            if (c == '+' || c == '-') negativeExponent = c == '-', state = 6;
-            else if (digit) exponent = c - '0', state = 7;
-            else ok = false;
+            if (c == '+' || c == '-')
+                negativeExponent = c == '-', state = 6;
+            else if (digit)
+                exponent = c - '0', state = 7;
+            else
+                ok = false;
             break;
         case 6:
         case 7:
             // The exponent saturates: beyond a few hundred every value is already infinite or zero.
-            if (digit) exponent = std::min<int64_t>(exponent * 10 + (c - '0'), 1000000), state = 7;
-            else if (c == ' ') state = 8;
-            else ok = false;
+            if (digit)
+                exponent = std::min<int64_t>(exponent * 10 + (c - '0'), 1000000), state = 7;
+            else if (c == ' ')
+                state = 8;
+            else
+                ok = false;
             break;
         case 8:
             if (c != ' ') ok = false;
@@ -207,7 +259,8 @@ void StrToNumber(std::string_view text, double &value, int &errorPos) {
     if (negative) v = -v;
     // Scale step by step; stop once the value is zero or infinite, since further steps change nothing.
     double factor = negativeExponent ? 0.1 : 10;
-    for (int64_t i = 0; i < exponent && v != 0 && std::isfinite(v); ++i) v *= factor;
+    for (int64_t i = 0; i < exponent && v != 0 && std::isfinite(v); ++i)
+        v *= factor;
     value = v;
 }
 
@@ -223,7 +276,8 @@ std::string TNumEvaluator::PrepareText(std::string_view text) {
         std::string out;
         out.reserve(s.size());
         for (std::size_t i = 0; i < s.size();) {
-            if (i + word.size() <= s.size() && SameTextAscii(std::string_view(s).substr(i, word.size()), word)) {
+            if (i + word.size() <= s.size() &&
+                SameTextAscii(std::string_view(s).substr(i, word.size()), word)) {
                 out += symbol;
                 i += word.size();
             } else {
@@ -354,8 +408,10 @@ void TNumEvaluator::ParseFactor() {
         double value = 0;
         int errorPos = 0;
         StrToNumber(text, value, errorPos);
-        if (errorPos != 0) SetError(neMalformedNumber);
-        else if (!std::isfinite(value)) SetError(neArithmetic), value = 0;
+        if (errorPos != 0)
+            SetError(neMalformedNumber);
+        else if (!std::isfinite(value))
+            SetError(neArithmetic), value = 0;
         Push(value);
         NextToken();
         break;
@@ -390,7 +446,7 @@ void TNumEvaluator::ParseFunctionCall() {
     std::string name = FTokenText;
     NextToken();
     int index = FindMathFunction(name);
-    if (index < 0) return;  // nothing pushed: the missing operand is reported later
+    if (index < 0) return; // nothing pushed: the missing operand is reported later
     const TFuncRec &f = MathFunctions[std::size_t(index)];
     ParseArguments(f.ArgCount);
     double argument = f.ArgCount == 1 ? PopOperand() : 0;
@@ -426,9 +482,15 @@ void TNumEvaluator::ApplyOperator(int kind) {
         return;
     }
     switch (kind) {
-    case tkPlus: result = left + right; break;
-    case tkMinus: result = left - right; break;
-    case tkMultiply: result = left * right; break;
+    case tkPlus:
+        result = left + right;
+        break;
+    case tkMinus:
+        result = left - right;
+        break;
+    case tkMultiply:
+        result = left * right;
+        break;
     case tkDivide:
         if (right == 0) {
             Fail();
@@ -436,10 +498,18 @@ void TNumEvaluator::ApplyOperator(int kind) {
         }
         result = left / right;
         break;
-    case tkPower: result = std::pow(left, right); break;
-    case tkOr: result = double(a | b); break;
-    case tkXor: result = double(a ^ b); break;
-    case tkAnd: result = double(a & b); break;
+    case tkPower:
+        result = std::pow(left, right);
+        break;
+    case tkOr:
+        result = double(a | b);
+        break;
+    case tkXor:
+        result = double(a ^ b);
+        break;
+    case tkAnd:
+        result = double(a & b);
+        break;
     case tkDiv:
     case tkMod:
         if (b == 0 || (a == INT64_MIN && b == -1 && kind == tkDiv)) {
@@ -448,9 +518,15 @@ void TNumEvaluator::ApplyOperator(int kind) {
         }
         result = kind == tkDiv ? double(a / b) : (b == -1 ? 0.0 : double(a % b));
         break;
-    case tkShl: result = double(int64_t(uint64_t(a) << (b & 63))); break;
-    case tkShr: result = double(int64_t(uint64_t(a) >> (b & 63))); break;
-    default: Fail(); return;
+    case tkShl:
+        result = double(int64_t(uint64_t(a) << (b & 63)));
+        break;
+    case tkShr:
+        result = double(int64_t(uint64_t(a) >> (b & 63)));
+        break;
+    default:
+        Fail();
+        return;
     }
     if (!std::isfinite(result)) {
         Fail();
@@ -474,24 +550,34 @@ double TNumEvaluator::Evaluate() {
 int64_t EvaluateIntExpression(std::string_view text, bool &error) {
     error = false;
     if (text.empty()) return 0;
-    TNumEvaluator evaluator(text);
-    double value = evaluator.Evaluate();
-    int64_t result = 0;
-    if (!RoundToInt64(value, result)) {
+    try {
+        TNumEvaluator evaluator(text);
+        double value = evaluator.Evaluate();
+        int64_t result = 0;
+        if (!RoundToInt64(value, result)) {
+            error = true;
+            return 0;
+        }
+        error = evaluator.ErrorCode() != 0;
+        return result;
+    } catch (const std::exception &) {
         error = true;
         return 0;
     }
-    error = evaluator.ErrorCode() != 0;
-    return result;
 }
 
 double EvaluateFloatExpression(std::string_view text, bool &error) {
     error = false;
     if (text.empty()) return 0;
-    TNumEvaluator evaluator(text);
-    double value = evaluator.Evaluate();
-    error = evaluator.ErrorCode() != 0;
-    return value;
+    try {
+        TNumEvaluator evaluator(text);
+        double value = evaluator.Evaluate();
+        error = evaluator.ErrorCode() != 0;
+        return value;
+    } catch (const std::exception &) {
+        error = true;
+        return 0;
+    }
 }
 
-}  // namespace tav
+} // namespace tav

@@ -10,6 +10,8 @@
 
 namespace tav {
 
+class TStringTable;
+
 // Error codes of the evaluator; a later error overwrites an earlier one.
 enum TNumErrorCode : int {
     neNone = 0,
@@ -17,7 +19,7 @@ enum TNumErrorCode : int {
     neBadCharacter = 152,
     neFactorExpected = 153,
     neArithmetic = 154,
-    neStructure = 155,  // ")" missing, operand missing, or text left over
+    neStructure = 155, // ")" missing, operand missing, or text left over
     neLeftParenExpected = 158,
     neRightParenExpected = 159,
     neCommaExpected = 160,
@@ -58,7 +60,7 @@ private:
     }
 
     std::string FText;
-    std::size_t FPosition = 0;  // 0-based index of the current character
+    std::size_t FPosition = 0; // 0-based index of the current character
     char FCurrentChar = 0;
     int FErrorCode = 0;
     std::vector<double> FValues;
@@ -79,7 +81,10 @@ double EvaluateFloatExpression(std::string_view text, bool &error);
 // The index of the numeric function with exactly this (lower-case) name, -1 when there is none.
 int FindMathFunction(std::string_view name);
 
+// Interns the 16 function names (abs, arctan, ..., trunc) into the identifier table and keeps their ids
+// until the next registration. A name already in the table keeps the id it has.
+void RegisterEvaluatorFunctionNames(TStringTable &identifiers);
 // Whether id is one of the registered function names' ids (never for a negative id).
 bool IsEvaluatorFunctionName(int id);
 
-}  // namespace tav
+} // namespace tav

@@ -4,55 +4,80 @@
 
 namespace tav {
 
-const std::array<std::string_view, 60> SwitchNames{
-    "A",        "ALLOWBIND",      "ALLOWISOLATION",   "C",
-    "B",        "CODEALIGN",      "COMPATIBLELITERALS", "D",
-    "YD",       "DENYPACKAGEUNIT", "DUPLICATEENABLE", "DYNAMICBASE",
-    "EXCESSPRECISION", "EXTENDEDCOMPATIBILITY", "X", "F",
-    "G",        "HIGHCHARUNICODE", "HIGHENTROPYVA",   "HINTS",
-    "I",        "IMPLICITBUILD",  "INLINE",           "LARGEADDRESSAWARE",
-    "LEGACYIFEND", "L",           "H",                "Z",
-    "NATIVE_CPP_INTERFACES", "N", "E",                "NXCOMPAT",
-    "OBJEXPORTALL", "OLDTYPELAYOUT", "P",             "O",
-    "Q",        "POINTERMATH",    "R",                "REALCOMPATIBILITY",
-    "Y",        "RUNONLY",        "U",                "SCOPEDENUMS",
-    "K",        "S",              "W",                "STRONGLINKTYPES",
-    "TEXTBLOCK", "TSAWARE",       "T",                "M",
-    "VARPROPSETTER", "V",         "WARN",             "WARNINGS",
-    "WEAKLINKRTTI", "WEAKPACKAGEUNIT", "J",           "ZEROBASEDSTRINGS",
-};
-
-const std::array<std::string_view, 60> SwitchLongNames{
-    "ALIGN",    "ALLOWBIND",      "ALLOWISOLATION",   "ASSERTIONS",
-    "BOOLEVAL", "CODEALIGN",      "COMPATIBLELITERALS", "DEBUGINFO",
-    "DEFINITIONINFO", "DENYPACKAGEUNIT", "DUPLICATEENABLE", "DYNAMICBASE",
-    "EXCESSPRECISION", "EXTENDEDCOMPATIBILITY", "EXTENDEDSYNTAX", "F",
-    "G",        "HIGHCHARUNICODE", "HIGHENTROPYVA",   "HINTS",
-    "IOCHECKS", "IMPLICITBUILD",  "INLINE",           "LARGEADDRESSAWARE",
-    "LEGACYIFEND", "LOCALSYMBOLS", "LONGSTRINGS",     "MINENUMSIZE",
-    "NATIVE_CPP_INTERFACES", "N", "E",                "NXCOMPAT",
-    "OBJEXPORTALL", "OLDTYPELAYOUT", "OPENSTRINGS",   "OPTIMIZATION",
-    "OVERFLOWCHECKS", "POINTERMATH", "RANGECHECKS",   "REALCOMPATIBILITY",
-    "REFERENCEINFO", "RUNONLY",   "SAFEDIVIDE",       "SCOPEDENUMS",
-    "K",        "S",              "STACKFRAMES",      "STRONGLINKTYPES",
-    "TEXTBLOCK", "TSAWARE",       "TYPEDADDRESS",     "TYPEINFO",
-    "VARPROPSETTER", "VARSTRINGSCHECKS", "WARN",      "WARNINGS",
-    "WEAKLINKRTTI", "WEAKPACKAGEUNIT", "WRITEABLECONST", "ZEROBASEDSTRINGS",
-};
+// clang-format off
+const std::array<TSwitchName, 60> SwitchNameTable{{
+    {"A", "ALIGN"},
+    {"ALLOWBIND", "ALLOWBIND"},
+    {"ALLOWISOLATION", "ALLOWISOLATION"},
+    {"C", "ASSERTIONS"},
+    {"B", "BOOLEVAL"},
+    {"CODEALIGN", "CODEALIGN"},
+    {"COMPATIBLELITERALS", "COMPATIBLELITERALS"},
+    {"D", "DEBUGINFO"},
+    {"YD", "DEFINITIONINFO"},
+    {"DENYPACKAGEUNIT", "DENYPACKAGEUNIT"},
+    {"DUPLICATEENABLE", "DUPLICATEENABLE"},
+    {"DYNAMICBASE", "DYNAMICBASE"},
+    {"EXCESSPRECISION", "EXCESSPRECISION"},
+    {"EXTENDEDCOMPATIBILITY", "EXTENDEDCOMPATIBILITY"},
+    {"X", "EXTENDEDSYNTAX"},
+    {"F", "F"},
+    {"G", "G"},
+    {"HIGHCHARUNICODE", "HIGHCHARUNICODE"},
+    {"HIGHENTROPYVA", "HIGHENTROPYVA"},
+    {"HINTS", "HINTS"},
+    {"I", "IOCHECKS"},
+    {"IMPLICITBUILD", "IMPLICITBUILD"},
+    {"INLINE", "INLINE"},
+    {"LARGEADDRESSAWARE", "LARGEADDRESSAWARE"},
+    {"LEGACYIFEND", "LEGACYIFEND"},
+    {"L", "LOCALSYMBOLS"},
+    {"H", "LONGSTRINGS"},
+    {"Z", "MINENUMSIZE"},
+    {"NATIVE_CPP_INTERFACES", "NATIVE_CPP_INTERFACES"},
+    {"N", "N"},
+    {"E", "E"},
+    {"NXCOMPAT", "NXCOMPAT"},
+    {"OBJEXPORTALL", "OBJEXPORTALL"},
+    {"OLDTYPELAYOUT", "OLDTYPELAYOUT"},
+    {"P", "OPENSTRINGS"},
+    {"O", "OPTIMIZATION"},
+    {"Q", "OVERFLOWCHECKS"},
+    {"POINTERMATH", "POINTERMATH"},
+    {"R", "RANGECHECKS"},
+    {"REALCOMPATIBILITY", "REALCOMPATIBILITY"},
+    {"Y", "REFERENCEINFO"},
+    {"RUNONLY", "RUNONLY"},
+    {"U", "SAFEDIVIDE"},
+    {"SCOPEDENUMS", "SCOPEDENUMS"},
+    {"K", "K"},
+    {"S", "S"},
+    {"W", "STACKFRAMES"},
+    {"STRONGLINKTYPES", "STRONGLINKTYPES"},
+    {"TEXTBLOCK", "TEXTBLOCK"},
+    {"TSAWARE", "TSAWARE"},
+    {"T", "TYPEDADDRESS"},
+    {"M", "TYPEINFO"},
+    {"VARPROPSETTER", "VARPROPSETTER"},
+    {"V", "VARSTRINGSCHECKS"},
+    {"WARN", "WARN"},
+    {"WARNINGS", "WARNINGS"},
+    {"WEAKLINKRTTI", "WEAKLINKRTTI"},
+    {"WEAKPACKAGEUNIT", "WEAKPACKAGEUNIT"},
+    {"J", "WRITEABLECONST"},
+    {"ZEROBASEDSTRINGS", "ZEROBASEDSTRINGS"},
+}};
+// clang-format on
 
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-    return s;
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
 int IndexOfLongName(std::string_view name) {
-    for (std::size_t i = 0; i < SwitchLongNames.size(); ++i)
-        if (SameTextAscii(SwitchLongNames[i], name)) return int(i);
+    for (std::size_t i = 0; i < SwitchNameTable.size(); ++i)
+        if (SameTextAscii(SwitchNameTable[i].LongName, name)) return int(i);
     return -1;
 }
 
@@ -68,11 +93,19 @@ std::string Joined(std::string_view a, std::string_view b) {
     return s;
 }
 
-}  // namespace
+} // namespace
+
+std::string_view TrimDirectiveText(std::string_view s) {
+    while (!s.empty() && IsBlankOrControl(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrControl(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
 
 std::string CanonicalSwitchName(std::string_view name) {
     int index = IndexOfLongName(name);
-    return std::string(index >= 0 ? SwitchNames[std::size_t(index)] : name);
+    return std::string(index >= 0 ? SwitchNameTable[std::size_t(index)].Name : name);
 }
 
 bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
@@ -95,7 +128,7 @@ bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
 
 bool RemoveWarnEntry(TStringList &switches, std::string_view warningName) {
     for (int i = 0; i < switches.Count(); ++i) {
-        std::string_view s = Trim(switches[i]);
+        std::string_view s = TrimDirectiveText(switches[i]);
         if (DirectiveWordCount(s) >= 2 && SameTextAscii(DirectiveWord(s, 1), "WARN") &&
             SameTextAscii(DirectiveWord(s, 2), warningName)) {
             switches.Delete(i);
@@ -119,7 +152,9 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
     }
     if (SameTextAscii(knownName, "A")) {
         if (!RemoveSwitchEntry(switches, "A")) return false;
-        switches.Add(value == "1" ? Joined(name, "-") : value == "8" ? Joined(name, "+") : Joined(name, value));
+        switches.Add(value == "1"   ? Joined(name, "-")
+                     : value == "8" ? Joined(name, "+")
+                                    : Joined(name, value));
         return true;
     }
     if (SameTextAscii(knownName, "CODEALIGN")) {
@@ -129,7 +164,8 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
     }
     if (SameTextAscii(knownName, "WARN")) {
         std::string_view rest = value;
-        while (!rest.empty() && IsBlankOrControl(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && IsBlankOrControl(rest.front()))
+            rest.remove_prefix(1);
         std::string_view word = rest.substr(0, rest.find(' '));
         if (!RemoveWarnEntry(switches, word)) return false;
         switches.Add(Joined("WARN ", value));
@@ -140,8 +176,8 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
 
 bool ApplySwitchSetting(TStringList &switches, std::string_view name, std::string_view value) {
     std::string known = CanonicalSwitchName(name);
-    for (std::string_view s : SwitchNames)
-        if (ApplySwitchValue(switches, s, known, value)) return true;
+    for (const TSwitchName &s : SwitchNameTable)
+        if (ApplySwitchValue(switches, s.Name, known, value)) return true;
     return false;
 }
 
@@ -154,7 +190,8 @@ bool IsSwitchSet(const TStringList &switches, std::string_view setting) {
 
 std::string_view DirectiveWord(std::string_view text, int n) {
     std::string_view rest = text;
-    while (!rest.empty() && IsBlankOrControl(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && IsBlankOrControl(rest.front()))
+        rest.remove_prefix(1);
     for (int i = 1;; ++i) {
         std::size_t blank = rest.find(' ');
         if (i == n) return rest.substr(0, blank);
@@ -172,12 +209,12 @@ int DirectiveWordCount(std::string_view text) {
 }
 
 std::string ApplySwitchDirective(TStringList &switches, std::string_view text) {
-    text = Trim(text);
+    text = TrimDirectiveText(text);
     if (text.empty()) return {};
     int count = DirectiveWordCount(text);
     std::string_view name, value;
     if (count == 1) {
-        name = Trim(text.substr(0, text.size() - 1));
+        name = TrimDirectiveText(text.substr(0, text.size() - 1));
         value = text.substr(text.size() - 1);
     } else {
         name = DirectiveWord(text, 1);
@@ -188,7 +225,7 @@ std::string ApplySwitchDirective(TStringList &switches, std::string_view text) {
         } else if (count == 2) {
             value = DirectiveWord(text, 2);
         } else {
-            value = Trim(text.substr(name.size()));
+            value = TrimDirectiveText(text.substr(name.size()));
         }
     }
     if (ApplySwitchSetting(switches, name, value)) return {};
@@ -202,7 +239,7 @@ std::string ApplySwitchDirective(TStringList &switches, std::string_view text) {
 }
 
 bool SwitchOptionTest(const TStringList &switches, std::string_view text) {
-    text = Trim(text);
+    text = TrimDirectiveText(text);
     std::string_view s = DirectiveWord(text, 2);
     if (IsSwitchSet(switches, s)) return true;
     if (SameTextAscii(s, "WARN")) {
@@ -221,4 +258,4 @@ bool SwitchOptionTest(const TStringList &switches, std::string_view text) {
     return IsSwitchSet(switches, Joined(s, on ? " ON" : " OFF"));
 }
 
-}  // namespace tav
+} // namespace tav

@@ -11,10 +11,13 @@
 
 namespace tav {
 
-// The 60 canonical switch names, and parallel to them the long form of each (the canonical name again
-// where the switch has no other form).
-extern const std::array<std::string_view, 60> SwitchNames;
-extern const std::array<std::string_view, 60> SwitchLongNames;
+// The 60 switches: the canonical name and the long form of each (the canonical name again where the
+// switch has no other form).
+struct TSwitchName {
+    std::string_view Name;
+    std::string_view LongName;
+};
+extern const std::array<TSwitchName, 60> SwitchNameTable;
 
 // The canonical name of a long switch name ("rangechecks" gives "R"); any other name unchanged.
 std::string CanonicalSwitchName(std::string_view name);
@@ -33,6 +36,9 @@ bool RemoveWarnEntry(TStringList &switches, std::string_view warningName);
 // Whether the list holds `setting`; "A1" also matches "A-" and "A8" matches "A+".
 bool IsSwitchSet(const TStringList &switches, std::string_view setting);
 
+// The text without leading and trailing blanks and control characters.
+std::string_view TrimDirectiveText(std::string_view text);
+
 // Word rules on a trimmed directive text; blanks are the only separators, two blanks in a row enclose an
 // empty word. Word n (1-based) is all of the text when it has fewer than n words.
 std::string_view DirectiveWord(std::string_view text, int n);
@@ -46,4 +52,4 @@ std::string ApplySwitchDirective(TStringList &switches, std::string_view text);
 // The condition of an {$IFOPT ...} directive, given as its trimmed text ("IFOPT R+").
 bool SwitchOptionTest(const TStringList &switches, std::string_view text);
 
-}  // namespace tav
+} // namespace tav

@@ -1,5 +1,7 @@
 #include "source/conditional_symbols.h"
 
+#include "model/analysis_globals.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,13 +43,26 @@ TEST(PredefinedConditionals, AdditionsByCode) {
         const char *symbol;
         bool present;
     } cases[] = {
-        {101, "VER350", true},      {112, "VER360", true},        {121, "VER370", true},
-        {84, "AUTOREFCOUNT", false}, {84, "NEXTGEN", false},      {75, "AUTOREFCOUNT", true},
-        {75, "NEXTGEN", true},      {55, "WEAKREF", true},        {69, "WEAKREF", false},
-        {24, "UNDERSCOREIMPORTNAME", true}, {21, "UNDERSCOREIMPORTNAME", false}, {110, "LLVM", true},
-        {99, "LLVM", false},        {60, "CPUARM32", true},       {67, "CPUARM32", false},
-        {15, "UNICODE", true},      {13, "UNICODE", false},       {105, "OSX", true},
-        {95, "OSX", false},         {95, "ELF", true},
+        {101, "VER350", true},
+        {112, "VER360", true},
+        {121, "VER370", true},
+        {84, "AUTOREFCOUNT", false},
+        {84, "NEXTGEN", false},
+        {75, "AUTOREFCOUNT", true},
+        {75, "NEXTGEN", true},
+        {55, "WEAKREF", true},
+        {69, "WEAKREF", false},
+        {24, "UNDERSCOREIMPORTNAME", true},
+        {21, "UNDERSCOREIMPORTNAME", false},
+        {110, "LLVM", true},
+        {99, "LLVM", false},
+        {60, "CPUARM32", true},
+        {67, "CPUARM32", false},
+        {15, "UNICODE", true},
+        {13, "UNICODE", false},
+        {105, "OSX", true},
+        {95, "OSX", false},
+        {95, "ELF", true},
     };
     for (const Case &c : cases) {
         if (c.present) {
@@ -71,7 +86,7 @@ TEST(PredefinedConditionals, EveryTargetHasOnePlatformAndAgreesWithPointerSize) 
         EXPECT_EQ(says64, Is64BitTarget(code)) << code;
         all.insert(unique.begin(), unique.end());
     }
-    EXPECT_EQ(all.size(), 1u + 51u + 31u);  // _VELKORA_, the platform symbols, the version symbols
+    EXPECT_EQ(all.size(), 1u + 51u + 31u); // _VELKORA_, the platform symbols, the version symbols
 }
 
 TEST(TargetVersionNumber, Ranges) {
@@ -85,5 +100,31 @@ TEST(TargetVersionNumber, Ranges) {
     EXPECT_FALSE(Is64BitTarget(118));
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(PredefinedConditionals, AddedToListsOfTheCurrentBuild) {
+    TAnalysisGlobals context;
+    AnalysisGlobals = &context;
+    context.TargetCode = 13;
+    TStringList sorted(dupIgnore, true);
+    AddPredefinedConditionals(sorted);
+    AddPredefinedConditionals(sorted);
+    EXPECT_EQ(sorted.Count(), 7);
+    TStringList plain;
+    AddPredefinedConditionals(plain);
+    AddPredefinedConditionals(plain);
+    EXPECT_EQ(plain.Count(), 14);
+    EXPECT_FALSE(IsDefaultPlatformMissing(sorted));
+    context.TargetCode = 0;
+    EXPECT_TRUE(IsDefaultPlatformMissing(sorted));
+    sorted.Add("dpmi");
+    EXPECT_FALSE(IsDefaultPlatformMissing(sorted));
+    AnalysisGlobals = nullptr;
+}
+
+} // namespace
+} // namespace tav

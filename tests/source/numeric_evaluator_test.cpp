@@ -1,5 +1,7 @@
 #include "source/numeric_evaluator.h"
 
+#include "foundation/string_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +15,19 @@ TEST(NumEvaluator, IntegerResults) {
         const char *text;
         int64_t value;
     } cases[] = {
-        {"7 div 2", 3},       {"-7 div 2", -3},    {"-7 mod 2", -1},      {"7 / 2", 4},
-        {"5 / 2", 2},         {"2^3^2", 512},      {"-2^2", -4},          {"(1 + 2) * 3", 9},
-        {"1 shl 65", 2},      {"10 shr 1", 5},     {"-1 shr 63", 1},      {"round(2.5)", 2},
-        {"round(3.5)", 4},    {"hi(258)", 1},      {"lo(258)", 2},        {"not(0)", -1},
-        {"pi", 3},            {"sqr(3)", 9},       {"1 OR 2", 3},         {"6 And 3", 2},
-        {"5 xor 1", 4},       {"2 * (3 + 4) div 2", 7}, {"trunc(-2.7)", -2}, {"", 0},
-        {"1e-13", 0},         {"(-2^63) mod -1", 0},
+        {"7 div 2", 3},      {"-7 div 2", -3},
+        {"-7 mod 2", -1},    {"7 / 2", 4},
+        {"5 / 2", 2},        {"2^3^2", 512},
+        {"-2^2", -4},        {"(1 + 2) * 3", 9},
+        {"1 shl 65", 2},     {"10 shr 1", 5},
+        {"-1 shr 63", 1},    {"round(2.5)", 2},
+        {"round(3.5)", 4},   {"hi(258)", 1},
+        {"lo(258)", 2},      {"not(0)", -1},
+        {"pi", 3},           {"sqr(3)", 9},
+        {"1 OR 2", 3},       {"6 And 3", 2},
+        {"5 xor 1", 4},      {"2 * (3 + 4) div 2", 7},
+        {"trunc(-2.7)", -2}, {"", 0},
+        {"1e-13", 0},        {"(-2^63) mod -1", 0},
     };
     for (const Case &c : cases) {
         bool error = true;
@@ -33,9 +41,8 @@ TEST(NumEvaluator, RealResults) {
         const char *text;
         double value;
     } cases[] = {
-        {"7 / 2", 3.5},   {".5 + 1", 1.5},   {"2.5e3", 2500},    {"pi", 3.141592653589793},
-        {"frac(-2.5)", -0.5}, {"int(2.7)", 2}, {"sqrt(16)", 4},  {"2^-1", 0.5},
-        {"1.5E-2", 0.015}, {"1e-400", 0},
+        {"7 / 2", 3.5},  {".5 + 1", 1.5}, {"2.5e3", 2500}, {"pi", 3.141592653589793}, {"frac(-2.5)", -0.5},
+        {"int(2.7)", 2}, {"sqrt(16)", 4}, {"2^-1", 0.5},   {"1.5E-2", 0.015},         {"1e-400", 0},
     };
     for (const Case &c : cases) {
         bool error = true;
@@ -49,11 +56,12 @@ TEST(NumEvaluator, ErrorsAreReportedNeverThrown) {
     std::string deep(100000, '(');
     std::string signs(100000, '-');
     std::string powers;
-    for (int i = 0; i < 50000; ++i) powers += "2^";
+    for (int i = 0; i < 50000; ++i)
+        powers += "2^";
     powers += "1";
     struct Case {
         std::string text;
-        int code;  // the last code set
+        int code; // the last code set
     } cases[] = {
         {"1/0", neArithmetic},
         {"0/0", neArithmetic},
@@ -80,7 +88,10 @@ TEST(NumEvaluator, ErrorsAreReportedNeverThrown) {
         {"inf", neStructure},
         {"nan", neStructure},
         {"0x1F", neStructure},
-        {std::string("1\0" "2", 3), neStructure},
+        {std::string("1\0"
+                     "2",
+                     3),
+         neStructure},
         {"\xC3\xA9", neStructure},
         {deep + "1", neStructure},
         {signs + "1", neStructure},
@@ -104,8 +115,8 @@ TEST(NumEvaluator, SpecificErrorCodes) {
         const char *text;
         int code;
     } cases[] = {
-        {"1/0", neArithmetic}, {"1.2.3", neMalformedNumber}, {"(1", neStructure}, {"1 +", neStructure},
-        {"sqrt(4", neRightParenExpected},
+        {"1/0", neArithmetic}, {"1.2.3", neMalformedNumber},     {"(1", neStructure},
+        {"1 +", neStructure},  {"sqrt(4", neRightParenExpected},
     };
     for (const Case &c : cases) {
         TNumEvaluator evaluator(c.text);
@@ -125,7 +136,7 @@ TEST(NumEvaluator, NumberReader) {
         double value;
         int errorPos;
     } cases[] = {
-        {"12", 12, 0}, {"-1.5", -1.5, 0}, {"5.", 5, 0}, {"2e3  ", 2000, 0}, {"1.2.3", 0, 4},
+        {"12", 12, 0}, {"-1.5", -1.5, 0}, {"5.", 5, 0},  {"2e3  ", 2000, 0},           {"1.2.3", 0, 4},
         {"1e", 0, 3},  {"", 0, 1},        {"inf", 0, 1}, {"1e999999999", INFINITY, 0},
     };
     for (const Case &c : cases) {
@@ -147,5 +158,27 @@ TEST(NumEvaluator, FunctionTable) {
     EXPECT_FALSE(IsEvaluatorFunctionName(-1));
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(NumEvaluator, RegisteredFunctionNamesKeepTheirIds) {
+    TStringTable identifiers(false);
+    int sqrtId = identifiers.Add("Sqrt"); // interned earlier, in another spelling
+    int otherId = identifiers.Add("other");
+    RegisterEvaluatorFunctionNames(identifiers);
+    EXPECT_TRUE(IsEvaluatorFunctionName(sqrtId));
+    EXPECT_EQ(identifiers.IndexOf("sqrt"), sqrtId);
+    EXPECT_TRUE(IsEvaluatorFunctionName(identifiers.IndexOf("ABS")));
+    EXPECT_TRUE(IsEvaluatorFunctionName(identifiers.IndexOf("trunc")));
+    EXPECT_FALSE(IsEvaluatorFunctionName(otherId));
+    EXPECT_FALSE(IsEvaluatorFunctionName(-1));
+    int count = identifiers.GetCount();
+    RegisterEvaluatorFunctionNames(identifiers);
+    EXPECT_EQ(identifiers.GetCount(), count);
+}
+
+} // namespace
+} // namespace tav

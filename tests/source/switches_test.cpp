@@ -12,22 +12,24 @@ using ::testing::ElementsAreArray;
 
 TStringList SwitchList(std::initializer_list<const char *> entries) {
     TStringList list(dupIgnore, true);
-    for (const char *e : entries) list.Add(e);
+    for (const char *e : entries)
+        list.Add(e);
     return list;
 }
 
 std::vector<std::string> Entries(const TStringList &list) {
     std::vector<std::string> out;
-    for (const TStringItem &item : list) out.push_back(item.Text);
+    for (const TStringItem &item : list)
+        out.push_back(item.Text);
     return out;
 }
 
 TEST(SwitchNames, TablesAreParallel) {
     int pairs = 0;
-    for (std::size_t i = 0; i < SwitchNames.size(); ++i) {
-        EXPECT_FALSE(SwitchNames[i].empty()) << i;
-        EXPECT_FALSE(SwitchLongNames[i].empty()) << i;
-        if (SwitchNames[i] != SwitchLongNames[i]) ++pairs;
+    for (const TSwitchName &s : SwitchNameTable) {
+        EXPECT_FALSE(s.Name.empty());
+        EXPECT_FALSE(s.LongName.empty());
+        if (s.Name != s.LongName) ++pairs;
     }
     EXPECT_EQ(pairs, 21);
     EXPECT_EQ(CanonicalSwitchName("rangechecks"), "R");
@@ -44,9 +46,11 @@ TEST(SwitchDirectives, SequencesOfSettings) {
     } cases[] = {
         {{"R-"}, {{"R+", {"R+"}}, {"R+", {"R+"}}, {"R-", {"R-"}}, {"RANGECHECKS ON", {"R+"}}}},
         {{"R-"}, {{"rangechecks on", {"R+"}}}},
-        {{"A+"}, {{"A4", {"A4"}}, {"A8", {"A+"}}, {"ALIGN 1", {"A-"}}, {"ALIGN ON", {"A+"}}, {"A16", {"A+"}}}},
+        {{"A+"},
+         {{"A4", {"A4"}}, {"A8", {"A+"}}, {"ALIGN 1", {"A-"}}, {"ALIGN ON", {"A+"}}, {"A16", {"A+"}}}},
         {{"B-"}, {{"O+", {"B-"}}, {"YD", {"B-"}}, {"MINENUMSIZE 4", {"B-"}}, {"I file.inc", {"B-"}}}},
-        {{"CODEALIGN 0", "HINTS ON"}, {{"CODEALIGN 16", {"CODEALIGN 16", "HINTS ON"}}, {"HINTS OFF", {"CODEALIGN 16", "HINTS OFF"}}}},
+        {{"CODEALIGN 0", "HINTS ON"},
+         {{"CODEALIGN 16", {"CODEALIGN 16", "HINTS ON"}}, {"HINTS OFF", {"CODEALIGN 16", "HINTS OFF"}}}},
         {{"WARN SYMBOL_PLATFORM ON", "WARN UNSAFE_CODE ON"},
          {{"WARN SYMBOL_PLATFORM OFF", {"WARN SYMBOL_PLATFORM OFF", "WARN UNSAFE_CODE ON"}}}},
         {{"HINTS+"}, {{"HINTS OFF", {"HINTS+"}}}},
@@ -66,9 +70,15 @@ TEST(SwitchDirectives, ResourceAndLinkFileNames) {
         const char *directive;
         const char *fileName;
     } cases[] = {
-        {"R *.dfm", "*.dfm"},         {"R Extra", "Extra.res"},  {"RESOURCE Extra", "Extra"},
-        {"L 'my file.obj'", "my file.obj"}, {"LINK x.o", "x.o"}, {"R 'My Res.res'", "My Res.res"},
-        {"R My Res.res", "My Res.res"}, {"r dir.x/Extra", "dir.x/Extra.res"}, {"R+", ""},
+        {"R *.dfm", "*.dfm"},
+        {"R Extra", "Extra.res"},
+        {"RESOURCE Extra", "Extra"},
+        {"L 'my file.obj'", "my file.obj"},
+        {"LINK x.o", "x.o"},
+        {"R 'My Res.res'", "My Res.res"},
+        {"R My Res.res", "My Res.res"},
+        {"r dir.x/Extra", "dir.x/Extra.res"},
+        {"R+", ""},
         {"  R Extra  ", "Extra.res"},
     };
     for (const Case &c : cases) {
@@ -100,7 +110,8 @@ TEST(SwitchDirectives, SwitchSetAndIfOpt) {
         {"IFOPT RANGECHECKS", false},
         {"IFOPT NOSUCH ON", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(SwitchOptionTest(list, c.directive), c.active) << c.directive;
+    for (const Case &c : cases)
+        EXPECT_EQ(SwitchOptionTest(list, c.directive), c.active) << c.directive;
 }
 
 TEST(SwitchDirectives, WordRules) {
@@ -112,5 +123,5 @@ TEST(SwitchDirectives, WordRules) {
     EXPECT_EQ(DirectiveWordCount("A  B"), 3);
 }
 
-}  // namespace
-}  // namespace tav
+} // namespace
+} // namespace tav

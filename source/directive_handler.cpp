@@ -1,0 +1,275 @@
+#include "source/directive_handler.h"
+
+#include "foundation/string_helpers.h"
+#include "foundation/string_loc_array.h"
+#include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "source/conditional_symbols.h"
+#include "source/if_expression.h"
+#include "source/switches.h"
+
+#include <atomic>
+
+namespace tav {
+
+namespace {
+
+std::atomic<bool> TestHookEnabled{false};
+
+enum class TDirectiveName { Define, IfDef, If, IfNDef, EndIf, IfEnd, Else, ElseIf, IfOpt, Undef, Other };
+
+TDirectiveName DirectiveNameOf(std::string_view name) {
+    static constexpr std::pair<std::string_view, TDirectiveName> Names[] = {
+        {"DEFINE", TDirectiveName::Define}, {"IFDEF", TDirectiveName::IfDef},
+        {"IF", TDirectiveName::If},         {"IFNDEF", TDirectiveName::IfNDef},
+        {"ENDIF", TDirectiveName::EndIf},   {"IFEND", TDirectiveName::IfEnd},
+        {"ELSE", TDirectiveName::Else},     {"ELSEIF", TDirectiveName::ElseIf},
+        {"IFOPT", TDirectiveName::IfOpt},   {"UNDEF", TDirectiveName::Undef},
+    };
+    for (auto [text, directive] : Names)
+        if (SameTextAscii(name, text)) return directive;
+    return TDirectiveName::Other;
+}
+
+// The argument after the directive name; raises `message` when the directive has none.
+std::string_view Argument(std::string_view t, std::string_view name, const char *message) {
+    if (t.find(' ') == std::string_view::npos) throw EDirectiveError(message);
+    return TrimDirectiveText(t.substr(name.size() + 1));
+}
+
+// Whether the element lists of the build hold a type, constant, variable or routine of this name.
+bool IsDeclaredInBuild(std::string_view name) {
+    if (!AnalysisGlobals) return false;
+    const TIdLists &lists = AnalysisGlobals->IdLists;
+    for (TIdListIndex index : {ilTypes, ilConstants, ilVariables, ilProcedures, ilFunctions})
+        if (lists[index] && lists[index]->FindByName(name)) return true;
+    return false;
+}
+
+} // namespace
+
+void TDirectiveHandler::EnableTestHook(bool enabled) noexcept {
+    TestHookEnabled = enabled;
+}
+
+TDirectiveHandler::TDirectiveHandler(std::string_view defines, const TStringList &switches,
+                                     std::string_view ifExpressions, const TDirectiveReportLists &reportLists)
+    : FSymbols(dupIgnore, true), FDefinesText(defines), FSwitches(dupIgnore, true),
+      FReportLists(reportLists) {
+    if (TestHookEnabled && SameTextAscii(ifExpressions, TestHookToken))
+        throw Exception("Test exception raised by the directive handler");
+    FProjectSwitches.Assign(switches);
+    FSwitches.Assign(switches);
+    // Each distinct field once, trimmed, in the order of first occurrence.
+    std::string_view rest = ifExpressions;
+    while (!rest.empty()) {
+        std::string_view field = TrimDirectiveText(CutToken(rest, ';'));
+        if (FTrueExpressions.IndexOf(field) < 0) FTrueExpressions.Add(field);
+    }
+    Reset(true);
+}
+
+int TDirectiveHandler::TargetCode() { return CurrentTargetCode(); }
+
+void TDirectiveHandler::Reset(bool keepSwitches) {
+    FSymbols.Clear();
+    SplitSemicolonList(FDefinesText, FSymbols, true);
+    int target = TargetCode();
+    AddPredefinedConditionals(FSymbols, target);
+    if (IsDefaultPlatformMissing(FSymbols, target))
+        FSymbols.Add("MSDOS");
+    if (!keepSwitches) FSwitches.Assign(FProjectSwitches);
+    FCondStack.clear();
+}
+
+bool TDirectiveHandler::CurrentActive() const {
+    return FCondStack.empty() || FCondStack.back().State == csActive;
+}
+
+bool TDirectiveHandler::EnclosingActive() const {
+    return FCondStack.size() <= 1 || FCondStack[FCondStack.size() - 2].State == csActive;
+}
+
+void TDirectiveHandler::Push(TCondState state, TCondKind kind, std::string symbol) {
+    FCondStack.push_back({state, kind, std::move(symbol)});
+}
+
+void TDirectiveHandler::ReplaceTop(TCondState state, TCondKind kind) {
+    FCondStack.back().State = state;
+    FCondStack.back().Kind = kind;
+}
+
+void TDirectiveHandler::Pop() {
+    if (!FCondStack.empty()) FCondStack.pop_back();
+}
+
+void TDirectiveHandler::Record(TStringList *list, std::string_view text) const {
+    if (CollectInfo && list) list->Add(text);
+}
+
+void TDirectiveHandler::RecordWithLoc(TStringLocArray *list, std::string_view text, TLoc loc) const {
+    if (CollectInfo && list && list->IndexOf(text, loc) < 0) list->Add(text, loc);
+}
+
+TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string &fileName, int moduleIndex,
+                                              int lineIndex) {
+    fileName.clear();
+    if (text.empty()) return csNone;
+    std::string_view t = TrimDirectiveText(text);
+    std::string_view name = t.substr(0, t.find(' '));
+    TLoc loc{moduleIndex, lineIndex};
+    switch (DirectiveNameOf(name)) {
+    case TDirectiveName::Define:
+    case TDirectiveName::Undef: {
+        if (!CurrentActive()) return csNone;
+        bool define = DirectiveNameOf(name) == TDirectiveName::Define;
+        std::string symbol(Argument(t, name,
+                                    define ? "Missing or invalid conditional symbol in '$DEFINE' directive"
+                                           : "Missing or invalid conditional symbol in '$UNDEF' directive"));
+        if (FSymbols.IndexOf(symbol) >= 0) RecordWithLoc(FReportLists.RedefinedSymbols, symbol, loc);
+        if (define) {
+            FSymbols.Add(symbol);
+            Record(FReportLists.DefinedSymbols, symbol);
+        } else {
+            RemoveSymbol(symbol);
+            Record(FReportLists.UndefinedSymbols, symbol);
+        }
+        return csNone;
+    }
+    case TDirectiveName::IfDef:
+    case TDirectiveName::IfNDef: {
+        bool active = CurrentActive();
+        TCondState state = csInactive;
+        std::string symbol;
+        if (active) {
+            bool ifdef = DirectiveNameOf(name) == TDirectiveName::IfDef;
+            symbol = Argument(t, name,
+                              ifdef ? "Missing or invalid conditional symbol in $IFDEF directive"
+                                    : "Missing or invalid conditional symbol in $IFnDEF directive");
+            bool defined = FSymbols.IndexOf(symbol) >= 0;
+            state = defined == ifdef ? csActive : csInactive;
+            Record(defined ? FReportLists.TrueConditions : FReportLists.FalseConditions, symbol);
+            // The same test again inside a block that already made it, with the same outcome.
+            for (const TCondEntry &e : FCondStack) {
+                if (SameTextLocale(e.Symbol, symbol)) {
+                    if (e.State == state && e.Kind == ckIfDef)
+                        RecordWithLoc(FReportLists.RepeatedConditions, symbol, loc);
+                    break;
+                }
+            }
+        }
+        Push(state, ckIfDef, std::move(symbol));
+        return state;
+    }
+    case TDirectiveName::If: {
+        TCondState state = csInactive;
+        if (CurrentActive()) {
+            if (TargetCode() < 6) throw EDirectiveError("Invalid compiler directive 'IF'");
+            std::string_view e =
+                Argument(t, name, "Missing or invalid conditional symbol in '$IF' directive");
+            bool holds = EvaluateIfExpression(e);
+            state = holds ? csActive : csInactive;
+            Record(holds ? FReportLists.TrueConditions : FReportLists.FalseConditions, e);
+        }
+        Push(state, ckIf, {});
+        return state;
+    }
+    case TDirectiveName::IfOpt: {
+        TCondState state = CurrentActive() && SwitchOptionTest(FSwitches, t) ? csActive : csInactive;
+        Push(state, ckIfOpt, {});
+        return state;
+    }
+    case TDirectiveName::Else: {
+        if (!EnclosingActive()) return csInactive;
+        if (FCondStack.empty()) throw EDirectiveError("Invalid compiler directive: '$ELSE'");
+        TCondKind kind = TopKind() == ckIf || TopKind() == ckElseIf ? ckElseOfIf : ckElse;
+        switch (FCondStack.back().State) {
+        case csActive:
+            ReplaceTop(csInactive, kind);
+            return csInactive;
+        case csInactive:
+            ReplaceTop(csActive, kind);
+            return csActive;
+        default:
+            return csNone;
+        }
+    }
+    case TDirectiveName::ElseIf: {
+        if (!EnclosingActive()) return csInactive;
+        if (TargetCode() < 6) throw EDirectiveError("Invalid compiler directive 'ELSEIF'");
+        TCondKind top = TopKind();
+        if (top != ckIfDef && top != ckIfOpt && top != ckIf && top != ckElseIf)
+            throw EDirectiveError("Invalid compiler directive: '$ELSEIF'");
+        std::string_view e =
+            Argument(t, name, "Missing or invalid conditional symbol in '$ELSEIF' directive");
+        switch (FCondStack.back().State) {
+        case csActive:
+            ReplaceTop(csBranchTaken, ckElseIf);
+            return csBranchTaken;
+        case csInactive:
+            if (EvaluateIfExpression(e)) {
+                ReplaceTop(csActive, ckElseIf);
+                Record(FReportLists.TrueConditions, e);
+                return csActive;
+            }
+            Record(FReportLists.FalseConditions, e);
+            return csInactive;
+        default:
+            return csNone;
+        }
+    }
+    case TDirectiveName::EndIf:
+        if (CurrentActive()) {
+            TCondKind top = TopKind();
+            if ((top == ckElseOfIf || top == ckIf || top == ckElseIf) && TargetCode() <= 20)
+                throw EDirectiveError("$IFEND expected but $ENDIF found");
+            if (top == ckNone) throw EDirectiveError("Invalid compiler directive: '$ENDIF'");
+        }
+        Pop();
+        return CurrentActive() ? csActive : csInactive;
+    case TDirectiveName::IfEnd:
+        if (EnclosingActive()) {
+            if (TargetCode() < 6) throw EDirectiveError("Invalid compiler directive 'IFEND'");
+            if (TopKind() == ckNone) throw EDirectiveError("Invalid compiler directive: '$IFEND'");
+        }
+        Pop();
+        return CurrentActive() ? csActive : csInactive;
+    case TDirectiveName::Other:
+        // Switches and resource files of inactive text are not the compiler's: they change nothing.
+        if (CurrentActive()) fileName = ApplySwitchDirective(FSwitches, t);
+        return csNone;
+    }
+    return csNone;
+}
+
+void TDirectiveHandler::CheckBlocksClosed() const {
+    if (!FCondStack.empty()) throw EEndifDirectiveMissing("$ENDIF directive missing");
+}
+
+bool TDirectiveHandler::IsScopedEnumsOn(std::string_view text) {
+    return SameTextAscii(TrimDirectiveText(text), "SCOPEDENUMS ON");
+}
+
+bool TDirectiveHandler::IsScopedEnumsOff(std::string_view text) {
+    return SameTextAscii(TrimDirectiveText(text), "SCOPEDENUMS OFF");
+}
+
+void TDirectiveHandler::RemoveSymbol(std::string_view symbol) {
+    int index = FSymbols.IndexOf(symbol);
+    if (index >= 0) FSymbols.Delete(index);
+}
+
+bool TDirectiveHandler::IsSwitchSet(std::string_view setting) const {
+    return tav::IsSwitchSet(FSwitches, setting);
+}
+
+std::string TDirectiveHandler::CanonicalSwitchName(std::string_view name) {
+    return tav::CanonicalSwitchName(name);
+}
+
+bool TDirectiveHandler::EvaluateIfExpression(std::string_view expression) const {
+    TIfExpressionInputs inputs{&FSymbols, &FTrueExpressions, TargetCode(), IsDeclaredInBuild};
+    return ReduceIfExpression(expression, inputs);
+}
+
+} // namespace tav

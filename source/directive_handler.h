@@ -1,0 +1,126 @@
+// Conditional compilation the way the compiler of the chosen target decides it: the conditional symbols
+// defined at the current point, the switch settings in force, the $IF expressions that the project
+// declares true, and a stack of the open conditional blocks. One handler serves every module of a build;
+// the line pre-pass resets it per module and hands it every compiler directive in text order.
+#pragma once
+
+#include "foundation/exceptions.h"
+#include "foundation/string_list.h"
+#include "model/locations.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+class TStringLocArray;
+
+// A malformed or misplaced conditional directive.
+class EDirectiveError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A conditional block still open at the end of a module.
+class EEndifDirectiveMissing : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum TCondState : std::uint8_t {
+    csNone = 0,        // result only: the directive does not change which text is active
+    csActive = 1,      // the text that follows is active
+    csInactive = 2,    // inactive; no branch of the block has been active yet
+    csBranchTaken = 3, // inactive because an earlier branch of the block was active
+};
+
+// The directive that opened or last continued a block.
+enum TCondKind : std::uint8_t {
+    ckNone = 0,
+    ckIfDef = 1,
+    ckElse = 3,
+    ckElseOfIf = 4,
+    ckIfOpt = 5,
+    ckIf = 6,
+    ckElseIf = 7,
+};
+
+// The lists in which a reported module's directives are recorded; owned by the caller.
+struct TDirectiveReportLists {
+    TStringList *UndefinedSymbols = nullptr;
+    TStringList *DefinedSymbols = nullptr;
+    TStringList *FalseConditions = nullptr;
+    TStringList *TrueConditions = nullptr;
+    TStringLocArray *RedefinedSymbols = nullptr;
+    TStringLocArray *RepeatedConditions = nullptr;
+};
+
+class TDirectiveHandler {
+public:
+    // One open conditional block.
+    struct TCondEntry {
+        TCondState State;
+        TCondKind Kind;
+        std::string Symbol; // the symbol its $IFDEF or $IFNDEF tested in active text, else ''
+    };
+
+    TDirectiveHandler(std::string_view defines, const TStringList &switches, std::string_view ifExpressions,
+                      const TDirectiveReportLists &reportLists);
+    TDirectiveHandler(const TDirectiveHandler &) = delete;
+    TDirectiveHandler &operator=(const TDirectiveHandler &) = delete;
+
+    // Symbols = defines + the target's predefined symbols (+ "MSDOS"); switches back to the project's
+    // unless kept; no open block.
+    void Reset(bool keepSwitches);
+
+    // Text: the directive's text after the "$". Answers whether the text that follows is active;
+    // fileName receives the file of an active resource or link directive. Raises EDirectiveError.
+    TCondState HandleDirective(std::string_view text, std::string &fileName, int moduleIndex, int lineIndex);
+
+    // Raises EEndifDirectiveMissing "$ENDIF directive missing" when a block is still open.
+    void CheckBlocksClosed() const;
+
+    static bool IsScopedEnumsOn(std::string_view text);
+    static bool IsScopedEnumsOff(std::string_view text);
+    void RemoveSymbol(std::string_view symbol);
+
+    bool IsSwitchSet(std::string_view setting) const;
+    static std::string CanonicalSwitchName(std::string_view name);
+    // The condition of $IF and $ELSEIF for the current symbols and the build's target.
+    bool EvaluateIfExpression(std::string_view expression) const;
+
+    // While true, the directives of the module are recorded in the report lists.
+    bool CollectInfo = false;
+
+    const TStringList &Symbols() const { return FSymbols; }
+    const TStringList &Switches() const { return FSwitches; }
+    const TStringList &TrueExpressions() const { return FTrueExpressions; }
+    const std::vector<TCondEntry> &CondStack() const { return FCondStack; }
+
+    // When enabled (by tests only), construction with the IFExpressions text TestHookToken raises a plain
+    // Exception, so that the failure path of whoever creates the handler can be exercised.
+    static constexpr std::string_view TestHookToken = "@@TESTRAISE@@";
+    static void EnableTestHook(bool enabled) noexcept;
+
+private:
+    bool CurrentActive() const;
+    bool EnclosingActive() const;
+    TCondKind TopKind() const { return FCondStack.empty() ? ckNone : FCondStack.back().Kind; }
+    void Push(TCondState state, TCondKind kind, std::string symbol);
+    void ReplaceTop(TCondState state, TCondKind kind);
+    void Pop();
+    void Record(TStringList *list, std::string_view text) const;
+    void RecordWithLoc(TStringLocArray *list, std::string_view text, TLoc loc) const;
+    static int TargetCode();
+
+    TStringList FSymbols;
+    std::string FDefinesText;
+    TStringList FProjectSwitches;
+    TStringList FSwitches;
+    TStringList FTrueExpressions;
+    std::vector<TCondEntry> FCondStack;
+    TDirectiveReportLists FReportLists;
+};
+
+} // namespace tav
