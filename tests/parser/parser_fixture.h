@@ -57,6 +57,8 @@ protected:
         Globals->TargetCode = 20;
         Context = std::make_unique<TPContext>();
         Context->ModIndex = Module;
+        // References are placed at the last identifier read when that lies before the given place.
+        Context->LastIdentifierLoc = {Module, 1 << 20};
         Context->InterfaceElements = &InterfaceElements;
         TRegistratorServices services;
         services.IsModuleReported = [this](TModIndex m) { return m == Module && Reported; };
