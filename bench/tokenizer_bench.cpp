@@ -24,15 +24,24 @@ std::size_t AllocationCount = 0;
 
 [[gnu::noinline]] void *operator new(std::size_t size) {
     ++AllocationCount;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
+    if (void *p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void *operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void *p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void *p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void *operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void *p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void *p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void *p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -44,8 +53,7 @@ const std::vector<std::string> &Corpus() {
         std::vector<std::string> files;
         const std::filesystem::path root = "/usr/share/fpcsrc";
         std::error_code ec;
-        if (!std::filesystem::is_directory(root, ec))
-            return files;
+        if (!std::filesystem::is_directory(root, ec)) return files;
         std::vector<std::filesystem::path> paths;
         for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -61,12 +69,10 @@ const std::vector<std::string> &Corpus() {
             text << in.rdbuf();
             std::string s = text.str();
             // A NUL byte ends the tokenizing with an error: such files are left out.
-            if (s.find('\0') != std::string::npos)
-                continue;
+            if (s.find('\0') != std::string::npos) continue;
             total += s.size();
             files.push_back(std::move(s));
-            if (total >= CorpusLimit)
-                break;
+            if (total >= CorpusLimit) break;
         }
         return files;
     }();

@@ -151,36 +151,78 @@ struct TDirectiveEntry {
 constexpr std::uint8_t OwnRule = 255;
 
 constexpr TDirectiveEntry DirectiveList[] = {
-    {"absolute", Kw::Absolute, 0},     {"abstract", Kw::Abstract, 1},       {"assembler", Kw::Assembler, 0},
-    {"automated", Kw::Automated, 3},   {"cdecl", Kw::Cdecl, 1},             {"contains", Kw::Contains, 4},
-    {"default", Kw::Default, 1},       {"delayed", Kw::Delayed, 16},        {"dependency", Kw::Dependency, OwnRule},
-    {"deprecated", Kw::Deprecated, 6}, {"dispid", Kw::Dispid, 2},           {"dynamic", Kw::Dynamic, 1},
-    {"experimental", Kw::Experimental, 8}, {"export", Kw::Export, 0},       {"external", Kw::External, 0},
-    {"far", Kw::Far, 0},               {"final", Kw::Final, 8},             {"forward", Kw::Forward, 0},
-    {"implements", Kw::Implements, 4}, {"index", Kw::Index, 0},             {"library", Kw::Library, 6},
-    {"local", Kw::Local, 6},           {"message", Kw::Message, 1},         {"name", Kw::Name, 0},
-    {"near", Kw::Near, 0},             {"nodefault", Kw::Nodefault, 1},     {"noreturn", Kw::Noreturn, 0},
-    {"operator", Kw::Operator, OwnRule}, {"out", Kw::Out, 3},               {"overload", Kw::Overload, 4},
-    {"override", Kw::Override, 1},     {"package", Kw::Package, 3},         {"pascal", Kw::Pascal, 2},
-    {"platform", Kw::Platform, 6},     {"private", Kw::Private, 0},         {"protected", Kw::Protected, 1},
-    {"public", Kw::Public, 0},         {"published", Kw::Published, 1},     {"read", Kw::Read, 1},
-    {"readonly", Kw::Readonly, 4},     {"register", Kw::Register, 2},       {"reintroduce", Kw::Reintroduce, 4},
-    {"requires", Kw::Requires, 4},     {"resident", Kw::Resident, 0},       {"safecall", Kw::Safecall, 3},
-    {"sealed", Kw::Sealed, 8},         {"static", Kw::Static, 8},           {"stdcall", Kw::Stdcall, 2},
-    {"stored", Kw::Stored, 1},         {"strict", Kw::Strict, 8},           {"unsafe", Kw::Unsafe, 8},
-    {"varargs", Kw::Varargs, 6},       {"virtual", Kw::Virtual, 0},         {"winapi", Kw::Winapi, 16},
-    {"write", Kw::Write, 1},           {"writeonly", Kw::Writeonly, 3},
+    {"absolute", Kw::Absolute, 0},
+    {"abstract", Kw::Abstract, 1},
+    {"assembler", Kw::Assembler, 0},
+    {"automated", Kw::Automated, 3},
+    {"cdecl", Kw::Cdecl, 1},
+    {"contains", Kw::Contains, 4},
+    {"default", Kw::Default, 1},
+    {"delayed", Kw::Delayed, 16},
+    {"dependency", Kw::Dependency, OwnRule},
+    {"deprecated", Kw::Deprecated, 6},
+    {"dispid", Kw::Dispid, 2},
+    {"dynamic", Kw::Dynamic, 1},
+    {"experimental", Kw::Experimental, 8},
+    {"export", Kw::Export, 0},
+    {"external", Kw::External, 0},
+    {"far", Kw::Far, 0},
+    {"final", Kw::Final, 8},
+    {"forward", Kw::Forward, 0},
+    {"implements", Kw::Implements, 4},
+    {"index", Kw::Index, 0},
+    {"library", Kw::Library, 6},
+    {"local", Kw::Local, 6},
+    {"message", Kw::Message, 1},
+    {"name", Kw::Name, 0},
+    {"near", Kw::Near, 0},
+    {"nodefault", Kw::Nodefault, 1},
+    {"noreturn", Kw::Noreturn, 0},
+    {"operator", Kw::Operator, OwnRule},
+    {"out", Kw::Out, 3},
+    {"overload", Kw::Overload, 4},
+    {"override", Kw::Override, 1},
+    {"package", Kw::Package, 3},
+    {"pascal", Kw::Pascal, 2},
+    {"platform", Kw::Platform, 6},
+    {"private", Kw::Private, 0},
+    {"protected", Kw::Protected, 1},
+    {"public", Kw::Public, 0},
+    {"published", Kw::Published, 1},
+    {"read", Kw::Read, 1},
+    {"readonly", Kw::Readonly, 4},
+    {"register", Kw::Register, 2},
+    {"reintroduce", Kw::Reintroduce, 4},
+    {"requires", Kw::Requires, 4},
+    {"resident", Kw::Resident, 0},
+    {"safecall", Kw::Safecall, 3},
+    {"sealed", Kw::Sealed, 8},
+    {"static", Kw::Static, 8},
+    {"stdcall", Kw::Stdcall, 2},
+    {"stored", Kw::Stored, 1},
+    {"strict", Kw::Strict, 8},
+    {"unsafe", Kw::Unsafe, 8},
+    {"varargs", Kw::Varargs, 6},
+    {"virtual", Kw::Virtual, 0},
+    {"winapi", Kw::Winapi, 16},
+    {"write", Kw::Write, 1},
+    {"writeonly", Kw::Writeonly, 3},
 };
 static_assert(std::size(DirectiveList) == 56);
 
 bool DirectiveKnown(const TDirectiveEntry &d, std::uint8_t target) {
-    if (d.MinTarget != OwnRule)
-        return target >= d.MinTarget;
-    if (d.Code == Kw::Operator)
-        return target == 8 || (target >= 10 && target <= 127);
+    if (d.MinTarget != OwnRule) return target >= d.MinTarget;
+    if (d.Code == Kw::Operator) return target == 8 || (target >= 10 && target <= 127);
     // dependency: the iOS targets of four compiler versions.
     switch (target) {
-    case 27: case 28: case 32: case 33: case 38: case 39: case 44: case 45:
+    case 27:
+    case 28:
+    case 32:
+    case 33:
+    case 38:
+    case 39:
+    case 44:
+    case 45:
         return true;
     default:
         return false;
@@ -205,21 +247,20 @@ void InitKeywordsForTarget(std::uint8_t targetCode) {
     TVelDictionaryString &directives = Directives();
     directives.Clear();
     for (const TDirectiveEntry &d : DirectiveList)
-        if (DirectiveKnown(d, targetCode))
-            directives.Add(d.Word, d.Code);
+        if (DirectiveKnown(d, targetCode)) directives.Add(d.Word, d.Code);
 }
 
-void InitKeywordsForTarget() { InitKeywordsForTarget(AnalysisGlobals ? AnalysisGlobals->TargetCode : 0); }
+void InitKeywordsForTarget() {
+    InitKeywordsForTarget(AnalysisGlobals ? AnalysisGlobals->TargetCode : 0);
+}
 
 TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept {
     const std::size_t len = text.size();
-    if (len < MinWordLength || len > MaxWordLength)
-        return 0;
+    if (len < MinWordLength || len > MaxWordLength) return 0;
     std::uint64_t lo = 0, hi = 0;
     for (std::size_t i = 0; i < len; ++i) {
         const auto c = std::uint8_t(text[i]);
-        if (c >= 128)
-            return 0; // only ASCII words are reserved
+        if (c >= 128) return 0; // only ASCII words are reserved
         if (i < 8)
             lo |= std::uint64_t(c | 32u) << (8 * i);
         else
@@ -228,8 +269,7 @@ TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept
     const std::uint8_t bit = std::uint8_t(1u << static_cast<unsigned>(words));
     for (std::size_t i = PackedWords.First[len], end = PackedWords.First[len + 1]; i < end; ++i) {
         const TPackedWord &w = PackedWords.Words[i];
-        if (w.Lo == lo && w.Hi == hi)
-            return (w.Generations & bit) ? w.Code : 0;
+        if (w.Lo == lo && w.Hi == hi) return (w.Generations & bit) ? w.Code : 0;
     }
     return 0;
 }
@@ -238,7 +278,9 @@ TKeywordCode KeywordCode(std::string_view text) noexcept {
     return SelectedGeneration < 0 ? 0 : KeywordCodeIn(static_cast<TReservedWords>(SelectedGeneration), text);
 }
 
-bool IsReservedWord(std::string_view text) noexcept { return KeywordCode(text) != 0; }
+bool IsReservedWord(std::string_view text) noexcept {
+    return KeywordCode(text) != 0;
+}
 
 TKeywordCode DirectiveCode(std::string_view text) noexcept {
     TVelDictionaryString::TValue value = 0;

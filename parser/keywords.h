@@ -30,9 +30,9 @@ constexpr TKeywordCode Absolute = 1, Abstract = 2, And = 4, Array = 5, As = 6, A
                        Record = 89, Register = 90, Reintroduce = 91, Repeat = 93, Requires = 94,
                        Resident = 95, Resourcestring = 96, Safecall = 97, Set = 98, Shl = 99, Shr = 100,
                        Sealed = 101, Static = 102, Stored = 103, Stdcall = 104, Strict = 105, String = 106,
-                       Then = 108, Threadvar = 109, To = 110, Try = 111, Type = 112, Unit = 113,
-                       Unsafe = 114, Until = 115, Uses = 116, Var = 117, Varargs = 118, Virtual = 119,
-                       While = 120, Winapi = 121, With = 122, Write = 123, Writeonly = 124, Xor = 125;
+                       Then = 108, Threadvar = 109, To = 110, Try = 111, Type = 112, Unit = 113, Unsafe = 114,
+                       Until = 115, Uses = 116, Var = 117, Varargs = 118, Virtual = 119, While = 120,
+                       Winapi = 121, With = 122, Write = 123, Writeonly = 124, Xor = 125;
 } // namespace Kw
 
 // The reserved-word generations: 0 Borland Pascal 7, 1 Delphi 1, 2 Delphi 2, 3 Delphi 3 and later.

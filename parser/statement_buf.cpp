@@ -14,8 +14,7 @@ namespace {
 const TBufToken NoToken{};
 
 bool EndsStatement(const TBufToken &t) noexcept {
-    if (t.Kind == TToken::toEndOfFile || t.Kind == TToken::toSemicolon)
-        return true;
+    if (t.Kind == TToken::toEndOfFile || t.Kind == TToken::toSemicolon) return true;
     switch (t.Keyword) {
     case Kw::Asm:
     case Kw::Begin:
@@ -39,18 +38,16 @@ std::string_view Trimmed(std::string_view s) noexcept {
 }
 
 bool SameToken(const TBufToken &a, const TBufToken &b) noexcept {
-    if (a.Kind != b.Kind)
-        return false;
-    if (a.Kind == TToken::toAnsiString || a.Kind == TToken::toUnicodeString)
-        return a.Text == b.Text;
+    if (a.Kind != b.Kind) return false;
+    if (a.Kind == TToken::toAnsiString || a.Kind == TToken::toUnicodeString) return a.Text == b.Text;
     return SameTextAscii(a.Text, b.Text);
 }
 
 } // namespace
 
 TStatementBuf::TStatementBuf(TAnsiTokenizer &tokenizer)
-    : FTokenizer(tokenizer), FSlots{std::make_unique<TBufToken[]>(Capacity), nullptr}, FTokens(FSlots[0].get()),
-      FPrevious(nullptr) {}
+    : FTokenizer(tokenizer), FSlots{std::make_unique<TBufToken[]>(Capacity), nullptr},
+      FTokens(FSlots[0].get()), FPrevious(nullptr) {}
 
 TStatementBuf::~TStatementBuf() = default;
 
@@ -69,8 +66,7 @@ void TStatementBuf::SetDuplicateCheck(const ILineSource *lines, TModIndex modInd
 void TStatementBuf::Fill() {
     if (FLines != nullptr) {
         // Keep the statement just read for the comparison by swapping the slot arrays.
-        if (!FSlots[1])
-            FSlots[1] = std::make_unique<TBufToken[]>(Capacity);
+        if (!FSlots[1]) FSlots[1] = std::make_unique<TBufToken[]>(Capacity);
         FPrevious = FTokens;
         FTokens = FTokens == FSlots[0].get() ? FSlots[1].get() : FSlots[0].get();
         FPreviousCount = FCount;
@@ -84,29 +80,22 @@ void TStatementBuf::Fill() {
         TBufToken &slot = FTokens[FCount];
         FTokenizer.NextToken(slot.Kind, slot.Keyword, slot.Text);
         slot.Line = FTokenizer.Line();
-        if (slot.Kind == TToken::toAssignment)
-            FAssignmentState = 1;
+        if (slot.Kind == TToken::toAssignment) FAssignmentState = 1;
         ++FCount;
-        if (FCount == Capacity || EndsStatement(slot))
-            break;
+        if (FCount == Capacity || EndsStatement(slot)) break;
     }
     FRemaining = FCount;
-    if (FAssignmentState == 1)
-        FindAssignment();
+    if (FAssignmentState == 1) FindAssignment();
     FPosition = -1;
-    if (FLines != nullptr)
-        CheckDuplicate();
+    if (FLines != nullptr) CheckDuplicate();
 }
 
 void TStatementBuf::CheckDuplicate() {
-    if (FPreviousCount != FCount || FCount <= 1 || FTokens[FCount - 1].Kind == TToken::toEndOfFile)
-        return;
+    if (FPreviousCount != FCount || FCount <= 1 || FTokens[FCount - 1].Kind == TToken::toEndOfFile) return;
     for (int i = 0; i < FCount; ++i)
-        if (!SameToken(FTokens[i], FPrevious[i]))
-            return;
+        if (!SameToken(FTokens[i], FPrevious[i])) return;
     const std::int32_t line = FTokens[0].Line;
-    if (SameTextAscii(Trimmed(FLines->GetLineText(line)), "end;") || AnalysisGlobals == nullptr)
-        return;
+    if (SameTextAscii(Trimmed(FLines->GetLineText(line)), "end;") || AnalysisGlobals == nullptr) return;
     AnalysisGlobals->DuplicateLines.push_back({TLoc{FModIndex, line}, TLoc{FModIndex, FPrevious[0].Line}});
 }
 
@@ -120,10 +109,18 @@ void TStatementBuf::FindAssignment() noexcept {
     int brackets = 0, parens = 0;
     for (int i = FAssignIndex - 1; i >= 0; --i) {
         switch (FTokens[i].Kind) {
-        case TToken::toRightBrack: --brackets; break;
-        case TToken::toLeftBrack: ++brackets; break;
-        case TToken::toRightPar: --parens; break;
-        case TToken::toLeftPar: ++parens; break;
+        case TToken::toRightBrack:
+            --brackets;
+            break;
+        case TToken::toLeftBrack:
+            ++brackets;
+            break;
+        case TToken::toRightPar:
+            --parens;
+            break;
+        case TToken::toLeftPar:
+            ++parens;
+            break;
         case TToken::toDot:
             return;
         case TToken::toSymbol:
@@ -139,8 +136,7 @@ void TStatementBuf::FindAssignment() noexcept {
 }
 
 const TBufToken &TStatementBuf::ReadToken() {
-    if (FRemaining == 0)
-        Fill();
+    if (FRemaining == 0) Fill();
     ++FPosition;
     --FRemaining;
     const TBufToken &t = FTokens[FPosition];
@@ -154,8 +150,7 @@ const TBufToken &TStatementBuf::CurrentToken() const noexcept {
 }
 
 const TBufToken &TStatementBuf::PeekNext() {
-    if (FRemaining == 0)
-        Fill();
+    if (FRemaining == 0) Fill();
     return FTokens[FPosition + 1];
 }
 
@@ -171,18 +166,15 @@ TKeywordCode TStatementBuf::NextKeyword() const noexcept {
 }
 
 const TBufToken &TStatementBuf::PeekToken(int offset) const noexcept {
-    if (offset < 0 || FRemaining - offset <= 0)
-        return NoToken;
+    if (offset < 0 || FRemaining - offset <= 0) return NoToken;
     const TBufToken &t = FTokens[FPosition + 1 + offset];
     return t.Kind == TToken::toEndOfFile ? NoToken : t;
 }
 
 bool TStatementBuf::IsAssignmentTarget() const noexcept {
     for (int i = FPosition; i >= 0; --i) {
-        if (FTokens[i].Kind != TToken::toSymbol)
-            continue;
-        if (i != FAssignTarget)
-            return false;
+        if (FTokens[i].Kind != TToken::toSymbol) continue;
+        if (i != FAssignTarget) return false;
         return i + 1 >= FCount || FTokens[i + 1].Kind != TToken::toCaret;
     }
     return false;
@@ -195,8 +187,7 @@ int TStatementBuf::CountArguments() const noexcept {
         const TBufToken &t = FTokens[i];
         switch (t.Kind) {
         case TToken::toSymbol:
-            if (t.Keyword != 0 && result == 0)
-                return 0;
+            if (t.Keyword != 0 && result == 0) return 0;
             break;
         case TToken::toLeftPar:
             if (parens == 0 && brackets == 0 && i + 1 < FCount && FTokens[i + 1].Kind != TToken::toRightPar)
@@ -205,30 +196,33 @@ int TStatementBuf::CountArguments() const noexcept {
             break;
         case TToken::toRightPar:
             --parens;
-            if (parens < 1)
-                return i > start && FTokens[i - 1].Kind == TToken::toLeftPar ? 0 : result;
+            if (parens < 1) return i > start && FTokens[i - 1].Kind == TToken::toLeftPar ? 0 : result;
             break;
-        case TToken::toLeftBrack: ++brackets; break;
-        case TToken::toRightBrack: --brackets; break;
-        case TToken::toLeftChevron: ++chevrons; break;
-        case TToken::toRightChevron: --chevrons; break;
+        case TToken::toLeftBrack:
+            ++brackets;
+            break;
+        case TToken::toRightBrack:
+            --brackets;
+            break;
+        case TToken::toLeftChevron:
+            ++chevrons;
+            break;
+        case TToken::toRightChevron:
+            --chevrons;
+            break;
         case TToken::toCaret:
         case TToken::toDot:
-            if (i <= start + 1)
-                return 0;
+            if (i <= start + 1) return 0;
             break;
         case TToken::toComma:
-            if (parens == 0)
-                return 0;
-            if (parens == 1 && brackets == 0 && chevrons == 0)
-                ++result;
+            if (parens == 0) return 0;
+            if (parens == 1 && brackets == 0 && chevrons == 0) ++result;
             break;
         case TToken::toDiv:
         case TToken::toMultiply:
         case TToken::toPlus:
         case TToken::toMinus:
-            if (parens == 0)
-                return 0;
+            if (parens == 0) return 0;
             break;
         default:
             break;
@@ -249,20 +243,19 @@ int TStatementBuf::CountGenericParams() const noexcept {
     for (int i = start; i < FCount; ++i) {
         switch (FTokens[i].Kind) {
         case TToken::toSemicolon:
-            if (depth == 1)
-                ++result;
+            if (depth == 1) ++result;
             break;
         case TToken::toComma:
             if (depth == 1) {
                 const TKeywordCode after = i + 1 < FCount ? FTokens[i + 1].Keyword : 0;
-                if (after != Kw::Class && after != Kw::Constructor && after != Kw::Record)
-                    ++result;
+                if (after != Kw::Class && after != Kw::Constructor && after != Kw::Record) ++result;
             }
             break;
-        case TToken::toLeftChevron: ++depth; break;
+        case TToken::toLeftChevron:
+            ++depth;
+            break;
         case TToken::toRightChevron:
-            if (--depth == 0)
-                return result;
+            if (--depth == 0) return result;
             break;
         default:
             break;
@@ -277,14 +270,14 @@ bool TStatementBuf::IsTypeArgumentList(int &count, bool skipOne) const noexcept 
     for (int i = FPosition + (skipOne ? 2 : 1); i < FCount; ++i) {
         switch (FTokens[i].Kind) {
         case TToken::toRightChevron:
-            if (depth < 1)
-                return i > FPosition + 1;
+            if (depth < 1) return i > FPosition + 1;
             --depth;
             break;
-        case TToken::toLeftChevron: ++depth; break;
+        case TToken::toLeftChevron:
+            ++depth;
+            break;
         case TToken::toComma:
-            if (depth == 0)
-                ++count;
+            if (depth == 0) ++count;
             break;
         case TToken::toSymbol:
         case TToken::toDot:
@@ -303,8 +296,7 @@ bool TStatementBuf::FindGenericEnd(int &index) const noexcept {
         if (k == TToken::toLeftChevron) {
             ++depth;
         } else if (k == TToken::toRightChevron && --depth == 0) {
-            if (KindAt(i + 1) != TToken::toDot)
-                return false;
+            if (KindAt(i + 1) != TToken::toDot) return false;
             index = i;
             return true;
         }
@@ -314,10 +306,8 @@ bool TStatementBuf::FindGenericEnd(int &index) const noexcept {
 
 bool TStatementBuf::PrecededByRightPar() const noexcept {
     for (int i = FPosition - 1; i >= 0; --i) {
-        if (FTokens[i].Kind == TToken::toRightPar)
-            return true;
-        if (FTokens[i].Kind == TToken::toSymbol)
-            return false;
+        if (FTokens[i].Kind == TToken::toRightPar) return true;
+        if (FTokens[i].Kind == TToken::toSymbol) return false;
     }
     return false;
 }
@@ -329,15 +319,12 @@ void TStatementBuf::SkipTo(int index) {
 
 bool TStatementBuf::SkipToImplementation() {
     for (;;) {
-        if (FRemaining == 0)
-            Fill();
+        if (FRemaining == 0) Fill();
         ++FPosition;
         --FRemaining;
         const TBufToken &t = FTokens[FPosition];
-        if (t.Keyword == Kw::Implementation)
-            return true;
-        if (t.Kind == TToken::toEndOfFile)
-            return false;
+        if (t.Keyword == Kw::Implementation) return true;
+        if (t.Kind == TToken::toEndOfFile) return false;
     }
 }
 

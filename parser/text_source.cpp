@@ -43,18 +43,17 @@ TMemoryLines::TMemoryLines(std::string name, std::string_view text, std::string 
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         FLines.emplace_back(line);
         start = end + 1;
     }
 }
 
 std::string_view TMemoryLines::GetLineText(int line) const {
-    return line >= 0 && line < GetLineCount() ? std::string_view(FLines[std::size_t(line)]) : std::string_view();
+    return line >= 0 && line < GetLineCount() ? std::string_view(FLines[std::size_t(line)])
+                                              : std::string_view();
 }
 
 } // namespace tav

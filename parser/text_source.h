@@ -28,17 +28,23 @@ private:
     std::size_t FPos = 0;
 };
 
-// A module's combined lines (its own file with include files expanded), 0-based.
-class ILineSource {
+// Where the lines of a module text come from (lines are 0-based combined lines: the module's own file
+// with include files expanded).
+class ILinePlaces {
 public:
-    virtual ~ILineSource() = default;
-    virtual int GetLineCount() const = 0;
-    // The text of a line without its line end; empty outside the lines.
-    virtual std::string_view GetLineText(int line) const = 0;
+    virtual ~ILinePlaces() = default;
     // The module name for a line of the module's own file, the include file's path for an included line.
     virtual std::string GetSourceName(int line) const = 0;
     // The 1-based row of a line in its file.
     virtual int GetRow(int line) const = 0;
+};
+
+// A module's combined lines.
+class ILineSource : public ILinePlaces {
+public:
+    virtual int GetLineCount() const = 0;
+    // The text of a line without its line end; empty outside the lines.
+    virtual std::string_view GetLineText(int line) const = 0;
     // "ANSI", "UTF8", ... : the format of the module's file.
     virtual std::string GetFileFormat() const = 0;
 };

@@ -15,13 +15,13 @@ namespace {
 // ---- Character classes, one table lookup per byte.
 
 enum : std::uint8_t {
-    CWhite = 1,     // 1..32
-    CIdent = 2,     // & A-Z _ a-z: starts and continues an identifier
-    CDigit = 4,     // 0-9
-    CHex = 8,       // 0-9 A-F a-f
-    CNumRest = 16,  // + - . 0-9 E e: continues a decimal number
-    CLetter = 32,   // A-Z _ a-z: ends a number by starting a word
-    CHigh = 64,     // 128..255
+    CWhite = 1,    // 1..32
+    CIdent = 2,    // & A-Z _ a-z: starts and continues an identifier
+    CDigit = 4,    // 0-9
+    CHex = 8,      // 0-9 A-F a-f
+    CNumRest = 16, // + - . 0-9 E e: continues a decimal number
+    CLetter = 32,  // A-Z _ a-z: ends a number by starting a word
+    CHigh = 64,    // 128..255
 };
 
 constexpr std::array<std::uint8_t, 256> MakeClasses() {
@@ -49,8 +49,12 @@ constexpr std::array<std::uint8_t, 256> MakeClasses() {
 
 constexpr std::array<std::uint8_t, 256> Classes = MakeClasses();
 
-inline bool Is(char c, std::uint8_t cls) noexcept { return (Classes[static_cast<unsigned char>(c)] & cls) != 0; }
-inline bool IsHigh(char c) noexcept { return static_cast<unsigned char>(c) >= 128; }
+inline bool Is(char c, std::uint8_t cls) noexcept {
+    return (Classes[static_cast<unsigned char>(c)] & cls) != 0;
+}
+inline bool IsHigh(char c) noexcept {
+    return static_cast<unsigned char>(c) >= 128;
+}
 
 std::uint32_t HexValue(char c) noexcept {
     return c <= '9' ? std::uint32_t(c - '0') : std::uint32_t((c | 32) - 'a' + 10);
@@ -63,8 +67,7 @@ char *PutCharCode(char *w, std::uint32_t v, bool ansi) noexcept {
         *w++ = static_cast<char>(v & 0xFF);
         return w;
     }
-    if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
-        v = 0xFFFD;
+    if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) v = 0xFFFD;
     if (v < 0x800) {
         *w++ = static_cast<char>(0xC0 | (v >> 6));
     } else if (v < 0x10000) {
@@ -81,8 +84,7 @@ char *PutCharCode(char *w, std::uint32_t v, bool ansi) noexcept {
 
 bool HasHighByte(std::string_view s) noexcept {
     for (char c : s)
-        if (IsHigh(c))
-            return true;
+        if (IsHigh(c)) return true;
     return false;
 }
 
@@ -91,8 +93,8 @@ bool HasHighByte(std::string_view s) noexcept {
 // ---- Construction and the buffer.
 
 TAnsiTokenizer::TAnsiTokenizer(std::uint8_t targetCode)
-    : FTargetCode(targetCode), FBuffer(new char[BufferSize]), FDataEnd(FBuffer.get()), FTextEnd(FBuffer.get()),
-      FPos(FBuffer.get()), FTokenStart(FBuffer.get()) {
+    : FTargetCode(targetCode), FBuffer(new char[BufferSize]), FDataEnd(FBuffer.get()),
+      FTextEnd(FBuffer.get()), FPos(FBuffer.get()), FTokenStart(FBuffer.get()) {
     FBuffer[0] = 0;
 }
 
@@ -111,14 +113,13 @@ void TAnsiTokenizer::Reset(IByteSource &source) {
 }
 
 void TAnsiTokenizer::RaiseAtLine(const char *what) const {
-    const std::string name = FLines ? FLines->GetSourceName(FLine) : SourceName;
-    const int row = FLines ? FLines->GetRow(FLine) : FLine + 1;
+    const std::string name = FPlaces ? FPlaces->GetSourceName(FLine) : SourceName;
+    const int row = FPlaces ? FPlaces->GetRow(FLine) : FLine + 1;
     throw EOwnHandledError(std::string(what) + " in " + name + " on line " + std::to_string(row));
 }
 
 bool TAnsiTokenizer::ReadBuffer() {
-    if (FPos != FTextEnd)
-        RaiseAtLine("Invalid character NUL");
+    if (FPos != FTextEnd) RaiseAtLine("Invalid character NUL");
     if (FSource == nullptr || (FSourceEnded && FTextEnd == FDataEnd)) {
         FTokenStart = FPos;
         return false;
@@ -131,8 +132,7 @@ bool TAnsiTokenizer::ReadBuffer() {
     FDataEnd = start + rest;
     while (!FSourceEnded && FDataEnd < end) {
         const std::size_t n = FSource->Read(FDataEnd, static_cast<std::size_t>(end - FDataEnd));
-        if (n == 0)
-            FSourceEnded = true;
+        if (n == 0) FSourceEnded = true;
         FDataEnd += n;
     }
     FPos = FTokenStart = start;
@@ -142,8 +142,7 @@ bool TAnsiTokenizer::ReadBuffer() {
         std::size_t i = BufferSize - 2;
         while (i >= 1 && start[i] != '\n')
             --i;
-        if (i == 0)
-            RaiseAtLine("Line too long");
+        if (i == 0) RaiseAtLine("Line too long");
         FTextEnd = start + i + 1;
     }
     FSavedByte = *FTextEnd;
@@ -185,8 +184,7 @@ void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string
         kind = TToken::toInteger;
         while (Is(*p, CNumRest)) {
             const char c = *p;
-            if (c == '.' && p[1] == '.')
-                break;
+            if (c == '.' && p[1] == '.') break;
             if (c == '.' || c == 'E' || c == 'e')
                 kind = TToken::toFloat;
             else if ((c == '+' || c == '-') && p[-1] != 'E' && p[-1] != 'e')
@@ -275,7 +273,8 @@ void TAnsiTokenizer::ScanIdentifier(const char *textStart, TToken &kind, TKeywor
 // Reads the content of a multi-line quoted part whose opening run of `quotes` quotes and line break the
 // read position has passed. Content lines are joined by LF; the part closes at a run of the same length
 // that starts a line (after blanks or tabs, so that an indented closing run closes it too).
-template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanMultiLinePart(char *&w, std::size_t quotes, bool &high) {
+template <TAnsiTokenizer::TFlavour F>
+void TAnsiTokenizer::ScanMultiLinePart(char *&w, std::size_t quotes, bool &high) {
     constexpr bool compact = F != TFlavour::Display;
     char *p = FPos;
     for (;;) {
@@ -314,11 +313,9 @@ template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanMultiLinePart(cha
                 break; // the buffered text ends inside a line only at the end of the text
             }
             ++p;
-            if (c == '\r')
-                continue;
+            if (c == '\r') continue;
             high = high || IsHigh(c);
-            if (compact)
-                *w++ = c;
+            if (compact) *w++ = c;
             if (c == '\n') {
                 ++FLine;
                 break;
@@ -345,8 +342,7 @@ template <TAnsiTokenizer::TFlavour F> TToken TAnsiTokenizer::ScanString(const ch
                 for (; Is(*p, CDigit); ++p)
                     v = std::min<std::uint32_t>(v * 10 + std::uint32_t(*p - '0'), 0x110000);
             }
-            if constexpr (compact)
-                w = PutCharCode(w, v, FAnsiInput);
+            if constexpr (compact) w = PutCharCode(w, v, FAnsiInput);
         } else if (*p == '\'') {
             if constexpr (F != TFlavour::Ansi) {
                 if (FTargetCode >= 107 && p[1] == '\'' && p[2] == '\'') {
@@ -374,8 +370,7 @@ template <TAnsiTokenizer::TFlavour F> TToken TAnsiTokenizer::ScanString(const ch
                         break;
                     }
                     p += 2;
-                    if (compact)
-                        *w++ = '\'';
+                    if (compact) *w++ = '\'';
                     continue;
                 }
                 if (c == 0) {
@@ -389,14 +384,12 @@ template <TAnsiTokenizer::TFlavour F> TToken TAnsiTokenizer::ScanString(const ch
                     // A quoted part ends at its line end; a display token keeps the line end out.
                     if constexpr (compact) {
                         ++p;
-                        if (c == '\n')
-                            ++FLine;
+                        if (c == '\n') ++FLine;
                     }
                     break;
                 }
                 high = high || IsHigh(c);
-                if (compact)
-                    *w++ = c;
+                if (compact) *w++ = c;
                 ++p;
             }
         } else {
@@ -411,7 +404,6 @@ template <TAnsiTokenizer::TFlavour F> TToken TAnsiTokenizer::ScanString(const ch
         return high ? TToken::toUnicodeString : TToken::toAnsiString;
 }
 
-
 // ---- Comments.
 
 template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanComment(TToken &kind, std::string &text) {
@@ -423,8 +415,7 @@ template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanComment(TToken &k
         while (*p != '\n' && *p != 0)
             ++p;
         const char *end = p;
-        if (end > textStart && end[-1] == '\r')
-            --end;
+        if (end > textStart && end[-1] == '\r') --end;
         if (*p == '\n') {
             ++p;
             ++FLine;
@@ -463,8 +454,7 @@ template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanComment(TToken &k
             }
             continue;
         }
-        if (c == '\n')
-            ++FLine;
+        if (c == '\n') ++FLine;
         ++p;
     }
     FPos = p;
@@ -481,8 +471,7 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
     for (;;) {
         char *const run = p;
         while (Is(*p, CWhite)) {
-            if (*p == '\n')
-                ++FLine;
+            if (*p == '\n') ++FLine;
             ++p;
         }
         if constexpr (F == TFlavour::Display) {
@@ -493,8 +482,7 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
                 return;
             }
         }
-        if (*p != 0)
-            break;
+        if (*p != 0) break;
         FPos = p;
         if (!ReadBuffer()) {
             kind = TToken::toEndOfFile;
@@ -510,8 +498,8 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
         ScanIdentifier<F>(p, kind, keyword, text);
         return;
     }
-    if (Is(c, CDigit) || (F != TFlavour::Utf8 && c == '-' && (Is(p[1], CDigit) || p[1] == '+' || p[1] == '-' ||
-                                                                 p[1] == '.'))) {
+    if (Is(c, CDigit) || (F != TFlavour::Utf8 && c == '-' &&
+                          (Is(p[1], CDigit) || p[1] == '+' || p[1] == '-' || p[1] == '.'))) {
         ScanNumber<F>(kind, keyword, text);
         return;
     }
@@ -559,20 +547,62 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
         kind = TToken::toInteger;
         text.assign(FTokenStart, p);
         return;
-    case '=': k = TToken::toEquals; ++p; break;
-    case ')': k = TToken::toRightPar; ++p; break;
-    case '[': k = TToken::toLeftBrack; ++p; break;
-    case ']': k = TToken::toRightBrack; ++p; break;
-    case ';': k = TToken::toSemicolon; ++p; break;
-    case ',': k = TToken::toComma; ++p; break;
-    case '^': k = TToken::toCaret; ++p; break;
-    case '@': k = TToken::toAt; ++p; break;
-    case '\\': k = TToken::toBackslash; ++p; break;
-    case '*': k = TToken::toMultiply; ++p; break;
-    case '+': k = TToken::toPlus; ++p; break;
-    case '-': k = TToken::toMinus; ++p; break;
-    case '<': k = TToken::toLeftChevron; ++p; break;
-    case '>': k = TToken::toRightChevron; ++p; break;
+    case '=':
+        k = TToken::toEquals;
+        ++p;
+        break;
+    case ')':
+        k = TToken::toRightPar;
+        ++p;
+        break;
+    case '[':
+        k = TToken::toLeftBrack;
+        ++p;
+        break;
+    case ']':
+        k = TToken::toRightBrack;
+        ++p;
+        break;
+    case ';':
+        k = TToken::toSemicolon;
+        ++p;
+        break;
+    case ',':
+        k = TToken::toComma;
+        ++p;
+        break;
+    case '^':
+        k = TToken::toCaret;
+        ++p;
+        break;
+    case '@':
+        k = TToken::toAt;
+        ++p;
+        break;
+    case '\\':
+        k = TToken::toBackslash;
+        ++p;
+        break;
+    case '*':
+        k = TToken::toMultiply;
+        ++p;
+        break;
+    case '+':
+        k = TToken::toPlus;
+        ++p;
+        break;
+    case '-':
+        k = TToken::toMinus;
+        ++p;
+        break;
+    case '<':
+        k = TToken::toLeftChevron;
+        ++p;
+        break;
+    case '>':
+        k = TToken::toRightChevron;
+        ++p;
+        break;
     default: // a byte that starts no token
         FPos = p + 1;
         kind = TToken::toNone;
@@ -606,8 +636,7 @@ void TUTF8DisplayTokenizer::NextToken(TToken &kind, TKeywordCode &keyword, std::
 }
 
 std::unique_ptr<TAnsiTokenizer> CreateTokenizer(std::uint8_t targetCode) {
-    if (targetCode > 8)
-        return std::make_unique<TUTF8Tokenizer>(targetCode);
+    if (targetCode > 8) return std::make_unique<TUTF8Tokenizer>(targetCode);
     return std::make_unique<TAnsiTokenizer>(targetCode);
 }
 

@@ -36,7 +36,7 @@ public:
     // The module name in error messages.
     std::string SourceName;
     // When set, error messages name the file and row of the line instead of SourceName and line + 1.
-    void SetLineSource(const ILineSource *lines) noexcept { FLines = lines; }
+    void SetLinePlaces(const ILinePlaces *places) noexcept { FPlaces = places; }
 
     // The encoding of the bytes read: Ansi (Windows-1252) or Utf8. Token texts are UTF-8 either way.
     // The ANSI tokenizer starts with Ansi, the others with Utf8.
@@ -49,8 +49,8 @@ protected:
 
 private:
     template <TFlavour F> void ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text);
-    template <TFlavour F> void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword,
-                                              std::string &text);
+    template <TFlavour F>
+    void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword, std::string &text);
     template <TFlavour F> TToken ScanString(const char *&textEnd);
     template <TFlavour F> void ScanMultiLinePart(char *&w, std::size_t quotes, bool &high);
     template <TFlavour F> void ScanComment(TToken &kind, std::string &text);
@@ -68,16 +68,16 @@ private:
     std::uint8_t FTargetCode;
     bool FAnsiInput = true;
     IByteSource *FSource = nullptr;
-    const ILineSource *FLines = nullptr;
+    const ILinePlaces *FPlaces = nullptr;
     std::unique_ptr<char[]> FBuffer;
     char *FDataEnd;
-    char *FTextEnd;        // holds the NUL sentinel
-    char FSavedByte = 0;   // the byte the sentinel replaced
-    char *FPos;            // read position
+    char *FTextEnd;      // holds the NUL sentinel
+    char FSavedByte = 0; // the byte the sentinel replaced
+    char *FPos;          // read position
     char *FTokenStart;
     int FLine = 0;
     bool FSourceEnded = false;
-    std::string FSpill;    // the part of an open token kept over a refill
+    std::string FSpill; // the part of an open token kept over a refill
     bool FSpilled = false;
 };
 

@@ -6,12 +6,36 @@ namespace tav {
 
 namespace {
 
-constexpr std::array<std::string_view, 30> KindTexts = {
-    "toNone",       "toWhitespace", "<EOF>", "toSymbol", "toAnsiString", "toUnicodeString",
-    "toInteger",    "toFloat",      "toComment", ":",    "=",            "(",
-    ")",            "[",            "]",     ":=",       "^",            ";",
-    "..",           ",",            "//",    "\\",       ".",            "/",
-    "*",            "+",            "-",     "<",        ">",            "@"};
+constexpr std::array<std::string_view, 30> KindTexts = {"toNone",
+                                                        "toWhitespace",
+                                                        "<EOF>",
+                                                        "toSymbol",
+                                                        "toAnsiString",
+                                                        "toUnicodeString",
+                                                        "toInteger",
+                                                        "toFloat",
+                                                        "toComment",
+                                                        ":",
+                                                        "=",
+                                                        "(",
+                                                        ")",
+                                                        "[",
+                                                        "]",
+                                                        ":=",
+                                                        "^",
+                                                        ";",
+                                                        "..",
+                                                        ",",
+                                                        "//",
+                                                        "\\",
+                                                        ".",
+                                                        "/",
+                                                        "*",
+                                                        "+",
+                                                        "-",
+                                                        "<",
+                                                        ">",
+                                                        "@"};
 
 } // namespace
 

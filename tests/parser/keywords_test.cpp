@@ -28,16 +28,27 @@ const KeywordCase KeywordCases[] = {
     {"implementation", 'K', {{0, 45}}},
     {"constructor", 'K', {{0, 15}}},
     {"as", 'K', {{0, 0}, {1, 6}}},
-    {"x", 'K', {{0, 0}, {20, 0}}},                         // one character
-    {"implementations", 'K', {{20, 0}}},                   // fifteen characters
+    {"x", 'K', {{0, 0}, {20, 0}}},       // one character
+    {"implementations", 'K', {{20, 0}}}, // fifteen characters
     {"&begin", 'K', {{20, 0}}},
     {"begin1", 'K', {{20, 0}}},
-    {"b\xC3\xA9gin", 'K', {{20, 0}}},                      // non-ASCII text is never a reserved word
-    {"operator", 'K', {{20, 0}}},                           // a directive, not a reserved word
+    {"b\xC3\xA9gin", 'K', {{20, 0}}}, // non-ASCII text is never a reserved word
+    {"operator", 'K', {{20, 0}}},     // a directive, not a reserved word
     {"operator", 'D', {{0, 0}, {7, 0}, {8, 70}, {9, 0}, {10, 70}, {127, 70}}},
     {"Operator", 'D', {{8, 70}}},
-    {"dependency", 'D', {{26, 0}, {27, 18}, {28, 18}, {29, 0}, {32, 18}, {33, 18}, {38, 18}, {39, 18},
-                         {44, 18}, {45, 18}, {46, 0}}},
+    {"dependency",
+     'D',
+     {{26, 0},
+      {27, 18},
+      {28, 18},
+      {29, 0},
+      {32, 18},
+      {33, 18},
+      {38, 18},
+      {39, 18},
+      {44, 18},
+      {45, 18},
+      {46, 0}}},
     {"delayed", 'D', {{15, 0}, {16, 18}, {27, 18}}},
     {"winapi", 'D', {{15, 0}, {16, 121}}},
     {"read", 'D', {{0, 0}, {1, 87}}},

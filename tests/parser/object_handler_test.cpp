@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/raised_text.h"
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {

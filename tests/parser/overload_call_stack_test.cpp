@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/element_pools.h"
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {
@@ -37,7 +37,7 @@ TEST(OverloadCallParam, ReadsLiteralValues) {
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
-class OverloadCallsTest : public testing::ParserTest {};
+class OverloadCallsTest : public testing::MachineryTest {};
 
 TEST_F(OverloadCallsTest, ContainsNeedsRoutineAndCallerToMatch) {
     TPascalProcedure *routine = NewPascalProcedure("P", {0, 1}, 27);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/fake_locator.h"
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {

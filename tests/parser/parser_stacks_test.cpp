@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/element_pools.h"
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {
@@ -152,7 +152,7 @@ TEST(TypecastStack, TopFlags) {
     EXPECT_THROW(t.SetTopAfterAt(true), EOverflowError);
 }
 
-class WithStackTest : public testing::ParserTest {};
+class WithStackTest : public testing::MachineryTest {};
 
 TEST_F(WithStackTest, TwoSubjectsOfOneStatementAreRemovedTogether) {
     TPascalVariable *a = NewPascalVariable("A", {0, 1}, 28);

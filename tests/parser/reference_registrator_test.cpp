@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {

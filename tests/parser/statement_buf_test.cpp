@@ -32,8 +32,7 @@ protected:
         Source = std::make_unique<TMemoryByteSource>(Text);
         Tokenizer->Reset(*Source);
         Buf = std::make_unique<TStatementBuf>(*Tokenizer);
-        if (duplicateCheck)
-            Buf->SetDuplicateCheck(Lines.get(), 3);
+        if (duplicateCheck) Buf->SetDuplicateCheck(Lines.get(), 3);
         return *Buf;
     }
 
@@ -43,12 +42,11 @@ protected:
         std::string out;
         for (;;) {
             buf.Fill();
-            if (!out.empty())
-                out += " / ";
+            if (!out.empty()) out += " / ";
             for (int i = 0; i < buf.Count(); ++i)
-                out += (i ? " " : "") + (buf.Token(i).Kind == TToken::toEndOfFile ? "<EOF>" : buf.Token(i).Text);
-            if (buf.Token(buf.Count() - 1).Kind == TToken::toEndOfFile)
-                return out;
+                out +=
+                    (i ? " " : "") + (buf.Token(i).Kind == TToken::toEndOfFile ? "<EOF>" : buf.Token(i).Text);
+            if (buf.Token(buf.Count() - 1).Kind == TToken::toEndOfFile) return out;
         }
     }
 
@@ -91,9 +89,9 @@ TEST_F(StatementBufTest, AssignmentTargets) {
         const char *Text;
         int State, Index, Target;
     } cases[] = {
-        {"b := 1;", 1, 1, 0},       {"a.b := 1;", 1, 3, 2},     {"a[i] := 1;", 1, 4, 0},
-        {"p^ := 1;", 1, 2, 0},      {"a[b.c] := 1;", 1, 6, -1}, {"a[i].b := 0;", 1, 6, 5},
-        {"f(x).y := 1;", 1, 6, 5},  {"x + 1;", 2, -1, -1},      {"if a then", 2, -1, -1},
+        {"b := 1;", 1, 1, 0},      {"a.b := 1;", 1, 3, 2},     {"a[i] := 1;", 1, 4, 0},
+        {"p^ := 1;", 1, 2, 0},     {"a[b.c] := 1;", 1, 6, -1}, {"a[i].b := 0;", 1, 6, 5},
+        {"f(x).y := 1;", 1, 6, 5}, {"x + 1;", 2, -1, -1},      {"if a then", 2, -1, -1},
     };
     for (const Case &c : cases) {
         TStatementBuf &buf = Open(c.Text);
@@ -119,11 +117,16 @@ TEST_F(StatementBufTest, CountArgumentsAndGenericParams) {
         const char *Text;
         int Arguments;
     } arguments[] = {
-        {"Foo();", 0},          {"Foo;", 0},
-        {"Foo(a);", 1},         {"Foo(Bar(a, b), c);", 2},
-        {"Foo(a, b[1, 2], c<d, e>);", 3}, {"Foo.Bar(a);", 0},
-        {"Foo(a) + 1;", 1},     {"a, b;", 0},
-        {"a + Foo(b);", 0},     {"not Foo(a);", 0},
+        {"Foo();", 0},
+        {"Foo;", 0},
+        {"Foo(a);", 1},
+        {"Foo(Bar(a, b), c);", 2},
+        {"Foo(a, b[1, 2], c<d, e>);", 3},
+        {"Foo.Bar(a);", 0},
+        {"Foo(a) + 1;", 1},
+        {"a, b;", 0},
+        {"a + Foo(b);", 0},
+        {"not Foo(a);", 0},
     };
     for (const Case &c : arguments)
         EXPECT_EQ(At(c.Text, 0).CountArguments(), c.Arguments) << c.Text;

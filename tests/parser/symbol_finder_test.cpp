@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/raised_text.h"
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class FinderTest : public testing::ModuleParserTest {
 protected:
     void SetUp() override {
-        ModuleParserTest::SetUp();
+        ModuleMachineryTest::SetUp();
         Finder->SetFindMember([this](TPascalType *type, std::int32_t nameId, TAbsElement *,
                                      const std::vector<TModIndex> &, bool, int, bool) -> TAbsElement * {
             for (TAbsBaseElement *m : Members[type])

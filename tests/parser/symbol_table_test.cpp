@@ -8,14 +8,14 @@
 
 #include "foundation/string_list.h"
 #include "model/element_pools.h"
-#include "parser_fixture.h"
+#include "machinery_fixture.h"
 
 namespace tav {
 namespace {
 
 constexpr TModIndex Current = 2, UnitA = 3, UnitB = 4;
 
-class SymbolTableTest : public testing::ParserTest {
+class SymbolTableTest : public testing::MachineryTest {
 public:
     TPascalVariable *Var(const char *name, TModIndex mod, int line = 0) {
         return NewPascalVariable(name, {mod, line}, mod == Current ? 27 : 26);

@@ -51,20 +51,18 @@ std::string Tokens(Flavour f, int target, std::string_view input) {
     TKeywordCode keyword;
     for (int guard = 0; guard < 1000; ++guard) {
         tokenizer->NextToken(kind, keyword, text);
-        if (kind == TToken::toEndOfFile)
-            break;
-        if (!out.empty())
-            out += " | ";
+        if (kind == TToken::toEndOfFile) break;
+        if (!out.empty()) out += " | ";
         static const char *const names[] = {
-            "None",  "Whitespace", "EOF",        "Symbol",   "AnsiString", "UnicodeString", "Integer", "Float",
-            "Comment", "Colon",    "Equals",     "LeftPar",  "RightPar",   "LeftBrack",     "RightBrack",
-            "Assignment", "Caret", "Semicolon",  "DoubleDot", "Comma",     "SlashComment",  "Backslash", "Dot",
-            "Div",   "Multiply",   "Plus",       "Minus",    "LeftChevron", "RightChevron", "At"};
+            "None",      "Whitespace", "EOF",          "Symbol",      "AnsiString",   "UnicodeString",
+            "Integer",   "Float",      "Comment",      "Colon",       "Equals",       "LeftPar",
+            "RightPar",  "LeftBrack",  "RightBrack",   "Assignment",  "Caret",        "Semicolon",
+            "DoubleDot", "Comma",      "SlashComment", "Backslash",   "Dot",          "Div",
+            "Multiply",  "Plus",       "Minus",        "LeftChevron", "RightChevron", "At"};
         out += names[static_cast<int>(kind)];
         out += ' ';
         out += Escaped(text);
-        if (keyword != 0)
-            out += "/" + std::to_string(keyword);
+        if (keyword != 0) out += "/" + std::to_string(keyword);
     }
     return out;
 }
@@ -103,7 +101,7 @@ const TokenCase TokenCases[] = {
     {"#1114112#55296", Flavour::Utf8, 20, "AnsiString \xEF\xBF\xBD\xEF\xBF\xBD"},
     {"#$0D#10", Flavour::Display, 20, "AnsiString #$0D#10"},
     {"'\xC3\xA9'", Flavour::Utf8, 20, "UnicodeString \xC3\xA9"},
-    {"'\xE9'", Flavour::Ansi, 0, "AnsiString \xC3\xA9"},   // Windows-1252 text
+    {"'\xE9'", Flavour::Ansi, 0, "AnsiString \xC3\xA9"},     // Windows-1252 text
     {"'\xE9'", Flavour::Utf8, 20, "UnicodeString \xC3\xA9"}, // not UTF-8: read as Windows-1252
     {"caf\xC3\xA9 := 1", Flavour::Utf8, 20, "Symbol caf\xC3\xA9 | Assignment := | Integer 1"},
     {"'abc\r\nx", Flavour::Utf8, 20, "AnsiString abc | Symbol x"},
@@ -174,7 +172,7 @@ TEST(Tokenizer, LineTooLongAndNulBytesAreErrors) {
 TEST(Tokenizer, ErrorsNameTheFileAndRowOfALineSource) {
     TMemoryLines lines("inc/defs.inc", "a\nb\n");
     auto tokenizer = MakeTokenizer(Flavour::Utf8, 20);
-    tokenizer->SetLineSource(&lines);
+    tokenizer->SetLinePlaces(&lines);
     const std::string text("a\r\nb\0", 5);
     TMemoryByteSource source(text);
     tokenizer->Reset(source);
@@ -223,8 +221,7 @@ TEST(Tokenizer, DisplayTextsGiveBackTheInputAcrossRefills) {
     int lineFeeds = 0;
     for (;;) {
         tokenizer->NextToken(kind, keyword, text);
-        if (kind == TToken::toEndOfFile)
-            break;
+        if (kind == TToken::toEndOfFile) break;
         joined += text;
     }
     for (char c : input)
@@ -245,17 +242,16 @@ TEST(Tokenizer, TokensSpanningRefillsKeepTheirTextAndLines) {
     for (;;) {
         const int lineBefore = tokenizer->Line();
         tokenizer->NextToken(kind, keyword, text);
-        if (kind == TToken::toEndOfFile)
-            break;
+        if (kind == TToken::toEndOfFile) break;
         if (kind == TToken::toComment) {
             ++comments;
-            EXPECT_EQ(text.size(), std::string(" a comment\r\n").size() + CommentLines * 2 +
-                                       [] {
-                                           std::size_t n = 0;
-                                           for (int j = 0; j < CommentLines; ++j)
-                                               n += std::string("  spanning many lines " + std::to_string(j)).size();
-                                           return n;
-                                       }());
+            EXPECT_EQ(
+                text.size(), std::string(" a comment\r\n").size() + CommentLines * 2 + [] {
+                    std::size_t n = 0;
+                    for (int j = 0; j < CommentLines; ++j)
+                        n += std::string("  spanning many lines " + std::to_string(j)).size();
+                    return n;
+                }());
             EXPECT_EQ(tokenizer->Line() - lineBefore, CommentLines + 2); // with the line end before it
         }
         if (kind == TToken::toUnicodeString) {
@@ -267,6 +263,25 @@ TEST(Tokenizer, TokensSpanningRefillsKeepTheirTextAndLines) {
     }
     EXPECT_GE(comments, 1);
     EXPECT_GE(multiLine, 1);
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST(TextSources, LineSourceReaderGivesEveryLineWithCrLfInAnyChunkSize) {
+    const TMemoryLines lines("m", "a\n\r\nbc\r\nd");
+    EXPECT_EQ(lines.GetLineCount(), 4);
+    for (std::size_t chunk = 1; chunk <= 6; ++chunk) {
+        TLineSourceReader reader(lines);
+        std::string text;
+        char buffer[8];
+        while (std::size_t n = reader.Read(buffer, chunk))
+            text.append(buffer, n);
+        EXPECT_EQ(text, "a\r\n\r\nbc\r\nd\r\n") << "chunk " << chunk;
+    }
 }
 
 } // namespace
