@@ -44,6 +44,8 @@ const char *ElemClassName(TElemClass tag) noexcept {
 
 // ---- Names
 
+std::uint64_t NameChangeCount = 0;
+
 std::uint64_t NameCaseMask(std::string_view name) noexcept {
     std::uint64_t mask = 0;
     std::size_t pos = 0;
@@ -70,7 +72,9 @@ void TAbsElement::SetName(std::string_view name) {
     if (!AnalysisGlobals) throw Exception("No analysis context to intern the name " + std::string(name));
     thread_local std::string lower; // no allocation per name once it has grown
     AsciiLowerInto(name, lower);
-    NameId = AnalysisGlobals->Identifiers->Add(lower);
+    const std::int32_t id = AnalysisGlobals->Identifiers->Add(lower);
+    if (NameId != 0 && NameId != id) ++NameChangeCount;
+    NameId = id;
     CaseMask = NameCaseMask(name);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/exceptions.h"
 #include "model/element_enums.h"
 #include "model/locations.h"
 
@@ -20,6 +21,12 @@ namespace tav {
 class TStringList;
 class TObjectHandler;
 class TParserContext;
+
+// Raised when an element is asked to copy an element of another branch of the class tree.
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception("Invalid class typecast") {}
+};
 
 // The classes of the tree in preorder; each class's descendants follow it directly.
 enum class TElemClass : std::uint8_t {
@@ -81,6 +88,8 @@ public:
                         TParserContext *context);
     virtual std::string GetDebugText() const;
     virtual bool ContainsLoc(TLoc loc) const noexcept;
+    // Appends the debug lines of the element, each starting with `indent` blanks.
+    virtual void DumpTo(TStringList &lines, int indent) const;
 
     // ---- Names.
     // Interns the ASCII-lower-cased name in the identifier table and records which of the first 64
@@ -136,6 +145,29 @@ public:
     void SetHasOnClickEvent(bool on) noexcept { SetFlag(TElementFlag::HasOnClickEvent, on); }
     void SetFlag72(bool on) noexcept { SetFlag(TElementFlag::Flag72, on); }
     bool IsForLoopVar() const noexcept { return HasFlag(TElementFlag::ForLoopVar); }
+    // With true the last use also becomes a write (the loop statement writes its variable).
+    void SetForLoopVar(bool on);
+    void SetAbstractClass(bool on) noexcept { SetFlag(TElementFlag::AbstractClass, on); }
+    void SetSealedClass(bool on) noexcept { SetFlag(TElementFlag::SealedClass, on); }
+    bool HasField() const noexcept { return HasFlag(TElementFlag::HasField); }
+    void SetHasField(bool on) noexcept { SetFlag(TElementFlag::HasField, on); }
+    void SetHasGUID(bool on) noexcept { SetFlag(TElementFlag::HasGUID, on); }
+    void SetHasNestedConstants(bool on) noexcept { SetFlag(TElementFlag::HasNestedConstants, on); }
+    void SetHasNestedTypes(bool on) noexcept { SetFlag(TElementFlag::HasNestedTypes, on); }
+    void SetNestedType(bool on) noexcept { SetFlag(TElementFlag::NestedType, on); }
+    bool IsForward() const noexcept { return HasDirective(Directives, TDirective::Forward); }
+    void SetCalledAsFunc(bool on) noexcept { SetFlag(TElementFlag::CalledAsFunc, on); }
+    void SetNameAsResult(bool on) noexcept { SetFlag(TElementFlag::NameAsResult, on); }
+    void SetClassVar(bool on) noexcept { SetFlag(TElementFlag::ClassVar, on); }
+    void SetClassProperty(bool on) noexcept { SetFlag(TElementFlag::ClassProperty, on); }
+    bool IsVariantField() const noexcept { return HasFlag(TElementFlag::VariantField); }
+    void SetVariantField(bool on) noexcept { SetFlag(TElementFlag::VariantField, on); }
+    void SetEnumerated(bool on) noexcept { SetFlag(TElementFlag::Enumerated, on); }
+    void SetInlineConst(bool on) noexcept { SetFlag(TElementFlag::InlineConst, on); }
+    bool IsResourceString() const noexcept { return HasFlag(TElementFlag::ResourceString); }
+    void SetResourceString(bool on) noexcept { SetFlag(TElementFlag::ResourceString, on); }
+    bool HasDefaultParam() const noexcept { return HasFlag(TElementFlag::DefaultParam); }
+    void SetDefaultParam(bool on) noexcept { SetFlag(TElementFlag::DefaultParam, on); }
     bool IsInlineVar() const noexcept { return HasFlag(TElementFlag::InlineVar); }
     void SetInlineVar(bool on) noexcept { SetFlag(TElementFlag::InlineVar, on); }
     void SetThreadVar(bool on) noexcept { SetFlag(TElementFlag::ThreadVar, on); }
@@ -211,6 +243,10 @@ std::string GenericParamsText(const TAbsElement *element);
 // The element's name cut before its first "<", then "<", the arguments' names ("?" for a missing one)
 // joined by "," and ">"; the bare name for no arguments.
 std::string MakeGenericInstanceName(const TAbsElement *element, const std::vector<TAbsElement *> &args);
+
+// Counts the renames of named elements (a name id replaced by another); indexes by name id that were made
+// before a rename are made again.
+extern std::uint64_t NameChangeCount;
 
 // Interns a name and computes its case mask (bit i: character i is "A".."Z", i < 64).
 std::uint64_t NameCaseMask(std::string_view name) noexcept;

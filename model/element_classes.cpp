@@ -2,7 +2,10 @@
 
 #include "model/analysis_globals.h"
 #include "model/debug_texts.h"
+#include "model/element_predicates.h"
 #include "model/parser_context.h"
+#include "model/source_locator.h"
+#include "model/well_known.h"
 
 namespace tav {
 
@@ -67,8 +70,30 @@ void TAbsBaseElement::Clear() {
     SubprogOwner = nullptr;
 }
 
+void TAbsBaseElement::Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
+                             TParserContext *context) {
+    const auto *src = As<TAbsBaseElement>(&source);
+    if (!src) throw EInvalidCast();
+    TAbsElement::Assign(source, objectHandler, newLoc, context);
+    BaseGenericType = src->IsGenericDeclaration() ? const_cast<TAbsBaseElement *>(src) : src->BaseGenericType;
+    if (src->GenericArgs && !src->GenericParams)
+        GenericArgs = std::make_unique<std::vector<TPascalType *>>(*src->GenericArgs);
+    else if (src->GenericParams && !src->GenericArgs)
+        GenericParams = std::make_unique<std::vector<TPascalType *>>(*src->GenericParams);
+    Owner = src->Owner;
+    PasType = src->PasType;
+    NumGenericParams = src->NumGenericParams;
+    if (src->Refs) EnsureRefs().Assign(*src->Refs);
+    if (context && src->GetScope() == Ord(TElementFlag::System_Scope)) SetScope(context->SectionScope());
+    SubprogOwner = src->SubprogOwner;
+}
+
 std::string TAbsBaseElement::GetFullName() const {
     return Owner ? Owner->GetName() + "." + GetName() : GetName();
+}
+
+bool TAbsBaseElement::IsAtLoc(TLoc loc) const noexcept {
+    return DeclaredAt(loc) || HasRefAt(loc);
 }
 
 TRefList &TAbsBaseElement::EnsureRefs() {
@@ -89,9 +114,113 @@ void TAbsBaseElement::AddGenericArg(TPascalType *t) {
     CachedName.clear();
 }
 
+void TAbsBaseElement::SetLastGenericParam(TPascalType *t) {
+    if (!GenericParams) GenericParams = std::make_unique<std::vector<TPascalType *>>();
+    if (GenericParams->empty())
+        GenericParams->push_back(t);
+    else
+        GenericParams->back() = t;
+    CachedName.clear();
+}
+
 bool TAbsBaseElement::SameOwner(const TAbsElement *other) const noexcept {
     const auto *o = As<TAbsBaseElement>(other);
     return o && o->Owner == Owner;
+}
+
+namespace {
+
+bool IsMemberHoldingKind(std::uint8_t kind, bool withEnumAndSet) noexcept {
+    switch (kind) {
+    case ktClass:
+    case ktClassRef:
+    case ktClassUndefined:
+    case ktDispInterface:
+    case ktDispInterfaceUndefined:
+    case ktInterface:
+    case ktInterfaceUndefined:
+    case ktOldObject:
+    case ktRecord:
+        return true;
+    case ktEnum:
+    case ktSet:
+        return withEnumAndSet;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TAbsBaseElement::HasOwnerNamed(std::int32_t nameId) const noexcept {
+    int steps = 0;
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; o = o->Owner, ++steps)
+        if (o->NameId == nameId) return true;
+    return false;
+}
+
+bool TAbsBaseElement::HasParameterOwner() const noexcept {
+    int steps = 0;
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; o = o->Owner, ++steps)
+        if (IsA<TPascalParameter>(o)) return true;
+    return false;
+}
+
+bool TAbsBaseElement::IsOwnerChainUsed() const {
+    int steps = 0;
+    for (const TAbsBaseElement *o = Owner; o && steps < MaxChainLength; o = o->Owner, ++steps)
+        if (o->IsUsed()) return true;
+    return false;
+}
+
+bool TAbsBaseElement::SharesTypeWith(const TAbsBaseElement *other) const noexcept {
+    if (!other) return false;
+    return PasType == other || PasType == other->PasType || other->PasType == this;
+}
+
+void TAbsBaseElement::SetOwner(TAbsBaseElement *newOwner) {
+    if (newOwner == Owner) return;
+    Owner = newOwner;
+    auto *type = IsExactly<TPascalType>(newOwner) ? static_cast<TPascalType *>(newOwner) : nullptr;
+    if (!type || !IsMemberHoldingKind(type->PasTypeKind, true)) return;
+    type->AddMember(this);
+    if (IsExactly<TPascalConstant>(this) && type->Members.GetCount() > 0)
+        static_cast<TPascalConstant *>(this)->EnumOrdinal =
+            static_cast<std::uint16_t>(type->Members.GetCount() - 1);
+}
+
+void TAbsSubprog::SetOwner(TAbsBaseElement *newOwner) {
+    if (newOwner == Owner) return;
+    Owner = newOwner;
+    if (IsExactly<TPascalType>(newOwner) && IsMemberHoldingKind(GetTypeKind(newOwner), false))
+        static_cast<TPascalType *>(newOwner)->AddMember(this);
+}
+
+void TAbsBaseElement::SetPasType(TAbsBaseElement *type) {
+    if (type == PasType) return;
+    PasType = type;
+    if (type)
+        if (auto *typed = As<TAbsTypedElement>(this)) typed->SetPasTypeKind(GetTypeKind(type));
+    // Without a type (set back to none) an alias keeps the members it has.
+    if (IsExactly<TPascalType>(this) && IsExactly<TPascalType>(type))
+        static_cast<TPascalType *>(this)->CopyMembersFrom(static_cast<const TPascalType *>(type));
+}
+
+void TAbsBaseElement::SetNumGenericParams(std::uint8_t n) {
+    if (n == NumGenericParams) return;
+    NumGenericParams = n;
+    if (n == 0) return;
+    std::string text = GetName();
+    if (auto p = text.find('<'); p != std::string::npos) text.erase(p);
+    text += "<" + std::to_string(n) + ">";
+    SetName(text); // the cached text stays as it is
+    // The element is filed again under its new name; its entry under the old name goes, so that the
+    // member lists (and the members of generic instances) hold it once.
+    if (IsExactly<TPascalType>(Owner) && IsMemberHoldingKind(GetTypeKind(Owner), false)) {
+        auto *owner = static_cast<TPascalType *>(Owner);
+        owner->RemoveMemberEntry(this);
+        owner->AddMember(this);
+    }
 }
 
 std::uint8_t GetTypeKind(const TAbsElement *element) noexcept {
@@ -99,11 +228,68 @@ std::uint8_t GetTypeKind(const TAbsElement *element) noexcept {
     return typed ? typed->PasTypeKind : 0;
 }
 
-// ---- TJumpLabel, TAbsTypedElement, TPascalType
+bool HasReferences(const TAbsElement *element) noexcept {
+    const auto *base = As<TAbsBaseElement>(element);
+    return base && base->GetRefCount() > 0;
+}
+
+// ---- Usage tests
+
+bool TAbsBaseElement::IsUsed() const {
+    return GetRefCount() > 0 || HasFlag(TElementFlag::PossiblyUsed) || HasFlag(TElementFlag::MustKeep);
+}
+
+bool TAbsSubprog::IsUsed() const {
+    return TAbsBaseElement::IsUsed() || IsFormRef() || !CalledBy.empty();
+}
+
+bool TAbsBaseElement::IsUsedFromOtherModule() const {
+    return Refs && Refs->HasRefOutsideModule(GetModIdx());
+}
+
+bool TAbsBaseElement::IsUsedInInterfacePart() const {
+    if (!Refs) return false;
+    const TModIndex module = GetModIdx();
+    const std::int32_t implementationLine = ModuleImplementationLine(module);
+    for (const TRef &r : Refs->Items())
+        if (r.Loc.ModIndex == module && r.Loc.Line <= implementationLine) return true;
+    return false;
+}
+
+bool TAbsBaseElement::HasCRef() const {
+    if (!Refs) return false;
+    for (const TRef &r : Refs->Items())
+        if (RefIsRead(r) && RefIsCRef(r)) return true;
+    return false;
+}
+
+bool TAbsPascalVariable::HasCRef() const {
+    if (TAbsBaseElement::HasCRef()) return true;
+    if (!Refs) return false;
+    for (const TRef &r : Refs->Items())
+        if (RefIsSet(r) && RefIsCRef(r)) return true;
+    return false;
+}
+
+// ---- TJumpLabel, TAbsTypedElement
 
 void TJumpLabel::Clear() {
     TAbsBaseElement::Clear();
     LabelLine = -1;
+}
+
+void TJumpLabel::Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
+                        TParserContext *context) {
+    TAbsBaseElement::Assign(source, objectHandler, newLoc, context);
+    if (const auto *src = As<TJumpLabel>(&source)) LabelLine = src->LabelLine;
+}
+
+void TJumpLabel::AddRef(TLoc loc, TRefKinds kinds, TParserContext *context) {
+    if (context && context->CurrentToken() == TCtxToken::Colon) {
+        SetLabelLine(loc);
+        return;
+    }
+    TAbsBaseElement::AddRef(loc, kinds, context);
 }
 
 void TAbsTypedElement::Clear() {
@@ -118,26 +304,65 @@ void TAbsTypedElement::Clear() {
     ProcTypeSub = nullptr;
 }
 
+void TAbsTypedElement::Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
+                              TParserContext *context) {
+    const auto *src = As<TAbsTypedElement>(&source);
+    if (!src) throw EInvalidCast();
+    TAbsBaseElement::Assign(source, objectHandler, newLoc, context);
+    BaseType = src->BaseType;
+    BaseTypeKind = src->BaseTypeKind;
+    NestedOuter = src->NestedOuter;
+    PasTypeKind = src->PasTypeKind;
+    ProcTypeSub = src->ProcTypeSub;
+    Expressions = src->Expressions;
+    LowArray = src->LowArray;
+    HighArray = src->HighArray;
+}
+
+TAbsElement *TAbsTypedElement::GetBottomType() const {
+    if (IsExactly<TPascalType>(this)) {
+        // Follow the alias chain to its end; a chain that runs in a cycle ends where it is cut.
+        const TAbsBaseElement *t = this;
+        for (int steps = 0; steps < MaxChainLength; ++steps) {
+            const TAbsBaseElement *next = t->PasType;
+            if (!next || next == t) return const_cast<TAbsBaseElement *>(t);
+            if (!IsExactly<TPascalType>(next)) return next->GetBottomType();
+            t = next;
+        }
+        return const_cast<TAbsBaseElement *>(t);
+    }
+    if (PasType)
+        if (TAbsElement *bottom = PasType->GetBottomType()) return bottom;
+    return PredefinedTypeOfKind(PasTypeKind);
+}
+
+void TAbsTypedElement::SetNestedOuter(TPascalType *outer) {
+    if (outer == NestedOuter) return;
+    NestedOuter = outer;
+    if (outer) outer->AddMember(this);
+}
+
+bool TAbsTypedElement::IsManaged() const {
+    if (IsDeclaredResultVar()) return false;
+    switch (PasTypeKind) {
+    case ktAnsiString:
+    case ktUnicodeString:
+    case ktArrayDyn:
+    case ktInterface:
+        return true;
+    default:
+        break;
+    }
+    if (IsExactly<TPascalType>(this)) return HasFlag(TElementFlag::AllFieldsManaged);
+    if (IsExactly<TPascalVariable>(this) || IsExactly<TPascalField>(this) ||
+        IsExactly<TPascalFieldInstance>(this))
+        return PasType && HasManagedRecordType(PasType);
+    return false;
+}
+
 std::string TAbsTypedElement::GetDebugText() const {
     return ElemDebugName(this) + " PTK=" + PasTypeKindName(PasTypeKind) + " PT=" + ElemDebugName(PasType) +
            " BT=" + ElemDebugName(BaseType) + " BTK=" + PasTypeKindName(BaseTypeKind);
-}
-
-void TPascalType::Clear() {
-    TAbsTypedElement::Clear();
-    DefaultProperty = nullptr;
-    EventProperties.clear();
-    Helps = nullptr;
-    HelpedBy.clear();
-    Interfaces.clear();
-}
-
-void TPascalType::SetPasTypeKind(std::uint8_t kind) {
-    PasTypeKind = kind;
-    if (kind == ktClass && this != RootObjectType)
-        Owner = RootObjectType;
-    else if (kind == ktInterface && this != RootInterfaceType)
-        Owner = RootInterfaceType;
 }
 
 // ---- Variable-like elements
@@ -149,9 +374,31 @@ void TAbsPascalVariable::Clear() {
     std::vector<TPascalPropertyInstance *>().swap(PropertyInstances);
 }
 
+void TAbsPascalVariable::Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
+                                TParserContext *context) {
+    const auto *src = As<TAbsPascalVariable>(&source);
+    if (!src) throw EInvalidCast();
+    TAbsTypedElement::Assign(source, objectHandler, newLoc, context);
+    LastSetAs = src->LastSetAs;
+    if (!src->FieldInstances.empty()) FieldInstances = src->FieldInstances;
+    if (!src->PropertyInstances.empty()) PropertyInstances = src->PropertyInstances;
+}
+
 TAbsElement *TAbsPascalVariable::GetSteeringType() const {
     if (IsExactly<TPascalType>(LastSetAs)) return LastSetAs;
     return TAbsTypedElement::GetSteeringType();
+}
+
+TPascalFieldInstance *TAbsPascalVariable::FindFieldInstance(std::int32_t nameId) const noexcept {
+    for (TPascalFieldInstance *fi : FieldInstances)
+        if (fi->NameId == nameId) return fi;
+    return nullptr;
+}
+
+TPascalPropertyInstance *TAbsPascalVariable::FindPropertyInstance(std::int32_t nameId) const noexcept {
+    for (TPascalPropertyInstance *pi : PropertyInstances)
+        if (pi->NameId == nameId) return pi;
+    return nullptr;
 }
 
 void TPascalFieldInstance::Clear() {

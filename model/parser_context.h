@@ -8,11 +8,53 @@
 
 namespace tav {
 
+class TAbsElement;
+class TAbsBaseElement;
+class TPascalParameter;
+
 // Code types the parser pushes while it reads a statement (those the model asks about).
 namespace CodeType {
+constexpr std::uint8_t AfterAt = 1;
+constexpr std::uint8_t AfterAtBeforeBrackets = 2;
 constexpr std::uint8_t FinalizationSection = 5;
+constexpr std::uint8_t ForInitFrom = 6; // between for and to/downto
+constexpr std::uint8_t ForInitTo = 7;   // between to/downto and do
+constexpr std::uint8_t IfCondition = 10;
+constexpr std::uint8_t AnonymousMethod = 11;
+constexpr std::uint8_t Brackets = 12;
+constexpr std::uint8_t ExceptBlock = 14;
+constexpr std::uint8_t InheritedCall = 19;
 constexpr std::uint8_t InitializationSection = 20;
+constexpr std::uint8_t LeftSide = 22;
+constexpr std::uint8_t SafeRead1 = 25;
+constexpr std::uint8_t UntilCondition = 28;
+constexpr std::uint8_t WhileCondition = 29;
+constexpr std::uint8_t SafeRead2 = 30;
 } // namespace CodeType
+
+// Declaration types the parser pushes on its declaration-type stack (those the model asks about).
+namespace DeclType {
+constexpr std::uint8_t ForHeader = 4;
+constexpr std::uint8_t PropertyFirst = 7; // property declaration, its read, stored and write parts
+constexpr std::uint8_t PropertyLast = 10;
+constexpr std::uint8_t SafeRead = 13;
+} // namespace DeclType
+
+// The token kinds the model compares with; the parser maps its own token kinds onto them.
+enum class TCtxToken : std::uint8_t {
+    Other,
+    Symbol,
+    Colon,
+    Equals,
+    RightPar,
+    LeftBrack,
+    RightBrack,
+    Assignment,
+    Caret,
+    Dot,
+    LeftChevron,
+    RightChevron,
+};
 
 class TParserContext {
 public:
@@ -23,6 +65,60 @@ public:
     virtual bool InCodeType(std::uint8_t code) const = 0;
     // The sequence number of the statement being parsed.
     virtual std::uint8_t StatSeqNo() const = 0;
+
+    // ---- Tokens.
+    virtual TCtxToken CurrentToken() const = 0;
+    virtual TCtxToken PreviousToken() const = 0;
+    // The next buffered token; Other past the end of the statement.
+    virtual TCtxToken NextToken() const = 0;
+    // The next buffered token is the symbol False or True.
+    virtual bool NextIsBooleanLiteral() const = 0;
+    // The current token is the reserved word `in`.
+    virtual bool CurrentKeywordIsIn() const = 0;
+
+    // ---- Stacks and the statement.
+    virtual bool InDeclType(std::uint8_t code) const = 0;
+    // An open for, repeat or while structure encloses the current token.
+    virtual bool InLoop() const = 0;
+    // An open if or case structure encloses the current token.
+    virtual bool InConditionalStatement() const = 0;
+    // The innermost open structure is an if structure without an else block yet / with one.
+    virtual bool InThenBranch() const = 0;
+    virtual bool InElseBranch() const = 0;
+    // The statement holds ":=" and the current token stands at or before it / after it.
+    virtual bool InAssignmentTarget() const = 0;
+    virtual bool InAssignmentSource() const = 0;
+    // The number of routines being parsed; 0 at module level.
+    virtual int SubprogramDepth() const = 0;
+    virtual bool HasSteerType() const = 0;
+    // The type of the first typecast that has one; nil when none.
+    virtual TAbsElement *FirstTypecast() const = 0;
+    // The element of the innermost open declaration; nil when the declaration stack is empty.
+    virtual TAbsElement *CurrentDeclaration() const = 0;
+    virtual bool DeclarationStackEmpty() const = 0;
+
+    // ---- Values.
+    // The element registered just before the current token (the qualifier of a member access).
+    virtual TAbsElement *PrevElement() const = 0;
+    // The formal parameter of the argument being parsed.
+    virtual TPascalParameter *FormalParam() const = 0;
+    virtual TAbsElement *AssignmentTarget() const = 0;
+    virtual void SetAssignmentSource(TAbsElement *element) = 0;
+    // The scope code of the section being parsed (26, 27 or 28).
+    virtual std::uint8_t SectionScope() const = 0;
+    // 1 while a declaration section is read.
+    virtual std::uint8_t SectionCode() const = 0;
+
+    // ---- Tests made of the stacks.
+    bool InAnonymousMethod() const { return InCodeType(CodeType::AnonymousMethod); }
+    bool InIfCondition() const { return InCodeType(CodeType::IfCondition); }
+    bool InUntilCondition() const { return InCodeType(CodeType::UntilCondition); }
+    bool InWhileCondition() const { return InCodeType(CodeType::WhileCondition); }
+    bool InPropertySpecifier() const {
+        for (std::uint8_t c = DeclType::PropertyFirst; c <= DeclType::PropertyLast; ++c)
+            if (InDeclType(c)) return true;
+        return false;
+    }
 };
 
 } // namespace tav

@@ -41,4 +41,14 @@ std::string ModuleName(TModIndex index) {
     return gLocator->ModuleName(index);
 }
 
+int ModuleCodeLineCount(TModIndex index, std::int32_t firstLine, std::int32_t lastLine) {
+    const ISourceLocator *locator = CurrentSourceLocator();
+    return locator ? locator->CountCodeLines(index, firstLine, lastLine) : -1;
+}
+
+std::int32_t ModuleImplementationLine(TModIndex index) {
+    const ISourceLocator *locator = CurrentSourceLocator();
+    return locator ? locator->ImplementationLine(index) : -1;
+}
+
 } // namespace tav

@@ -24,6 +24,10 @@ public:
     virtual std::string ModuleName(TModIndex index) const = 0;
     // Whether a module list exists.
     virtual bool HasModules() const = 0;
+    // The code lines of a module from one line to another, both included; -1 when unknown.
+    virtual int CountCodeLines(TModIndex, std::int32_t, std::int32_t) const { return -1; }
+    // The line at which the module's implementation section starts; -1 when unknown.
+    virtual std::int32_t ImplementationLine(TModIndex) const { return -1; }
 };
 
 // Installs the locator of the current build (nullptr removes it). Not owned.
@@ -40,5 +44,8 @@ std::string LocToStr(TLoc loc);
 std::string LocLineText(TLoc loc);
 // "System" for 1, "" for -1, else the module's name ("" without a locator).
 std::string ModuleName(TModIndex index);
+// The locator's answers; -1 without a locator.
+int ModuleCodeLineCount(TModIndex index, std::int32_t firstLine, std::int32_t lastLine);
+std::int32_t ModuleImplementationLine(TModIndex index);
 
 } // namespace tav

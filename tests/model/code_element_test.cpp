@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/fake_locator.h"
+#include "model/fake_parser_context.h"
 #include "model/model_fixture.h"
 
 namespace tav {
@@ -241,23 +242,15 @@ TEST_F(DebugTexts, ElementSummary) {
 namespace tav {
 namespace {
 
-class TFakeParserContext : public TParserContext {
-public:
-    TLoc LastIdentLoc() const override { return Ident; }
-    bool InCodeType(std::uint8_t code) const override { return code == Code; }
-    std::uint8_t StatSeqNo() const override { return Seq; }
-
-    TLoc Ident = {0, 5};
-    std::uint8_t Code = 0;
-    std::uint8_t Seq = 7;
-};
+using testing::TFakeParserContext;
 
 using RefRegistration = testing::ModelTest;
 
 TEST_F(RefRegistration, AddTakesWhatTheParserContextKnows) {
     TPascalFunction *f = NewPascalFunction("Ready", {0, 1}, kGlobal);
     TFakeParserContext context;
-    context.Code = CodeType::InitializationSection;
+    context.Ident = {0, 5};
+    context.CodeTypes = {CodeType::InitializationSection};
     f->EnsureRefs().Add(f, &context, {0, 9}, RefKinds({TRefKind::RepeatCond}));
     ASSERT_EQ(f->Refs->GetCount(), 1);
     const TRef r = f->Refs->GetItem(0);
@@ -268,7 +261,7 @@ TEST_F(RefRegistration, AddTakesWhatTheParserContextKnows) {
     EXPECT_EQ(Context->StatementRefs, (std::vector<TAbsElement *>{f}));
 
     TPascalVariable *v = NewPascalVariable("V", {0, 1}, kGlobal);
-    context.Code = CodeType::FinalizationSection;
+    context.CodeTypes = {CodeType::FinalizationSection};
     v->EnsureRefs().Add(v, &context, {0, 3}, RefKinds({TRefKind::Read}), 4);
     v->Refs->Add(v, nullptr, {0, 8}, RefKinds({TRefKind::WhileCond}));
     EXPECT_EQ(v->Refs->GetItem(0).Loc, (TLoc{0, 3}));

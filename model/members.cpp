@@ -1,0 +1,156 @@
+#include "model/members.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/analysis_globals.h"
+#include "model/code_element.h"
+#include "model/element_classes.h"
+#include "model/element_names.h"
+
+namespace tav {
+
+namespace {
+// Lists up to this length are scanned; longer ones get an index on their first lookup.
+constexpr std::size_t IndexThreshold = 12;
+
+} // namespace
+
+std::int32_t GenericOneAltId(std::int32_t nameId) {
+    if (!AnalysisGlobals || nameId < 0 || nameId >= AnalysisGlobals->Identifiers->GetCount()) return -1;
+    thread_local std::string text; // keeps its storage: no allocation per lookup
+    text = AnalysisGlobals->Identifiers->GetString(nameId);
+    text += "<1>";
+    return AnalysisGlobals->Identifiers->IndexOf(text);
+}
+
+void TMembers::Add(std::int32_t, TAbsBaseElement *element) {
+    FItems.push_back(element);
+    if (FIndex && element)
+        (*FIndex)[element->NameId].push_back(static_cast<std::uint32_t>(FItems.size() - 1));
+}
+
+void TMembers::Clear() noexcept {
+    FItems.clear();
+    FIndex.reset();
+}
+
+bool TMembers::RemoveFirstNamed(std::int32_t nameId) {
+    auto it = std::find_if(FItems.begin(), FItems.end(),
+                           [nameId](const TAbsBaseElement *e) { return e && e->NameId == nameId; });
+    if (it == FItems.end()) return false;
+    FItems.erase(it);
+    FIndex.reset(); // positions after the entry moved
+    return true;
+}
+
+bool TMembers::RemoveEntry(const TAbsBaseElement *element) {
+    auto it = std::find(FItems.begin(), FItems.end(), element);
+    if (it == FItems.end()) return false;
+    FItems.erase(it);
+    FIndex.reset();
+    return true;
+}
+
+void TMembers::BuildIndex() const {
+    FIndex = std::make_unique<std::unordered_map<std::int32_t, std::vector<std::uint32_t>>>();
+    FIndexNames = NameChangeCount;
+    FIndex->reserve(FItems.size());
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]) (*FIndex)[FItems[i]->NameId].push_back(static_cast<std::uint32_t>(i));
+}
+
+namespace {
+
+bool Accepts(const TAbsBaseElement *e, std::uint8_t idKind, int argCount) {
+    if (idKind != 0 && ElementClassKind(e) != idKind) return false;
+    if (argCount != -1)
+        if (const auto *sub = As<TAbsSubprog>(e)) return sub->AcceptsArgCount(argCount);
+    return true;
+}
+
+} // namespace
+
+TAbsBaseElement *TMembers::FindHere(std::int32_t nameId, std::int32_t altId, std::uint8_t idKind,
+                                    int argCount) const {
+    auto matches = [&](const TAbsBaseElement *e) {
+        return e && (e->NameId == nameId || (altId >= 0 && e->NameId == altId)) &&
+               Accepts(e, idKind, argCount);
+    };
+    if (FItems.size() <= IndexThreshold && !FIndex) {
+        for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+            if (matches(*it)) return *it;
+        return nullptr;
+    }
+    // An element renamed since the index was made stands under its old id there.
+    if (!FIndex || FIndexNames != NameChangeCount) BuildIndex();
+    // The positions of both ids, merged from the highest down: the same order as a scan from the end.
+    static const std::vector<std::uint32_t> none;
+    auto positions = [&](std::int32_t id) -> const std::vector<std::uint32_t> & {
+        if (id < 0) return none;
+        auto it = FIndex->find(id);
+        return it == FIndex->end() ? none : it->second;
+    };
+    const auto &a = positions(nameId);
+    const auto &b = altId != nameId ? positions(altId) : none;
+    auto ia = a.rbegin(), ib = b.rbegin();
+    while (ia != a.rend() || ib != b.rend()) {
+        std::uint32_t pos;
+        if (ib == b.rend() || (ia != a.rend() && *ia > *ib))
+            pos = *ia++;
+        else
+            pos = *ib++;
+        // An entry whose element was renamed after it was added is checked by its current id.
+        TAbsBaseElement *e = FItems[pos];
+        if (matches(e)) return e;
+    }
+    return nullptr;
+}
+
+TAbsBaseElement *TMembers::Find(std::int32_t nameId, std::int32_t altId, std::uint8_t idKind, int argCount,
+                                bool searchAncestors) const {
+    const TMembers *list = this;
+    // Bounded so that a cyclic ancestor chain in broken source ends.
+    for (int depth = 0; list && depth < MaxChainLength; ++depth) {
+        if (TAbsBaseElement *e = list->FindHere(nameId, altId, idKind, argCount)) return e;
+        if (!searchAncestors || !list->OwnerType) return nullptr;
+        const auto *ancestor = As<TPascalType>(list->OwnerType->Owner);
+        if (!ancestor) return nullptr;
+        list = list->IsClassLevel ? &ancestor->ClassMembers : &ancestor->Members;
+    }
+    return nullptr;
+}
+
+bool TMembers::FindMember(std::int32_t nameId, TAbsBaseElement *&found, std::uint8_t idKind, int argCount,
+                          bool searchAncestors, bool toTopmost) const {
+    if (nameId == -1) return false;
+    const std::int32_t altId = GenericOneAltId(nameId);
+    TAbsBaseElement *result = Find(nameId, altId, idKind, argCount, searchAncestors);
+    if (!result) return false;
+    if (toTopmost && OwnerType) {
+        // Walk up while an ancestor (or one above it) still declares the name.
+        const auto *a = As<TPascalType>(OwnerType->Owner);
+        for (int guard = 0; a && a != OwnerType && guard < MaxChainLength; ++guard) {
+            TAbsBaseElement *up = a->Members.Find(nameId, altId, idKind, argCount, true);
+            if (!up) break;
+            result = up;
+            a = As<TPascalType>(a->Owner);
+        }
+    }
+    found = result;
+    return true;
+}
+
+bool TMembers::Contains(std::int32_t nameId) const {
+    TAbsBaseElement *found = nullptr;
+    return FindMember(nameId, found, 0, -1, true, false);
+}
+
+bool TMembers::AnyUsedFromOtherModule() const {
+    for (const TAbsBaseElement *e : FItems)
+        if (e && e->Refs && e->Refs->GetCount() > 0 && e->Refs->HasRefOutsideModule(e->GetModIdx()))
+            return true;
+    return false;
+}
+
+} // namespace tav
