@@ -4,6 +4,7 @@
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
 #include "model/type_kinds.h"
 #include "parser/keywords.h"
 #include "parser/statement_buf.h"
@@ -46,6 +47,39 @@ void AddToLastRef(TAbsElement *e, TRefKinds kinds) {
 }
 
 } // namespace
+
+TCtxToken TPContext::CtxToken(TToken kind) noexcept {
+    switch (kind) {
+    case TToken::toSymbol:
+        return TCtxToken::Symbol;
+    case TToken::toColon:
+        return TCtxToken::Colon;
+    case TToken::toEquals:
+        return TCtxToken::Equals;
+    case TToken::toRightPar:
+        return TCtxToken::RightPar;
+    case TToken::toLeftBrack:
+        return TCtxToken::LeftBrack;
+    case TToken::toRightBrack:
+        return TCtxToken::RightBrack;
+    case TToken::toAssignment:
+        return TCtxToken::Assignment;
+    case TToken::toCaret:
+        return TCtxToken::Caret;
+    case TToken::toDot:
+        return TCtxToken::Dot;
+    case TToken::toLeftChevron:
+        return TCtxToken::LeftChevron;
+    case TToken::toRightChevron:
+        return TCtxToken::RightChevron;
+    default:
+        return TCtxToken::Other;
+    }
+}
+
+bool TPContext::CurrentKeywordIsIn() const {
+    return Keyword == Kw::In;
+}
 
 TPContext::TPContext() : Recorder(*this) {
     DeclarationList.reserve(4);
@@ -391,6 +425,42 @@ void TPContext::CloseTypecast() {
     Typecasts.Pop();
 }
 
+bool TPContext::CheckWithSubject(TAbsElement *element, bool &flag, TAbsElement *&type) const {
+    const auto *base = As<TAbsBaseElement>(element);
+    if (InAssignmentSource() || !CodeTypes.Contains(MinorCode::WithSubjects) || !base) return false;
+    if (!base->PasType && !IsExactly<TPascalType>(element) && !IsFunction(element)) return false;
+    flag = false;
+    if (IsRecordTyped(element) || IsExactly<TPascalType>(element) || IsObjectVariable(element) ||
+        IsExactly<TPascalProperty>(element)) {
+        if (type)
+            flag = true;
+        else
+            type = IsExactly<TPascalType>(element) ? element : base->PasType;
+    } else if (IsFunction(element)) {
+        const auto *result = static_cast<const TPascalFunction *>(element)->ResultVar.get();
+        if (type)
+            flag = true;
+        else
+            type = result ? result->PasType : nullptr;
+    } else {
+        type = nullptr;
+    }
+    return true;
+}
+
+void TPContext::NoteCreateOrFree(const TWithStack &withStack) {
+    if (SameTextAscii(PendingName, "Create")) {
+        if (IsObjectVariable(AssignTarget))
+            As<TAbsBaseElement>(AssignTarget)->MarkLastRefCreated(nullptr, nullptr);
+    } else if ((SameTextAscii(PendingName, "Free") || SameTextAscii(PendingName, "Release")) &&
+               BlockPart == 3 && !CodeTypes.Contains(MinorCode::Inherited)) {
+        if (IsObjectVariable(CurrentElement))
+            As<TAbsBaseElement>(CurrentElement)->MarkLastRefFreed();
+        else if (auto *first = As<TAbsBaseElement>(withStack.FirstObjectVariable()); IsObjectVariable(first))
+            first->MarkLastRefFreed();
+    }
+}
+
 // ---- Open routines and structures
 
 void TPContext::PushDeclaration(TAbsElement *routine) {
@@ -556,7 +626,7 @@ void TPContext::ElementResolved(TAbsElement *element, TAbsElement *steer) {
                     }
                 }
             }
-            if (IsFunctionElement(element) || IsExactly<TPascalProperty>(element))
+            if (IsFunction(element) || IsExactly<TPascalProperty>(element))
                 PushSteerType(steeringOf(element), SteerKind::Result);
         }
         break;

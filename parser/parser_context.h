@@ -56,6 +56,24 @@ public:
     TLoc LastIdentLoc() const override { return LastIdentifierLoc; }
     bool InCodeType(std::uint8_t code) const override { return CodeTypes.Contains(code); }
     std::uint8_t StatSeqNo() const override { return StatementNo; }
+    TCtxToken CurrentToken() const override { return CtxToken(TokenKind); }
+    TCtxToken PreviousToken() const override { return CtxToken(PreviousTokenKind); }
+    TCtxToken NextToken() const override { return CtxToken(NextTokenKind()); }
+    bool CurrentKeywordIsIn() const override;
+    // Loops and conditional statements are told by the open control structures, whose classes the
+    // model does not have yet: until then no use counts as inside one.
+    bool InLoop() const override { return false; }
+    bool InConditionalStatement() const override { return false; }
+    bool InThenBranch() const override { return false; }
+    bool InElseBranch() const override { return false; }
+    bool DeclarationStackEmpty() const override { return DeclarationStack.empty(); }
+    TAbsElement *PrevElement() const override { return CurrentElement; }
+    TPascalParameter *FormalParam() const override { return CurrentParameter; }
+    TAbsElement *AssignmentTarget() const override { return AssignTarget; }
+    void SetAssignmentSource(TAbsElement *element) override { AssignmentSource = element; }
+    std::uint8_t SectionScope() const override { return DeclarationLevel; }
+    std::uint8_t SectionCode() const override { return BlockPart; }
+    static TCtxToken CtxToken(TToken kind) noexcept;
 
     // ---- Life and statements.
     // Empties the call, argument and declaration stacks and the code and declaration types, clears the
@@ -77,9 +95,9 @@ public:
     TToken NextTokenKind() const noexcept { return PeekTokenKind(0); }
     TKeywordCode NextKeyword() const noexcept;
     bool NextIsLeftPar() const noexcept { return NextTokenKind() == TToken::toLeftPar; }
-    bool NextIsBooleanLiteral() const noexcept;
-    bool InAssignmentTarget() const noexcept;
-    bool InAssignmentSource() const noexcept;
+    bool NextIsBooleanLiteral() const noexcept override;
+    bool InAssignmentTarget() const noexcept override;
+    bool InAssignmentSource() const noexcept override;
     // The current token is "," or the next one is "[".
     bool CommaOrIndexFollows() const noexcept {
         return TokenKind == TToken::toComma || NextTokenKind() == TToken::toLeftBrack;
@@ -106,7 +124,7 @@ public:
     void PushDeclType(std::uint8_t code);
     void PopDeclType(std::uint8_t code) noexcept { DeclTypes.Pop(code); }
     void RemoveDeclType(std::uint8_t code) noexcept { DeclTypes.Remove(code); }
-    bool InDeclType(std::uint8_t code) const noexcept { return DeclTypes.Contains(code); }
+    bool InDeclType(std::uint8_t code) const noexcept override { return DeclTypes.Contains(code); }
 
     // ---- Steering types.
     // Nothing for the Boolean type; a pointer type with a base type steers through that base type; a
@@ -114,7 +132,7 @@ public:
     void PushSteerType(TAbsElement *element, std::uint8_t kind);
     void ReplaceSteerType(TAbsElement *element);
     void ClearSteerTypes(bool keepWithEntries) noexcept { SteerTypes.Clear(keepWithEntries); }
-    bool HasSteerType() const noexcept { return SteerTypes.Any(); }
+    bool HasSteerType() const noexcept override { return SteerTypes.Any(); }
     TAbsElement *TopSteerType() const { return SteerTypes.Any() ? SteerTypes.TopElement() : nullptr; }
     std::uint8_t TopSteerKind() const { return SteerTypes.TopKind(); }
     std::uint8_t TopSteerKindOrZero() const { return SteerTypes.Any() ? SteerTypes.TopKind() : 0; }
@@ -131,7 +149,7 @@ public:
         if (HasTypecast()) Typecasts.SetTopOperatorSeen(true);
     }
     // The type of the first typecast from the bottom that has one; nil when none.
-    TAbsElement *FirstTypecast() const noexcept;
+    TAbsElement *FirstTypecast() const noexcept override;
 
     // ---- Open calls.
     void PushCall(TAbsSubprog *routine) { CallStack.push_back(routine); }
@@ -149,7 +167,8 @@ public:
     std::int32_t CurrentArgIndex() const noexcept {
         return ArgIndexStack.empty() ? -1 : ArgIndexStack.back();
     }
-    int SubprogramDepth() const noexcept { return static_cast<int>(CallStack.size()); }
+    // The number of open calls (argument lists being read).
+    int SubprogramDepth() const noexcept override { return static_cast<int>(CallStack.size()); }
 
     // ---- Open routines.
     void PushDeclaration(TAbsElement *routine);
@@ -161,7 +180,7 @@ public:
     TCurrentSubProg *TopDeclaration() const noexcept {
         return DeclarationStack.empty() ? nullptr : DeclarationStack.back().get();
     }
-    TAbsElement *CurrentDeclaration() const noexcept;
+    TAbsElement *CurrentDeclaration() const noexcept override;
     // The routine of the bottom entry; nil when no routine is open.
     TAbsElement *OutermostDeclaration() const noexcept;
     // At the local level the element waits in the innermost routine's pending locals (and gets that
@@ -184,6 +203,12 @@ public:
     void ElementResolved(TAbsElement *element, TAbsElement *steer);
     // Ends the innermost typecast: marks the cast element's last use and steers through the cast type.
     void CloseTypecast();
+    // For a `with` subject: whether it opens a scope, with the type to search (`type`) and whether
+    // that type was already set (`flag`).
+    bool CheckWithSubject(TAbsElement *element, bool &flag, TAbsElement *&type) const;
+    // At the end of a call designator: Create marks the assigned object created, Free or Release the
+    // freed object.
+    void NoteCreateOrFree(const TWithStack &withStack);
 
     // ---- Expression recording.
     // Starts only in a reported module outside the heading scan, or for a constant of an interface.
@@ -192,15 +217,7 @@ public:
     void SuspendRecording() { Recorder.Suspend(); }
     void ResumeRecording() noexcept { Recorder.Resume(); }
 
-    // ---- Predicates over the stacks.
-    bool InIfCondition() const noexcept { return InCodeType(MinorCode::IfCondition); }
-    bool InWhileCondition() const noexcept { return InCodeType(MinorCode::WhileCondition); }
-    bool InUntilCondition() const noexcept { return InCodeType(MinorCode::UntilCondition); }
-    bool InAnonymousMethod() const noexcept { return InCodeType(MinorCode::AnonymousMethod); }
-    bool InPropertySpecifier() const noexcept {
-        return InDeclType(MinorDecl::Property) || InDeclType(MinorDecl::ReadSpecifier) ||
-               InDeclType(MinorDecl::StoredSpecifier) || InDeclType(MinorDecl::WriteSpecifier);
-    }
+    // ---- Predicates over the stacks (the model's interface gives the condition and property tests).
     bool InReadSpecifier() const noexcept { return InDeclType(MinorDecl::ReadSpecifier); }
     bool InWriteSpecifier() const noexcept { return InDeclType(MinorDecl::WriteSpecifier); }
 
@@ -224,6 +241,8 @@ public:
     // The module's interface elements (owned by the source module).
     TDynPointerArray<TAbsElement> *InterfaceElements = nullptr;
     TAbsElement *AssignTarget = nullptr;
+    // The element the model last linked as the source of the assignment.
+    TAbsElement *AssignmentSource = nullptr;
     TAbsElement *CurrentElement = nullptr;
     bool IsSelf = false;
     TLoc LastIdentifierLoc = LocNone;

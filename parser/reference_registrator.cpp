@@ -2,6 +2,7 @@
 
 #include "foundation/string_list.h"
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
 #include "parser/keywords.h"
 #include "parser/overload_call_stack.h"
 #include "parser/parser_context.h"
@@ -15,26 +16,6 @@ namespace {
 constexpr std::uint16_t ArgRead = 0x400;
 constexpr std::uint16_t ArgReadModify = 0x800;
 constexpr std::uint16_t ArgWrite = 0x40;
-
-bool IsStructMethod(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalStrucProcedure>(e) || IsExactly<TPascalStrucFunction>(e) ||
-           IsExactly<TPascalConstructor>(e) || IsExactly<TPascalDestructor>(e) ||
-           IsExactly<TPascalOperator>(e);
-}
-
-bool IsStructMember(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalField>(e) || IsExactly<TPascalFieldInstance>(e) ||
-           IsExactly<TPascalProperty>(e) || IsStructMethod(e);
-}
-
-bool IsMemberOrInstance(const TAbsElement *e) noexcept {
-    return IsStructMember(e) || IsExactly<TPascalPropertyInstance>(e);
-}
-
-bool IsFunctionElement(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalFunction>(e) || IsExactly<TPascalStrucFunction>(e) ||
-           IsExactly<TPascalOperator>(e);
-}
 
 TAbsBaseElement *OwnerOf(TAbsElement *e) noexcept {
     auto *base = As<TAbsBaseElement>(e);
@@ -86,7 +67,7 @@ TRefRegistrator::TRefRegistrator(TPContext &context, TOverloadCallsStack &overlo
       FImplementationUsesUsage(implementationUsesUsage), FInterfaceUsesUsage(interfaceUsesUsage) {}
 
 void TRefRegistrator::AddRef(TAbsElement *element, TLoc loc, TRefKinds kinds) {
-    if (auto *base = As<TAbsBaseElement>(element)) base->EnsureRefs().Add(element, &FContext, loc, kinds);
+    if (auto *base = As<TAbsBaseElement>(element)) base->AddRef(loc, kinds, &FContext);
 }
 
 void TRefRegistrator::NoteSourceRef(TAbsElement *element, TLoc loc) {
@@ -126,13 +107,7 @@ void TRefRegistrator::MarkClassRefTarget(TAbsElement *classRefElement) {
     if (!target || target == classRefElement || !FContext.InAssignmentSource() ||
         !IsA<TAbsPascalVariable>(target))
         return;
-    // The target's most recent assignment gains CRef.
-    if (TRefList *refs = RefsOf(target))
-        for (int i = refs->GetCount() - 1; i >= 0; --i)
-            if (HasRefKind(refs->GetKinds(i), TRefKind::Set)) {
-                refs->SetKinds(i, refs->GetKinds(i) | RefKindBit(TRefKind::CRef));
-                break;
-            }
+    As<TAbsBaseElement>(target)->AddKindToLastAssignment(static_cast<unsigned>(TRefKind::CRef));
 }
 
 void TRefRegistrator::RegisterUse(TLoc loc, TAbsElement *element, std::string_view text,
@@ -160,7 +135,7 @@ void TRefRegistrator::RegisterUse(TLoc loc, TAbsElement *element, std::string_vi
 void TRefRegistrator::RegisterWrite(TLoc loc, TAbsElement *element, std::string_view text, TRefKinds kinds) {
     if (!element) return;
     if (!element->IsPredefined()) {
-        if (IsFunctionElement(element)) {
+        if (IsFunction(element)) {
             // An assignment to the function's name sets its result.
             if (auto *result = static_cast<TPascalFunction *>(element)->ResultVar.get())
                 AddRef(result, loc, RefKindBit(TRefKind::Set));

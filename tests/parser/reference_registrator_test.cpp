@@ -49,14 +49,22 @@ TEST_F(RegistratorTest, ArgumentKindsFollowTheParameter) {
          0x0C00 & 0x0400,
          -1,
          {RefKinds({K::VarP, K::Handled, K::Read})}},
-        {"SetLength", Ord(TElementFlag::VarParam), 0x0040, -1, {RefKinds({K::VarP, K::Handled, K::Set})}},
-        {"UserVar", Ord(TElementFlag::VarParam), -1, -1, {RefKinds({K::VarP, K::Set})}},
+        {"SetLength",
+         Ord(TElementFlag::VarParam),
+         0x0040,
+         -1,
+         {RefKinds({K::VarP, K::Handled, K::Set, K::AssignTarget})}},
+        {"UserVar", Ord(TElementFlag::VarParam), -1, -1, {RefKinds({K::VarP, K::Set, K::AssignTarget})}},
         {"UserConst", Ord(TElementFlag::ConstParam), -1, -1, {RefKinds({K::ConstP, K::Read})}},
         {"UserUntypedConst", Ord(TElementFlag::UntypedConstParam), -1, -1, {RefKinds({K::ConstP, K::Read})}},
         {"UserValue", Ord(TElementFlag::ValParam), -1, -1, {RefKinds({K::ValP, K::Read})}},
-        {"UserOut", Ord(TElementFlag::OutParam), -1, -1, {RefKinds({K::OutP, K::Set})}},
-        {"GetName", Ord(TElementFlag::ValParam), -1, 0, {RefKinds({K::OutP, K::Set})}},
-        {"GetInfo", Ord(TElementFlag::VarParam), -1, 1, {RefKinds({K::OutP, K::Set, K::ParamWinApiInfo})}},
+        {"UserOut", Ord(TElementFlag::OutParam), -1, -1, {RefKinds({K::OutP, K::Set, K::AssignTarget})}},
+        {"GetName", Ord(TElementFlag::ValParam), -1, 0, {RefKinds({K::OutP, K::Set, K::AssignTarget})}},
+        {"GetInfo",
+         Ord(TElementFlag::VarParam),
+         -1,
+         1,
+         {RefKinds({K::OutP, K::Set, K::ParamWinApiInfo, K::AssignTarget})}},
     };
     for (const Case &c : cases) {
         TPascalParameter *param = ParamOf(c.Routine, c.ParamKind, c.Mask >= 0);
@@ -92,18 +100,19 @@ TEST_F(RegistratorTest, AssigningTheFunctionNameSetsItsResult) {
     TPascalFunction *f = NewPascalFunction("Calc", At(0), 27);
     Registrator->RegisterWrite(At(3), f, "Calc", 0);
     EXPECT_EQ(RefCount(f), 0);
-    EXPECT_EQ(LastKinds(f->ResultVar.get()), RefKindBit(TRefKind::Set));
+    EXPECT_EQ(LastKinds(f->ResultVar.get()), RefKinds({TRefKind::Set, TRefKind::AssignTarget}));
     EXPECT_TRUE(f->HasFlag(TElementFlag::NameAsResult));
 }
 
-TEST_F(RegistratorTest, PredefinedElementsGetReferencesOnlyThroughRegisterRead) {
+TEST_F(RegistratorTest, PredefinedElementsGetNoReferenceFromUsesAndWrites) {
     TPascalVariable *p = Var("Pre", 1, 25);
     p->SetPredefined(true);
     Registrator->RegisterUse(At(3), p, "Pre", nullptr, 0);
     Registrator->RegisterWrite(At(3), p, "Pre", 0);
     EXPECT_EQ(RefCount(p), 0);
-    Registrator->RegisterRead(At(3), p, true, true);
-    EXPECT_EQ(LastKinds(p), RefKinds({TRefKind::Read, TRefKind::AsmCode, TRefKind::SafeRead}));
+    TPascalVariable *v = Var("V");
+    Registrator->RegisterRead(At(3), v, true, true);
+    EXPECT_EQ(LastKinds(v), RefKinds({TRefKind::Read, TRefKind::AsmCode, TRefKind::SafeRead}));
 }
 
 TEST_F(RegistratorTest, AFieldSetInAWithBodyGivesItsClassAnImplicitRead) {
@@ -112,10 +121,10 @@ TEST_F(RegistratorTest, AFieldSetInAWithBodyGivesItsClassAnImplicitRead) {
     field->Owner = cls;
     Context->PushCodeType(MinorCode::WithBody);
     Registrator->RegisterWrite(At(7), field, "Count", 0);
-    EXPECT_EQ(LastKinds(field), RefKindBit(TRefKind::Set));
+    EXPECT_EQ(LastKinds(field), RefKinds({TRefKind::Set, TRefKind::AssignTarget}));
     EXPECT_EQ(LastKinds(cls), RefKinds({TRefKind::Read, TRefKind::Implicit, TRefKind::AlsoMemberAccess}));
     Registrator->RegisterUse(At(7), field, "Count", nullptr, 0);
-    EXPECT_EQ(RefCount(cls), 1); // one implied read per place
+    EXPECT_EQ(RefCount(cls), 1);                                       // one implied read per place
     EXPECT_EQ(As<TAbsBaseElement>(cls)->Refs->GetItem(0).Tag2, field); // the member that followed it
 }
 

@@ -13,7 +13,7 @@ namespace {
 class FinderTest : public testing::ModuleParserTest {
 protected:
     void SetUp() override {
-        ModuleMachineryTest::SetUp();
+        ModuleParserTest::SetUp();
         Finder->SetFindMember([this](TPascalType *type, std::int32_t nameId, TAbsElement *,
                                      const std::vector<TModIndex> &, bool, int, bool) -> TAbsElement * {
             for (TAbsBaseElement *m : Members[type])
