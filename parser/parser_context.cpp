@@ -19,11 +19,6 @@ bool IsArrayTyped(const TAbsElement *e) noexcept {
     return kind == ktArrayDyn || kind == ktArrayStat;
 }
 
-bool IsFunctionElement(const TAbsElement *e) noexcept {
-    return IsExactly<TPascalFunction>(e) || IsExactly<TPascalStrucFunction>(e) ||
-           IsExactly<TPascalOperator>(e);
-}
-
 // A is in the ancestor (owner) chain of B.
 bool IsAncestorType(const TAbsElement *a, const TAbsElement *b) noexcept {
     if (!a) return false;

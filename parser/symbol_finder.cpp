@@ -4,7 +4,10 @@
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
+#include "model/element_queries.h"
 #include "parser/parser_context.h"
+#include "parser/reference_registrator.h"
 #include "parser/statement_buf.h"
 
 namespace tav {
@@ -43,7 +46,12 @@ bool IsDot(TToken kind) noexcept {
 TSymbolFinder::TSymbolFinder(TPContext &context, TRefRegistrator *registrator,
                              std::span<TAbsElement *const> predefined,
                              TInterfaceElementsOf interfaceElementsOf)
-    : FContext(context), FRegistrator(registrator), FSymbols(predefined, std::move(interfaceElementsOf)) {}
+    : FContext(context), FRegistrator(registrator), FSymbols(predefined, std::move(interfaceElementsOf)),
+      FFindMember([](TPascalType *type, std::int32_t nameId, TAbsElement *context,
+                     const std::vector<TModIndex> &modules, bool searchHelpers, int argCount,
+                     bool membersFirst) -> TAbsElement * {
+          return type->FindMember(nameId, context, &modules, searchHelpers, argCount, membersFirst);
+      }) {}
 
 void TSymbolFinder::AddUsedUnits(const TStringList &units) {
     FSymbols.AddUnits(units);
@@ -86,6 +94,11 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
     isSelf = false;
     TAbsElement *result = nullptr;
     auto finish = [&]() -> TAbsElement * {
+        // A method of an interface stands for the method of the one class that implements it.
+        if (IsStructMethod(result) && IsInterfaceTyped(As<TAbsBaseElement>(result)->Owner)) {
+            TAbsSubprog *implementing = nullptr;
+            if (FindImplementingMethod(result, implementing) && implementing) result = implementing;
+        }
         if (!result && SameTextAscii(FContext.PendingName, "string") && AnalysisGlobals)
             result = AnalysisGlobals->TargetCode >= 15 ? FContext.UnicodeStringType : FContext.AnsiStringType;
         return result;
@@ -165,7 +178,22 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
     }
     if (cls && FContext.InCodeType(MinorCode::Inherited)) cls = As<TPascalType>(cls->Owner);
     if (!cls) return finish();
-    if (TAbsElement *m = FindMember(cls, nameId, outer, MemberArgCount(), MembersBeforeHelpers())) result = m;
+    TAbsElement *m = FindMember(cls, nameId, outer, MemberArgCount(), MembersBeforeHelpers());
+    if (!m) return finish();
+    auto *sub = As<TAbsSubprog>(m);
+    if (sub && HasDirective(m->Directives, TDirective::Overload)) {
+        // The first of the member and its further overloads that accepts the arguments that follow.
+        const int n = FContext.Buffer ? FContext.Buffer->CountArguments() : 0;
+        int guard = 0;
+        for (TAbsSubprog *candidate = sub; candidate && guard < 10000;
+             candidate = candidate->Overloads, ++guard)
+            if (candidate->AcceptsArgCount(n)) {
+                result = candidate;
+                break;
+            }
+    } else {
+        result = m;
+    }
     return finish();
 }
 
@@ -180,7 +208,7 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
     }
     if (TAbsElement *m = FindMember(t, nameId, outer, MemberArgCount(), MembersBeforeHelpers())) {
         stop = true;
-        return m;
+        return MemberOrInstance(m, t, withStack);
     }
     // A generic method called with explicit type arguments is found under "name<N>".
     int count = 0;
@@ -192,6 +220,60 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
             return FindInType(genericId, outer, type, withStack, stop);
     }
     return nullptr;
+}
+
+TAbsElement *TSymbolFinder::MemberOrInstance(TAbsElement *m, TPascalType *t, const TWithStack *withStack) {
+    const auto *member = As<TAbsBaseElement>(m);
+    if (IsExactly<TPascalType>(m) || (member && member->IsNestedConstant()) ||
+        (IsA<TPascalField>(m) && m->HasFlag(TElementFlag::ClassVar)) || IsA<TAbsSubprog>(m) ||
+        IsExactly<TPascalConstant>(m) || FContext.InPropertySpecifier())
+        return m;
+    const bool isField = IsExactly<TPascalField>(m), isProperty = IsExactly<TPascalProperty>(m);
+    // Reached through an instance whose type is this structured type: the instance's own field or property.
+    auto *v = As<TAbsPascalVariable>(FContext.CurrentElement);
+    if (IsStructuredTyped(t) || IsStructuredKind(t->PasTypeKind)) {
+        const auto *vt = v ? As<TAbsTypedElement>(v->PasType) : nullptr;
+        if (v && (v->PasType == t || v->BaseType == t || (vt && vt->BaseType == t))) {
+            if (isField)
+                return IsA<TPascalField>(v) ? m : FieldInstanceFor(static_cast<TPascalField *>(m), v);
+            if (isProperty)
+                return IsExactly<TPascalProperty>(v)
+                           ? m
+                           : PropertyInstanceFor(static_cast<TPascalProperty *>(m), v);
+            return m;
+        }
+    }
+    if (!withStack || withStack->Count() == 0) return m;
+    TAbsElement *result = nullptr;
+    for (int i = 0; i < withStack->Count(); ++i) {
+        TAbsElement *x = withStack->GetFlag(i) ? withStack->GetType(i) : withStack->GetElement(i);
+        if (auto *xv = As<TAbsPascalVariable>(x); xv && (isField || isProperty)) {
+            const auto *xb = As<TAbsBaseElement>(xv);
+            const auto *bottom = xb ? xv->GetBottomType() : nullptr;
+            if (bottom && bottom == member->Owner)
+                return isField ? FieldInstanceFor(static_cast<TPascalField *>(m), xv)
+                               : PropertyInstanceFor(static_cast<TPascalProperty *>(m), xv);
+            result = m;
+        } else if (IsExactly<TPascalType>(x) && isField && member->Owner == x) {
+            auto *ev = As<TAbsPascalVariable>(withStack->GetElement(i));
+            return ev ? FieldInstanceFor(static_cast<TPascalField *>(m), ev) : m;
+        }
+    }
+    return result;
+}
+
+TAbsElement *TSymbolFinder::FieldInstanceFor(TPascalField *field, TAbsPascalVariable *variable) {
+    TPascalFieldInstance *instance = GetFieldInstance(field, variable);
+    if (instance && FRegistrator) FRegistrator->NoteSourceRef(instance, FContext.ParserLocation());
+    return instance;
+}
+
+TAbsElement *TSymbolFinder::PropertyInstanceFor(TPascalProperty *prop, TAbsPascalVariable *variable) {
+    TPascalPropertyInstance *instance = CreatePropertyInstance(prop, variable);
+    if (!instance) return nullptr;
+    if (FRegistrator) FRegistrator->NoteSourceRef(instance, FContext.ParserLocation());
+    if (TIdList *list = IdList(ilPropertyInstances)) list->Add(instance);
+    return instance;
 }
 
 TAbsElement *TSymbolFinder::FindInWith(std::int32_t nameId, TAbsElement *outer, const TWithStack &withStack,
@@ -263,8 +345,7 @@ void SetResultVariableType(TSymbolFinder &finder, TAbsElement *type) {
     const std::int32_t id = IdentifierIdOf("result");
     auto *result = As<TAbsBaseElement>(id == -1 ? nullptr : finder.FindSymbol(id, isSelf, nullptr));
     if (!result) return;
-    result->PasType = As<TAbsBaseElement>(type);
-    if (auto *typed = As<TAbsTypedElement>(result)) typed->SetPasTypeKind(GetTypeKind(type));
+    result->SetPasType(As<TAbsBaseElement>(type));
 }
 
 } // namespace tav

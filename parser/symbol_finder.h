@@ -18,6 +18,9 @@ namespace tav {
 
 class TAbsElement;
 class TAbsBaseElement;
+class TAbsPascalVariable;
+class TPascalField;
+class TPascalProperty;
 class TPascalType;
 class TPContext;
 class TRefRegistrator;
@@ -82,6 +85,11 @@ public:
 private:
     TAbsElement *FindMember(TPascalType *type, std::int32_t nameId, TAbsElement *outer, int argCount,
                             bool membersBeforeHelpers) const;
+    // The member as the lookup gives it: itself, or the field or property instance of the variable it
+    // was reached through.
+    TAbsElement *MemberOrInstance(TAbsElement *m, TPascalType *t, const TWithStack *withStack);
+    TAbsElement *FieldInstanceFor(TPascalField *field, TAbsPascalVariable *variable);
+    TAbsElement *PropertyInstanceFor(TPascalProperty *prop, TAbsPascalVariable *variable);
     TAbsElement *FindForward(int list, std::string_view name, const TAbsElement *owner) const;
     int MemberArgCount() const;
     bool MembersBeforeHelpers() const;

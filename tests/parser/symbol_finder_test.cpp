@@ -8,24 +8,12 @@
 namespace tav {
 namespace {
 
-// Member lookups here go through a small table of members per type; the lookup itself belongs to the
-// element model.
 class FinderTest : public testing::ModuleParserTest {
 protected:
-    void SetUp() override {
-        ModuleParserTest::SetUp();
-        Finder->SetFindMember([this](TPascalType *type, std::int32_t nameId, TAbsElement *,
-                                     const std::vector<TModIndex> &, bool, int, bool) -> TAbsElement * {
-            for (TAbsBaseElement *m : Members[type])
-                if (m->NameId == nameId) return m;
-            return nullptr;
-        });
-    }
     TLoc At(int line) const { return {Module, line}; }
     TPascalField *FieldOf(TPascalType *type, const char *name) {
         TPascalField *f = NewPascalField(name, At(1), 27, Ord(TElementFlag::Public), false);
-        f->Owner = type;
-        Members[type].push_back(f);
+        f->SetOwner(type);
         return f;
     }
     TAbsElement *Find(const char *name, const TWithStack *with = nullptr) {
@@ -36,8 +24,6 @@ protected:
         Context->SetPendingName(name);
         return Finder->FindSymbol(Id(name), isSelf, with);
     }
-
-    std::map<TPascalType *, std::vector<TAbsBaseElement *>> Members;
 };
 
 TEST_F(FinderTest, StringResolvesByTarget) {
@@ -140,6 +126,53 @@ TEST_F(FinderTest, TheInnerWithWins) {
     TPascalVariable *global = Var("X");
     Finder->AddSymbol(global);
     EXPECT_EQ(Find("X", &with), global);
+}
+
+TEST_F(FinderTest, AFieldReachedThroughAWithVariableIsThatVariablesInstance) {
+    TPascalType *cls = NewPascalType("TFoo", At(1), 27, ktClass);
+    TPascalField *count = FieldOf(cls, "Count");
+    TPascalProperty *items = NewPascalProperty("Items", At(1), 27, Ord(TElementFlag::Public), false);
+    items->SetOwner(cls);
+    TPascalVariable *a = Var("A");
+    a->SetPasType(cls);
+    TWithStack with;
+    with.Push(a, cls, 1, 0, false, At(3));
+    TAbsElement *first = Find("Count", &with);
+    ASSERT_TRUE(IsExactly<TPascalFieldInstance>(first));
+    EXPECT_EQ(static_cast<TPascalFieldInstance *>(first)->StrucField, count);
+    EXPECT_EQ(Find("Count", &with), first); // made once
+    TAbsElement *p1 = Find("Items", &with);
+    ASSERT_TRUE(IsExactly<TPascalPropertyInstance>(p1));
+    EXPECT_NE(Find("Items", &with), p1); // a new one each time
+}
+
+TEST_F(FinderTest, AnOverloadedMethodIsChosenByTheArgumentsThatFollow) {
+    TPascalType *cls = NewPascalType("TFoo", At(1), 27, ktClass);
+    auto method = [&](const char *name, int params) {
+        TPascalStrucProcedure *p = NewPascalStrucProcedure(name, At(2), 27, false, Ord(TElementFlag::Public));
+        p->Directives |= DirectiveBit(TDirective::Overload);
+        for (int i = 0; i < params; ++i) {
+            TPascalParameter *param = NewPascalParameter("P", At(2), 28, Ord(TElementFlag::ValParam));
+            param->SubprogOwner = p;
+            p->Params.push_back(param);
+        }
+        p->SetOwner(cls);
+        return p;
+    };
+    TPascalStrucProcedure *one = method("Show", 1);
+    TPascalStrucProcedure *two = method("Show", 2);
+    one->Overloads = two;
+    TPascalProcedure *global = NewPascalProcedure("Show", At(0), 27);
+    Finder->AddSymbol(global);
+    TPascalStrucProcedure *run = method("Run", 0);
+    Context->PushDeclaration(run);
+    for (auto [text, expected] : {std::pair<const char *, TAbsElement *>{"Show(1)", one},
+                                  {"Show(1, 2)", two},
+                                  {"Show(1, 2, 3)", global}}) {
+        Open(text);
+        FeedThrough("Show");
+        EXPECT_EQ(Find("Show"), expected) << text;
+    }
 }
 
 TEST_F(FinderTest, UnitQualifiedNamesSearchTheModuleLists) {
