@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/code_element.h"
+#include "model/object_handler.h"
 
 namespace tav {
 
@@ -34,7 +35,8 @@ class TPContext;
 class TRefRegistrator;
 class TSymbolFinder;
 
-class TPObjectHandler {
+// The model hands it to generic instantiation as its TObjectHandler.
+class TPObjectHandler : public TObjectHandler {
 public:
     // `isScopedEnumsLine` tells whether scoped enumerations are on at a line of the module.
     TPObjectHandler(TPContext &context, TRefRegistrator &registrator, TSymbolFinder &finder,
@@ -64,9 +66,9 @@ public:
     TJumpLabel *AddLabel(TLoc loc);
     TModule *AddModule(std::string_view name, TLoc loc, std::uint8_t moduleKind);
     // An element of a class given at run time; other classes than the nine it makes raise
-    // "ERROR in AddObject".
+    // "ERROR in AddObject". `extra` is the no-result flag of a structure function.
     TAbsElement *AddObject(TElemClass elementClass, std::string_view name, TLoc loc, std::uint8_t visibility,
-                           bool extra);
+                           bool extra) override;
 
 private:
     bool ClassLevel() const;

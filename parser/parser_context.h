@@ -216,6 +216,10 @@ public:
     void StopRecording() { Recorder.Stop(); }
     void SuspendRecording() { Recorder.Suspend(); }
     void ResumeRecording() noexcept { Recorder.Resume(); }
+    TBaseExpression *RecordedExpression() const noexcept { return Recorder.CurrentExpression; }
+    void ReplaceRecordedElement(TAbsElement *oldElement, TAbsElement *newElement) {
+        Recorder.ReplaceElement(oldElement, newElement);
+    }
 
     // ---- Predicates over the stacks (the model's interface gives the condition and property tests).
     bool InReadSpecifier() const noexcept { return InDeclType(MinorDecl::ReadSpecifier); }
