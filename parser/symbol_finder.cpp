@@ -287,6 +287,37 @@ TAbsElement *TSymbolFinder::FindInWith(std::int32_t nameId, TAbsElement *outer, 
     return nullptr;
 }
 
+TAbsElement *TSymbolFinder::FindNestedType(std::int32_t nameId, TAbsElement *type) const {
+    int guard = 0;
+    for (auto *t = As<TPascalType>(type); t && guard < 1000; t = As<TPascalType>(t->NestedOuter), ++guard)
+        if (TAbsElement *m = FindMember(t, nameId, nullptr, -1, false); IsTypeElement(m)) return m;
+    return nullptr;
+}
+
+TAbsElement *TSymbolFinder::FindMemberInTypeOrAlias(std::int32_t nameId, std::uint8_t kind, TAbsElement *type,
+                                                    int genericCount, bool classLevel) const {
+    auto *t = As<TPascalType>(type);
+    if (!t) return nullptr;
+    if (genericCount != 0) {
+        nameId = IdentifierIdOf(IdentifierText(nameId) + "<" + std::to_string(genericCount) + ">");
+        if (nameId == -1) return nullptr;
+    }
+    if (TAbsElement *m = t->FindMemberOfKind(nameId, kind, classLevel)) return m;
+    if (const TIdList *types = IdList(ilTypes))
+        for (TAbsElement *e : types->Items)
+            if (auto *other = As<TPascalType>(e); other && other != t && other->SharesTypeWith(t))
+                return other->FindMemberOfKind(nameId, kind, classLevel);
+    return nullptr;
+}
+
+TAbsElement *TSymbolFinder::FindSubprogInModule(std::int32_t nameId, std::uint8_t, TModIndex modIndex) {
+    bool isSelf = false;
+    TAbsElement *found = FindSymbol(nameId, isSelf, nullptr);
+    if (!IsA<TAbsSubprog>(found) || found->GetModIdx() != modIndex) return nullptr;
+    if (found->IsImplemented() && !found->HasFlag(TElementFlag::Interfaced_Scope)) return nullptr;
+    return found;
+}
+
 TAbsElement *TSymbolFinder::FindInModule(std::int32_t nameId, TModIndex modIndex) const {
     static constexpr int all[] = {ilConstants, ilTypes, ilVariables, ilFunctions, ilProcedures};
     static constexpr int typesOnly[] = {ilTypes};

@@ -72,6 +72,15 @@ public:
     // The element bound under the instance name of a generic with these arguments.
     TAbsElement *FindGenericInstance(const TAbsElement *baseElement,
                                      const std::vector<TAbsElement *> &args) const;
+    // The type of that name nested in the type or in one of the types enclosing it.
+    TAbsElement *FindNestedType(std::int32_t nameId, TAbsElement *type) const;
+    // The member of that kind in the type (under "name<N>" for N generic parameters), else in the first
+    // other type sharing its type; used to find the declaration of a qualified routine heading.
+    TAbsElement *FindMemberInTypeOrAlias(std::int32_t nameId, std::uint8_t kind, TAbsElement *type,
+                                         int genericCount, bool classLevel) const;
+    // The routine of that name declared in the module, unless it is already implemented and not
+    // declared in an interface section.
+    TAbsElement *FindSubprogInModule(std::int32_t nameId, std::uint8_t kind, TModIndex modIndex);
     // A member of the type (or nil) as the lookup of a qualified name finds it; `stop` tells the caller
     // to take the result as final.
     TAbsElement *FindInType(std::int32_t nameId, TAbsElement *outer, TAbsElement *type,

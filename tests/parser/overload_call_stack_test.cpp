@@ -5,8 +5,8 @@
 #include <clocale>
 #include <string>
 
-#include "model/element_pools.h"
 #include "machinery_fixture.h"
+#include "model/element_pools.h"
 
 namespace tav {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/fake_locator.h"
 #include "machinery_fixture.h"
+#include "model/fake_locator.h"
 
 namespace tav {
 namespace {
@@ -171,7 +171,9 @@ TEST_F(ContextTest, StatementCounter) {
         std::uint64_t Counted;
     };
     const Case cases[] = {
-        {"X := 1;", "X", 0, 0},       {"Foo;", "Foo", 0, 0},          {"Foo Bar;", "Foo", 0, 1},
+        {"X := 1;", "X", 0, 0},
+        {"Foo;", "Foo", 0, 0},
+        {"Foo Bar;", "Foo", 0, 1},
     };
     for (const Case &c : cases) {
         Globals->StatementCount = 0;
@@ -221,6 +223,27 @@ TEST_F(ContextTest, ConstructorAssignmentMarksTheTargetCreated) {
     EXPECT_TRUE(LastRef(obj).Has(TRefKind::Created));
     EXPECT_EQ(LastRef(obj).Tag2, create);
     EXPECT_TRUE(foo->HasFlag(TElementFlag::ClassInstantiated));
+}
+
+TEST_F(ContextTest, CreateAndFreeMarkTheObjectVariable) {
+    TPascalType *foo = NewPascalType("TFoo", At(0), 27, ktClass);
+    TPascalVariable *obj = Var("Obj");
+    obj->SetPasType(foo);
+    TWithStack with;
+    Use(obj, RefKindBit(TRefKind::Set));
+    Context->SetAssignTarget(obj);
+    Context->SetPendingName("Create");
+    Context->NoteCreateOrFree(with);
+    EXPECT_TRUE(LastRef(obj).Has(TRefKind::Created));
+
+    Use(obj);
+    Context->BlockPart = 3;
+    Context->SetPendingName("free");
+    Context->NoteCreateOrFree(with); // no current element, no with subject
+    EXPECT_FALSE(LastRef(obj).Has(TRefKind::Freed));
+    with.Push(obj, foo, 1, 0, false, At(1));
+    Context->NoteCreateOrFree(with);
+    EXPECT_TRUE(LastRef(obj).Has(TRefKind::Freed));
 }
 
 } // namespace

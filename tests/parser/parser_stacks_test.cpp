@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/element_pools.h"
 #include "machinery_fixture.h"
+#include "model/element_pools.h"
 
 namespace tav {
 namespace {

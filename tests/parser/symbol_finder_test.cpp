@@ -175,6 +175,28 @@ TEST_F(FinderTest, AnOverloadedMethodIsChosenByTheArgumentsThatFollow) {
     }
 }
 
+TEST_F(FinderTest, NestedTypesAndRoutinesOfAModule) {
+    TPascalType *outer = NewPascalType("TOuter", At(1), 27, ktClass);
+    TPascalType *inner = NewPascalType("TInner", At(2), 27, ktClass);
+    inner->SetNestedOuter(outer);
+    TPascalType *item = NewPascalType("TItem", At(3), 27, ktRecord);
+    item->SetNestedOuter(outer);
+    EXPECT_EQ(Finder->FindNestedType(item->NameId, inner), item); // found in the enclosing type
+    Context->PushDeclType(MinorDecl::TypeSection);
+    Context->CurrentStructType = inner;
+    EXPECT_EQ(Find("TItem"), item);
+    Context->PopDeclType(MinorDecl::TypeSection);
+
+    TPascalProcedure *done = NewPascalProcedure("Done", At(4), 27);
+    done->SetImplemented(true);
+    TPascalProcedure *open = NewPascalProcedure("Open", At(5), 27);
+    Finder->AddSymbol(done);
+    Finder->AddSymbol(open);
+    EXPECT_EQ(Finder->FindSubprogInModule(open->NameId, 0, Module), open);
+    EXPECT_EQ(Finder->FindSubprogInModule(open->NameId, 0, 3), nullptr);
+    EXPECT_EQ(Finder->FindSubprogInModule(done->NameId, 0, Module), nullptr); // already implemented
+}
+
 TEST_F(FinderTest, UnitQualifiedNamesSearchTheModuleLists) {
     constexpr TModIndex unit = 3;
     TPascalVariable *v = NewPascalVariable("Count", {unit, 1}, 26);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/string_list.h"
-#include "model/element_pools.h"
 #include "machinery_fixture.h"
+#include "model/element_pools.h"
 
 namespace tav {
 namespace {
