@@ -31,6 +31,11 @@ void TPObjectHandler::List(int listIndex, TAbsElement *element) {
     if (AnalysisGlobals) AnalysisGlobals->IdLists[static_cast<std::size_t>(listIndex)]->Add(element);
 }
 
+void TPObjectHandler::Made(TAbsElement *element, TLoc loc, int listIndex) {
+    FRegistrator.NoteSourceRef(element, loc);
+    List(listIndex, element);
+}
+
 void TPObjectHandler::AddInterfaceElement(TAbsElement *element) {
     if (FContext.InterfaceElements) FContext.InterfaceElements->Add(element);
 }
@@ -67,8 +72,7 @@ TPascalConstructor *TPObjectHandler::AddConstructor(std::string_view name, TLoc 
                                                     std::uint8_t visibility) {
     TPascalConstructor *e =
         NewPascalConstructor(name, loc, FContext.DeclarationLevel, ClassLevel(), visibility);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilConstructors, e);
+    Made(e, loc, ilConstructors);
     FContext.PopDeclType(MinorDecl::ClassMember);
     return e;
 }
@@ -76,8 +80,7 @@ TPascalConstructor *TPObjectHandler::AddConstructor(std::string_view name, TLoc 
 TPascalDestructor *TPObjectHandler::AddDestructor(std::string_view name, TLoc loc, std::uint8_t visibility) {
     TPascalDestructor *e =
         NewPascalDestructor(name, loc, FContext.DeclarationLevel, ClassLevel(), visibility);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilDestructors, e);
+    Made(e, loc, ilDestructors);
     FContext.PopDeclType(MinorDecl::ClassMember);
     return e;
 }
@@ -85,23 +88,20 @@ TPascalDestructor *TPObjectHandler::AddDestructor(std::string_view name, TLoc lo
 TPascalField *TPObjectHandler::AddField(TLoc loc, std::string_view name, std::uint8_t visibility,
                                         bool isClassVar) {
     TPascalField *e = NewPascalField(name, loc, FContext.DeclarationLevel, visibility, isClassVar);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilFields, e);
+    Made(e, loc, ilFields);
     return e;
 }
 
 TPascalFunction *TPObjectHandler::AddFunction(std::string_view name, TLoc loc) {
     TPascalFunction *e = NewPascalFunction(name, loc, FContext.DeclarationLevel);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilFunctions, e);
+    Made(e, loc, ilFunctions);
     FFinder.AddSymbol(e);
     return e;
 }
 
 TPascalProcedure *TPObjectHandler::AddProcedure(std::string_view name, TLoc loc) {
     TPascalProcedure *e = NewPascalProcedure(name, loc, FContext.DeclarationLevel);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilProcedures, e);
+    Made(e, loc, ilProcedures);
     FFinder.AddSymbol(e);
     return e;
 }
@@ -110,8 +110,7 @@ TPascalStrucFunction *TPObjectHandler::AddStrucFunction(std::string_view name, T
                                                         std::uint8_t visibility, bool noResult) {
     TPascalStrucFunction *e =
         NewPascalStrucFunction(name, loc, FContext.DeclarationLevel, ClassLevel(), visibility, noResult);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilStrucFunctions, e);
+    Made(e, loc, ilStrucFunctions);
     FContext.PopDeclType(MinorDecl::ClassMember);
     return e;
 }
@@ -120,8 +119,7 @@ TPascalStrucProcedure *TPObjectHandler::AddStrucProcedure(std::string_view name,
                                                           std::uint8_t visibility) {
     TPascalStrucProcedure *e =
         NewPascalStrucProcedure(name, loc, FContext.DeclarationLevel, ClassLevel(), visibility);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilStrucProcedures, e);
+    Made(e, loc, ilStrucProcedures);
     FContext.PopDeclType(MinorDecl::ClassMember);
     return e;
 }
@@ -152,8 +150,7 @@ TPascalOperator *TPObjectHandler::AddOperator(std::string_view name, TLoc loc, s
 
 TPascalProperty *TPObjectHandler::AddProperty(std::string_view name, TLoc loc, std::uint8_t visibility) {
     TPascalProperty *e = NewPascalProperty(name, loc, FContext.DeclarationLevel, visibility, ClassLevel());
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilProperties, e);
+    Made(e, loc, ilProperties);
     FContext.PopDeclType(MinorDecl::ClassMember);
     return e;
 }
@@ -161,8 +158,7 @@ TPascalProperty *TPObjectHandler::AddProperty(std::string_view name, TLoc loc, s
 TPascalType *TPObjectHandler::AddType(std::string_view name, TAbsElement *owner, TLoc loc) {
     const std::uint8_t level = FContext.DeclarationLevel;
     TPascalType *e = NewPascalType(name, loc, level, 0);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilTypes, e);
+    Made(e, loc, ilTypes);
     if (level == DeclLevel::Interfaced && !owner) AddInterfaceElement(e);
     return e;
 }
@@ -176,8 +172,7 @@ TPascalType *TPObjectHandler::AddDirectType(TLoc loc) {
 TPascalVariable *TPObjectHandler::AddVariable(TLoc loc) {
     const std::uint8_t level = FContext.DeclarationLevel;
     TPascalVariable *e = NewPascalVariable(FContext.TokenText, loc, level);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilVariables, e);
+    Made(e, loc, ilVariables);
     FContext.DeclareSymbol(e);
     if (level == DeclLevel::Interfaced) AddInterfaceElement(e);
     return e;
@@ -185,8 +180,7 @@ TPascalVariable *TPObjectHandler::AddVariable(TLoc loc) {
 
 TPascalParameter *TPObjectHandler::AddParameter(TLoc loc, std::uint8_t paramKind) {
     TPascalParameter *e = NewPascalParameter(FContext.TokenText, loc, DeclLevel::Local, paramKind);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilParameters, e);
+    Made(e, loc, ilParameters);
     const std::uint8_t level = FContext.DeclarationLevel;
     if (level != DeclLevel::System && level != DeclLevel::Interfaced) FContext.DeclareSymbol(e);
     return e;
@@ -194,8 +188,7 @@ TPascalParameter *TPObjectHandler::AddParameter(TLoc loc, std::uint8_t paramKind
 
 TJumpLabel *TPObjectHandler::AddLabel(TLoc loc) {
     TJumpLabel *e = NewJumpLabel(FContext.TokenText, loc, FContext.DeclarationLevel);
-    FRegistrator.NoteSourceRef(e, loc);
-    List(ilJumpLabels, e);
+    Made(e, loc, ilJumpLabels);
     FContext.DeclareSymbol(e);
     return e;
 }

@@ -73,6 +73,8 @@ public:
 private:
     bool ClassLevel() const;
     void List(int listIndex, TAbsElement *element);
+    // Notes the new element's source position and lists it.
+    void Made(TAbsElement *element, TLoc loc, int listIndex);
     void AddInterfaceElement(TAbsElement *element);
 
     TPContext &FContext;
