@@ -629,7 +629,7 @@ void TPContext::ElementResolved(TAbsElement *element, TAbsElement *steer) {
     if (steer) PushSteerType(steer, SteerKind::Result);
     PendingName.clear();
     if (element && element != CurrentElement && TokenKind != TToken::toSemicolon &&
-        !(PreviousTokenKind == TToken::toRightPar && CurrentElement && IsExactly<TPascalType>(element)))
+        !(TokenKind == TToken::toRightPar && CurrentElement && IsExactly<TPascalType>(element)))
         SetCurrentElement(element);
     if (Keyword == Kw::In && CodeTypes.Contains(MinorCode::ForVariable)) {
         PopCodeType(MinorCode::ForVariable);

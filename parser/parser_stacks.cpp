@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
 
 namespace tav {
 
@@ -160,11 +161,8 @@ bool TWithStack::Contains(const TAbsElement *element) const noexcept {
 }
 
 TAbsElement *TWithStack::FirstObjectVariable() const noexcept {
-    for (const TEntry &e : FEntries) {
-        if (!IsA<TAbsPascalVariable>(e.Element)) continue;
-        const std::uint8_t kind = GetTypeKind(e.Element);
-        if (kind == ktClass || kind == ktOldObject) return e.Element;
-    }
+    for (const TEntry &e : FEntries)
+        if (IsObjectVariable(e.Element)) return e.Element;
     return nullptr;
 }
 
