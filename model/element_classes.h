@@ -297,6 +297,7 @@ public:
 
 private:
     void AddHelperAt(TPascalType *helper, int depth);
+    bool HasHelpersInChain() const noexcept;
 };
 
 // The predefined TObject and IInterface of the current build (set by NewRootPascalType).

@@ -63,7 +63,7 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
     TAbsBaseElement *found = nullptr;
     if (membersFirst) Members.FindMember(nameId, found, 0, argCount, true, false);
 
-    if (searchHelpers && !found) {
+    if (searchHelpers && !found && HasHelpersInChain()) {
         std::vector<TPascalType *> helpers;
         CollectHelpers(helpers);
         std::vector<TAbsBaseElement *> candidates;
@@ -164,6 +164,16 @@ void TPascalType::AddHelperAt(TPascalType *helper, int depth) {
     for (TPascalType *d : descendants)
         if (!Contains(d->HelpedBy, static_cast<const TPascalType *>(helper)))
             d->AddHelperAt(helper, depth + 1);
+}
+
+// Whether this type or an ancestor has helpers; lookups on types without any allocate nothing.
+bool TPascalType::HasHelpersInChain() const noexcept {
+    const TPascalType *t = this;
+    for (int steps = 0; t && steps < MaxChainLength; ++steps) {
+        if (!t->HelpedBy.empty()) return true;
+        t = As<TPascalType>(t->Owner);
+    }
+    return false;
 }
 
 void TPascalType::CollectHelpers(std::vector<TPascalType *> &list) const {

@@ -40,15 +40,72 @@ protected:
     TPascalType *Integer = nullptr;
 };
 
-TEST_F(Registration, WritingThroughAPointerReadsThePointer) {
-    TPascalVariable *p = Var("P", NewPascalType("PInt", {0, 1}, kGlobal, ktPointer));
-    C.Token = TCtxToken::Caret;
-    p->AddRef({0, 5}, K({TRefKind::Set}), &C);
-    const TRef r = Last(p);
-    EXPECT_TRUE(r.Has(TRefKind::Read));
-    EXPECT_TRUE(r.Has(TRefKind::Dereferenced));
-    EXPECT_FALSE(r.Has(TRefKind::Set));
-    EXPECT_EQ(r.StatSeqNo, 7);
+// Writing through a pointer reads the pointer; writing a member of a record reads the record.
+TEST_F(Registration, ATokenTurnsAWriteIntoARead) {
+    const struct {
+        std::uint8_t kind;
+        TCtxToken token;
+        TRefKind added;
+    } cases[] = {{ktPointer, TCtxToken::Caret, TRefKind::Dereferenced},
+                 {ktRecord, TCtxToken::Dot, TRefKind::AlsoMemberAccess}};
+    for (const auto &c : cases) {
+        TPascalVariable *v = Var("V", NewPascalType("TT", {0, 1}, kGlobal, c.kind));
+        C.Token = c.token;
+        v->AddRef({0, 5}, K({TRefKind::Set}), &C);
+        const TRef r = Last(v);
+        EXPECT_TRUE(r.Has(TRefKind::Read)) << int(c.kind);
+        EXPECT_TRUE(r.Has(c.added)) << int(c.kind);
+        EXPECT_FALSE(r.Has(TRefKind::Set)) << int(c.kind);
+        EXPECT_EQ(r.StatSeqNo, 7);
+    }
+}
+
+TEST_F(Registration, ContextStacksAddTheirKinds) {
+    using Setup = void (*)(testing::TFakeParserContext &);
+    const struct {
+        const char *what;
+        Setup setup;
+        TRefKind expected;
+    } cases[] = {
+        {"loop", [](auto &c) { c.Loop = true; }, TRefKind::InLoop},
+        {"anonymous method", [](auto &c) { c.CodeTypes = {CodeType::AnonymousMethod}; },
+         TRefKind::InAnonMethod},
+        {"case or if", [](auto &c) { c.Conditional = true; }, TRefKind::InCondCode},
+        {"until", [](auto &c) { c.CodeTypes = {CodeType::UntilCondition}; }, TRefKind::RepeatCond},
+        {"while", [](auto &c) { c.CodeTypes = {CodeType::WhileCondition}; }, TRefKind::WhileCond},
+        {"property", [](auto &c) { c.DeclTypes = {9}; }, TRefKind::PropDeclaration},
+        {"after @", [](auto &c) { c.CodeTypes = {CodeType::AfterAt}; }, TRefKind::SafeRead},
+        {"for from", [](auto &c) { c.CodeTypes = {CodeType::ForInitFrom}; }, TRefKind::ForInit1},
+        {"for to", [](auto &c) { c.CodeTypes = {CodeType::ForInitTo}; }, TRefKind::ForInit2},
+        {"except", [](auto &c) { c.CodeTypes = {CodeType::ExceptBlock}; }, TRefKind::InExcept},
+        {"brackets", [](auto &c) { c.Token = TCtxToken::RightBrack; }, TRefKind::InBrackets},
+        {"array element", [](auto &c) { c.Token = TCtxToken::LeftBrack; }, TRefKind::ElementFollows},
+        {"boolean", [](auto &c) { c.NextBoolean = true; }, TRefKind::Bool},
+        {"else", [](auto &c) { c.ElseBranch = true; }, TRefKind::InIfElse},
+    };
+    for (const auto &c : cases) {
+        testing::TFakeParserContext context;
+        c.setup(context);
+        TPascalVariable *v = Var("V", Integer);
+        v->AddRef({0, 3}, K({TRefKind::Read}), &context);
+        EXPECT_TRUE(Last(v).Has(c.expected)) << c.what;
+    }
+}
+
+TEST_F(Registration, MemberOfTheOwnTypeReachedThroughAnotherObject) {
+    TPascalType *cls = NewPascalType("TNode", {0, 1}, kInterfaced, ktClass);
+    TPascalField *next = NewPascalField("Next", {0, 2}, kInterfaced, kPublic, false);
+    next->SetOwner(cls);
+    TPascalStrucProcedure *method = NewPascalStrucProcedure("Walk", {0, 3}, kInterfaced, false, kPublic);
+    method->SetOwner(cls);
+    C.Declaration = method;
+    C.SteerType = true;
+    C.Prev = Var("Other", cls, 4);
+    next->AddRef({0, 9}, K({TRefKind::Read}), &C);
+    EXPECT_TRUE(Last(next).Has(TRefKind::NotSelf));
+    C.Prev = NewPascalParameter("Self", {0, 3}, kLocal, 46);
+    next->AddRef({0, 10}, K({TRefKind::Read}), &C);
+    EXPECT_FALSE(Last(next).Has(TRefKind::NotSelf));
 }
 
 TEST_F(Registration, ComparingAnObjectReferenceIsASafeRead) {
@@ -186,17 +243,6 @@ TEST_F(Registration, EnumValueCountsInInterfaceThroughItsType) {
 }
 
 // ---- Variables, fields, properties and their instances
-
-TEST_F(Registration, MemberAccessReadsTheVariable) {
-    TPascalType *rec = NewPascalType("TCustomer", {0, 1}, kInterfaced, ktRecord);
-    TPascalVariable *customer = Var("Customer", rec);
-    C.Token = TCtxToken::Dot;
-    customer->AddRef({0, 5}, K({TRefKind::Set}), &C);
-    const TRef r = Last(customer);
-    EXPECT_TRUE(r.Has(TRefKind::Read));
-    EXPECT_TRUE(r.Has(TRefKind::AlsoMemberAccess));
-    EXPECT_FALSE(r.Has(TRefKind::Set));
-}
 
 TEST_F(Registration, WholeRecordWriteWritesItsFieldInstances) {
     TPascalType *rec = NewPascalType("TCustomer", {0, 1}, kInterfaced, ktRecord);

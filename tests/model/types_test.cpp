@@ -241,6 +241,46 @@ TEST_F(Types, CyclicAncestorChainsEnd) {
     EXPECT_EQ(found, m);
 }
 
+TEST_F(Types, ConstructorsOperatorsInterfacesAndInheritedMembers) {
+    TPascalType *base = NewPascalType("TBase", {0, 1}, kInterfaced, ktClass);
+    TPascalType *cls = NewPascalType("TFoo", {0, 2}, kInterfaced, ktClass);
+    cls->SetOwner(base);
+    TPascalConstructor *create0 = NewPascalConstructor("Create", {0, 3}, kInterfaced, false, kPublic);
+    create0->SetOwner(cls);
+    TPascalConstructor *create1 = NewPascalConstructor("Create", {0, 4}, kInterfaced, false, kPublic);
+    create1->Params.push_back(NewPascalParameter("A", {0, 4}, kLocal, 46));
+    create1->SetOwner(cls);
+    EXPECT_EQ(cls->FindConstructorForArgs(0), create0);
+    EXPECT_EQ(cls->FindConstructorForArgs(1), create1);
+    EXPECT_EQ(cls->FindConstructorForArgs(2), nullptr);
+    EXPECT_EQ(cls->FindMemberOfKind(Id("create"), ikConstructor, false), create1);
+    EXPECT_EQ(cls->FindMemberOfKind(Id("create"), ikFunction, false), nullptr);
+
+    TPascalType *rec = NewPascalType("TVec", {0, 5}, kInterfaced, ktRecord);
+    NewPascalOperator("Add", {0, 6}, kInterfaced, kPublic)->SetOwner(rec);
+    EXPECT_TRUE(rec->HasOperatorNamed(Id("add")));
+    EXPECT_FALSE(rec->HasOperatorNamed(Id("subtract")));
+
+    TPascalType *intf = NewPascalType("IRun", {0, 7}, kInterfaced, ktInterface);
+    Method("Run", intf, {0, 8});
+    cls->AddInterface(intf);
+    EXPECT_TRUE(cls->ImplementsInterface(intf));
+    EXPECT_TRUE(cls->InterfacesHaveMember(Id("run")));
+    EXPECT_FALSE(cls->InterfacesHaveMember(Id("stop")));
+
+    auto *baseRun = Method("Run", base, {0, 9});
+    auto *run = Method("Run", cls, {0, 10});
+    EXPECT_EQ(FindInheritedMember(run), baseRun);
+    EXPECT_EQ(FindInheritedMember(baseRun), nullptr);
+
+    WellKnownIds.TForm = Id("tform");
+    TPascalType *form = NewPascalType("TForm", {1, 5}, kSystem, ktClass);
+    base->SetOwner(form);
+    EXPECT_TRUE(cls->IsFormClassByMembers());
+    EXPECT_FALSE(rec->IsFormClassByMembers());
+    WellKnownIds = {};
+}
+
 TEST_F(Types, DumpOfAPlainType) {
     testing::TFakeLocator locator({"Main", "System"});
     TPascalType *t = NewPascalType("TRec", {0, 1}, kInterfaced, ktRecord);
