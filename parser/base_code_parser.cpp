@@ -32,8 +32,8 @@ std::string Unaliased(std::string name) {
 
 } // namespace
 
-TBaseCodeParser::TBaseCodeParser(std::string moduleName, TUsesClause &interfaceUses,
-                                 TUsesClause &implementationUses)
+TBaseCodeParser::TBaseCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
+                                 const TUsesClause &implementationUses)
     : TAbstractParser(std::move(moduleName)), FInterfaceUses(interfaceUses),
       FImplementationUses(implementationUses) {}
 
@@ -71,7 +71,7 @@ void TBaseCodeParser::ScanUses(IByteSource &source, bool interfacePart, bool isP
         FInterfaceUses.Names.AddObject("System", IntToListObject(-1));
         FInterfaceUses.Lines.AddObject("-1", IntToListObject(-1));
         FInterfaceUses.UsesNames.Add("System");
-        FInterfaceUses.Usage.Add(0);
+        FInterfaceUses.Usage.push_back(IntToListObject(0));
         ++InterfaceUsesCount;
     } else {
         FindImplementation();
@@ -111,7 +111,7 @@ bool TBaseCodeParser::ReadUsesEntry(bool isContains) {
     if (name.find('.') != std::string::npos && CurrentTarget() < 7) Error(15);
     name = Unaliased(std::move(name));
     const TParserToken &t = Token();
-    TUsesClause *clause;
+    const TUsesClause *clause;
     if (Part == 1 || Part == InterfacePartNo)
         clause = &FInterfaceUses;
     else if (Part == ImplementationPartNo)
@@ -121,7 +121,7 @@ bool TBaseCodeParser::ReadUsesEntry(bool isContains) {
     clause->Names.AddObject(name, IntToListObject(-1));
     clause->Lines.AddObject(std::to_string(t.Line), IntToListObject(-1));
     clause->UsesNames.Add(name);
-    clause->Usage.Add(isContains ? 1 : 0);
+    clause->Usage.push_back(IntToListObject(isContains ? 1 : 0));
     if (clause == &FInterfaceUses) ++InterfaceUsesCount;
     NextToken();
     if (SameTextAscii(name, ModuleName()) && t.Keyword != Kw::In) Error(16);
@@ -141,7 +141,7 @@ bool TBaseCodeParser::ReadUsesEntry(bool isContains) {
     Error(23);
 }
 
-void TBaseCodeParser::MapUses(TUsesClause &clause, const TModuleIndexLookup &lookup) {
+void TBaseCodeParser::MapUses(const TUsesClause &clause, const TModuleIndexLookup &lookup) {
     if (!lookup) return;
     for (int i = 0; i < clause.Names.GetCount(); ++i) {
         const int index = lookup(clause.Names.Get(i));

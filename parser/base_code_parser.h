@@ -8,24 +8,24 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/dyn_arrays.h"
 #include "foundation/string_list.h"
 #include "parser/abstract_parser.h"
 
 namespace tav {
 
-// The uses clause of one part of a module; the source module owns one for its interface (or main part)
-// and one for its implementation.
+// The uses lists of one part of a module (its interface or main part, or its implementation); the
+// source module owns them, the parser fills them.
 struct TUsesClause {
     // The unit names; each entry's object is the module index of the unit (-1 until it is loaded).
-    TStringList Names;
+    TStringList &Names;
     // The 0-based line of each entry's last name token as text ("-1" for the implicit System); objects
     // as for Names.
-    TStringList Lines;
+    TStringList &Lines;
     // The unit names once more, in the same order.
-    TStringList UsesNames;
-    // Per entry: 1 for an entry of a contains clause, 0 otherwise (later passes mark used entries).
-    TDynIntegerArray Usage{32, 32};
+    TStringList &UsesNames;
+    // Per entry: 1 for an entry of a contains clause, 0 otherwise (later passes mark used entries); the
+    // values are stored as list objects (IntToListObject).
+    std::vector<TListObject> &Usage;
 };
 
 // A unit named with "in 'file'" by a uses or contains clause.
@@ -39,7 +39,8 @@ using TModuleIndexLookup = std::function<int(std::string_view name)>;
 
 class TBaseCodeParser : public TAbstractParser {
 public:
-    TBaseCodeParser(std::string moduleName, TUsesClause &interfaceUses, TUsesClause &implementationUses);
+    TBaseCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
+                    const TUsesClause &implementationUses);
 
     // The heading and uses pre-pass over a module text: the first uses (or, for a package, contains)
     // clause of the interface part or of the implementation part.
@@ -85,10 +86,10 @@ protected:
 
 private:
     void ReportParsedLines();
-    static void MapUses(TUsesClause &clause, const TModuleIndexLookup &lookup);
+    static void MapUses(const TUsesClause &clause, const TModuleIndexLookup &lookup);
 
-    TUsesClause &FInterfaceUses;
-    TUsesClause &FImplementationUses;
+    TUsesClause FInterfaceUses;
+    TUsesClause FImplementationUses;
     std::int32_t FLastReportedLine = 0;
 };
 

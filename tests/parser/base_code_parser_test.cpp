@@ -36,24 +36,30 @@ std::string Joined(const TStringList &list) {
     return out;
 }
 
+// The uses lists of one part, as a source module holds them.
+struct TUsesLists {
+    TStringList Names, Lines, UsesNames;
+    std::vector<TListObject> Usage;
+    TUsesClause Clause() { return {Names, Lines, UsesNames, Usage}; }
+    std::string UsageText() const {
+        std::string out;
+        for (TListObject o : Usage)
+            out += std::to_string(ListObjectToInt(o));
+        return out;
+    }
+};
+
 class BaseCodeParserTest : public testing::ParserTest {
 protected:
     TOutlineParser &Parser(const std::string &module, int target = 20) {
         SetTarget(target);
-        Intf = std::make_unique<TUsesClause>();
-        Impl = std::make_unique<TUsesClause>();
-        P = std::make_unique<TOutlineParser>(module, *Intf, *Impl);
+        P.reset();
+        Intf = std::make_unique<TUsesLists>();
+        Impl = std::make_unique<TUsesLists>();
+        P = std::make_unique<TOutlineParser>(module, Intf->Clause(), Impl->Clause());
         return *P;
     }
-    // The error text of the interface scan (or the implementation scan) of a text.
-    std::string ScanError(const std::string &text, int target = 20, bool interfacePart = true,
-                          bool isProgram = false, bool isPackage = false) {
-        TOutlineParser &p = Parser("U", target);
-        return RaisedText<EOwnHandledError>(
-            [&] { p.ScanUses(Source("U", text), interfacePart, isProgram, isPackage); });
-    }
-
-    std::unique_ptr<TUsesClause> Intf, Impl;
+    std::unique_ptr<TUsesLists> Intf, Impl;
     std::unique_ptr<TOutlineParser> P;
 };
 
@@ -93,7 +99,7 @@ TEST_F(BaseCodeParserTest, HeadingsAndClauses) {
     pk.ScanUses(Source("Pk", "package Pk; requires rtl, vcl; contains A, B in 'b.pas';"), true, false, true);
     EXPECT_TRUE(pk.IsPackage);
     EXPECT_EQ(Joined(Intf->Names), "System,A,B");
-    EXPECT_EQ(Intf->Usage.GetAsText(), "[0,1,1]");
+    EXPECT_EQ(Intf->UsageText(), "011");
 
     TOutlineParser &dotted = Parser("Abc.Tools", 7);
     dotted.ScanUses(Source("Abc.Tools", "unit Abc.Tools; interface"), true, false, false);

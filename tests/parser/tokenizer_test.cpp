@@ -286,3 +286,56 @@ TEST(TextSources, LineSourceReaderGivesEveryLineWithCrLfInAnyChunkSize) {
 
 } // namespace
 } // namespace tav
+
+namespace tav {
+namespace {
+
+// Broken and binary input: random UTF-8 text, random runs of the bytes that open and close tokens, and
+// random bytes (no NUL) that are not UTF-8, in short lines. Every tokenizer comes to the end; the display
+// texts give back any UTF-8 input.
+TEST(Tokenizer, RandomInputEndsCleanly) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const std::string special = "'{}()*#$/.\r\n-+0123456789Ee";
+    for (int round = 0; round < 12; ++round) {
+        const int kind = round % 3; // 0 UTF-8 text, 1 token bytes, 2 binary
+        std::string input;
+        while (input.size() < 150000) {
+            const unsigned r = next();
+            if (kind == 0 && r % 4 == 0)
+                AppendUtf8(input, 0x80 + r % 0xD000);
+            else if (kind == 0)
+                input += static_cast<char>(1 + r % 127);
+            else if (kind == 1)
+                input += special[r % special.size()];
+            else
+                input += static_cast<char>(1 + r % 255);
+            if (r % 61 == 0) input += "\r\n";
+        }
+        for (int target : {0, 20, 120}) {
+            for (Flavour f : {Flavour::Ansi, Flavour::Utf8, Flavour::Display}) {
+                auto tokenizer = MakeTokenizer(f, target);
+                TMemoryByteSource source(input);
+                tokenizer->Reset(source);
+                std::string joined, text;
+                TToken token;
+                TKeywordCode keyword;
+                std::size_t count = 0;
+                do {
+                    tokenizer->NextToken(token, keyword, text);
+                    joined += text;
+                } while (token != TToken::toEndOfFile && ++count <= input.size());
+                EXPECT_EQ(token, TToken::toEndOfFile) << "round " << round << " target " << target;
+                if (f == Flavour::Display && kind != 2) {
+                    EXPECT_TRUE(joined == input) << "round " << round << " target " << target;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tav
