@@ -5,6 +5,8 @@
 // index is the caller's obligation.
 #pragma once
 
+#include <type_traits>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -39,9 +41,11 @@ public:
         : FDelta(Delta < 1 ? 1 : Delta), FInitialCapacity(InitialCapacity < 0 ? 0 : InitialCapacity),
           FOwnsObjects(OwnsObjects), FItems(static_cast<std::size_t>(FInitialCapacity)) {}
     ~TDynPointerArray() {
-        if (FOwnsObjects)
-            for (int i = FCount - 1; i >= 0; --i)
-                delete FItems[static_cast<std::size_t>(i)];
+        if constexpr (!std::is_void_v<T>) {
+            if (FOwnsObjects)
+                for (int i = FCount - 1; i >= 0; --i)
+                    delete FItems[static_cast<std::size_t>(i)];
+        }
     }
     TDynPointerArray(const TDynPointerArray &) = delete;
     TDynPointerArray &operator=(const TDynPointerArray &) = delete;
