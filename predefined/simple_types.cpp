@@ -183,6 +183,9 @@ void ResetPredefinedPointers() {
     s.Types = {};
     s.SelfVariable = nullptr;
     PredefinedSimpleTypes = {};
+    // The model's default ancestors are this build's root types: none until the table adds them.
+    RootObjectType = nullptr;
+    RootInterfaceType = nullptr;
 }
 
 void AddPredefinedTypesForTarget() {
