@@ -24,6 +24,7 @@ protected:
         Context = std::make_unique<TAnalysisGlobals>();
         AnalysisGlobals = Context.get();
         Context->TargetCode = static_cast<std::uint8_t>(target);
+        Predefined().ElementRegistry.Clear(); // what the rebuild does first
     }
     void Rebuild(int target) {
         NewContext(target);
