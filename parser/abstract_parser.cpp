@@ -1,0 +1,171 @@
+#include "parser/abstract_parser.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/exceptions.h"
+#include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "model/element_names.h"
+#include "model/source_locator.h"
+#include "parser/keywords.h"
+#include "project/target_codes.h"
+
+namespace tav {
+
+namespace {
+
+std::uint8_t CurrentTarget() noexcept {
+    return AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
+}
+
+} // namespace
+
+TAbstractParser::TAbstractParser(std::string moduleName)
+    : FModuleName(std::move(moduleName)), FTokenizer(CreateTokenizer()),
+      FStatementBuf(std::make_unique<TStatementBuf>(*FTokenizer)) {}
+
+TAbstractParser::~TAbstractParser() = default;
+
+std::string TAbstractParser::TLocatorPlaces::GetSourceName(int line) const {
+    return CurrentSourceLocator()->SourceName({FParser.ModIndex, line});
+}
+
+int TAbstractParser::TLocatorPlaces::GetRow(int line) const {
+    return LocRow({FParser.ModIndex, line});
+}
+
+void TAbstractParser::StartModule(IByteSource &source) {
+    FTokenizer->Reset(source);
+    FTokenizer->SourceName = FModuleName;
+    FTokenizer->SetLinePlaces(CurrentSourceLocator() != nullptr ? &FPlaces : nullptr);
+    FStatementBuf->Clear();
+}
+
+void TAbstractParser::NextToken() {
+    std::swap(FToken.PreviousText, FToken.Text);
+    LoadToken(FStatementBuf->ReadToken());
+    if (FToken.Kind == TToken::toSymbol && FToken.Keyword == 0) FToken.LastIdentLoc = Location();
+    TokenRead();
+}
+
+void TAbstractParser::ReadCurrentToken() {
+    LoadToken(FStatementBuf->CurrentToken());
+}
+
+void TAbstractParser::LoadToken(const TBufToken &t) {
+    FToken.Text = t.Text;
+    FToken.Line = t.Line;
+    FToken.Kind = t.Kind;
+    FToken.Keyword = t.Keyword;
+    if (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword)) {
+        AsciiLowerInto(t.Text, FLowerText);
+        FToken.IdentId = AnalysisGlobals->Identifiers->Add(FLowerText);
+    } else {
+        FToken.IdentId = -1;
+    }
+}
+
+TLoc TAbstractParser::Location() const noexcept {
+    // At the end of the text the tokenizer stands on the line after the last one; an empty text has
+    // no line before it.
+    const std::int32_t line = FToken.Kind == TToken::toEndOfFile ? std::max(FToken.Line - 1, 0) : FToken.Line;
+    return {ModIndex, line};
+}
+
+std::string TAbstractParser::ReadQualifiedName() {
+    std::string name;
+    for (;;) {
+        NextToken();
+        if (name.empty() && (FToken.Kind == TToken::toPlus || FToken.Kind == TToken::toMinus)) {
+            name += FToken.Text;
+            NextToken();
+        }
+        name += FToken.Text;
+        if (FStatementBuf->PeekNext().Kind != TToken::toDot) return name;
+        NextToken();
+        name += '.';
+    }
+}
+
+std::string TAbstractParser::ReadGroup(TToken open, TToken close, int unclosedError) {
+    std::string text(TTokenKindText(open));
+    NextToken();
+    int depth = 1;
+    while (FToken.Kind != TToken::toEndOfFile) {
+        text += FToken.Text;
+        if (FToken.Kind == open) {
+            ++depth;
+        } else if (FToken.Kind == close) {
+            if (depth == 1) return text;
+            --depth;
+        }
+        NextToken();
+    }
+    Error(unclosedError);
+}
+
+std::string TAbstractParser::ReadBracketed() {
+    return ReadGroup(TToken::toLeftBrack, TToken::toRightBrack, 1);
+}
+
+std::string TAbstractParser::ReadParenthesized() {
+    return ReadGroup(TToken::toLeftPar, TToken::toRightPar, 2);
+}
+
+void TAbstractParser::ExpectKeyword(TKeywordCode code) {
+    NextToken();
+    if (FToken.Keyword != code) Error(3);
+}
+
+void TAbstractParser::ExpectSemicolon() {
+    NextToken();
+    if (FToken.Kind != TToken::toSemicolon) Error(6);
+}
+
+void TAbstractParser::ExpectKind(TToken kind) {
+    NextToken();
+    if (FToken.Kind != kind) Error(7);
+}
+
+void TAbstractParser::ExpectIdentifier() {
+    NextToken();
+    if (FToken.Kind != TToken::toSymbol) Error(9);
+    if (HasNoIdentifierId(FToken.Keyword)) Error(8);
+}
+
+void TAbstractParser::ReadOptionalSemicolon() {
+    NextToken();
+    FToken.Advance = FToken.Kind == TToken::toSemicolon;
+}
+
+void TAbstractParser::CheckMinTarget(std::uint8_t minTarget) {
+    if (CurrentTarget() < minTarget) Error(4);
+}
+
+void TAbstractParser::CheckTargetSet(const TTargetSet &targets) {
+    const std::uint8_t target = CurrentTarget();
+    if (target >= targets.size() || !targets.test(target)) Error(5);
+}
+
+void TAbstractParser::Error(int code) {
+    throw EOwnHandledError(ErrorMessage(code));
+}
+
+std::string TAbstractParser::ErrorMessage(int code) const {
+    if (code == 12)
+        return "Error loading module " + FModuleName + ".\r\nCheck that the file format is ANSI or UTF8.";
+    const TLoc loc = Location();
+    const ISourceLocator *locator = CurrentSourceLocator();
+    const std::string sourceName = locator ? locator->SourceName(loc) : "???";
+    return "Syntax error type #" + std::to_string(code) + " (" + FToken.Text + ") at " + sourceName +
+           " row " + std::to_string(LocRow(loc)) + "\r\n\r\nFormat: " + FileFormat +
+           "\r\nCompiler: " + TargetCodeName(CurrentTarget()) +
+           "\r\nToken: " + std::string(TTokenKindText(FToken.Kind)) + "\r\n\r\n" + SourceContextText(loc);
+}
+
+void TAbstractParser::FreeStatementBuf() noexcept {
+    FStatementBuf.reset();
+}
+
+} // namespace tav

@@ -1,0 +1,116 @@
+// The base of every parser: it owns the tokenizer and the statement buffer, advances token by token
+// (giving identifiers their identifier id), reads qualified and bracketed groups, checks expected tokens
+// and targets, and raises syntax errors with their complete text.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/locations.h"
+#include "parser/statement_buf.h"
+#include "parser/text_source.h"
+#include "parser/tokenizer.h"
+#include "parser/tokens.h"
+
+namespace tav {
+
+// A set of target codes.
+using TTargetSet = std::bitset<128>;
+
+// The current token as the parser sees it.
+struct TParserToken {
+    std::string Text;
+    std::string PreviousText;
+    std::int32_t Line = 0;
+    TToken Kind = TToken::toNone;
+    TKeywordCode Keyword = 0;
+    int IdentId = -1; // -1 for a reserved word other than as, in, is and on, and for non-symbols
+    TLoc LastIdentLoc = LocNone;
+    bool Advance = true; // whether the main loop steps to the next token
+};
+
+class TAbstractParser {
+public:
+    // Creates the tokenizer for the current build's target and the statement buffer over it.
+    explicit TAbstractParser(std::string moduleName);
+    virtual ~TAbstractParser();
+    TAbstractParser(const TAbstractParser &) = delete;
+    TAbstractParser &operator=(const TAbstractParser &) = delete;
+
+    // Starts reading a module text (heading scan, interface, implementation, form) from its start.
+    void StartModule(IByteSource &source);
+    // Advances by one token.
+    void NextToken();
+    // Loads the statement buffer's current token again (no previous text, location or hooks).
+    void ReadCurrentToken();
+    // The module and line of the current token; the line before at the end of the text.
+    TLoc Location() const noexcept;
+
+    // A dotted name starting at the next token ("System.SysUtils", "-1"); its last part is current.
+    std::string ReadQualifiedName();
+    // The text of the balanced "[" group the current token opens, without blanks; error 1 at the end.
+    std::string ReadBracketed();
+    // The same for "(" with error 2.
+    std::string ReadParenthesized();
+
+    void ExpectKeyword(TKeywordCode code);
+    void ExpectSemicolon();
+    void ExpectKind(TToken kind);
+    void ExpectIdentifier();
+    // Steps to the next token; the main loop advances past it only when it is ";".
+    void ReadOptionalSemicolon();
+    void CheckMinTarget(std::uint8_t minTarget);
+    void CheckTargetSet(const TTargetSet &targets);
+
+    // Raises the syntax error `code`: EOwnHandledError with the text of ErrorMessage.
+    [[noreturn]] void Error(int code);
+    // The complete text of syntax error `code` at the current token (a form parser words its own).
+    virtual std::string ErrorMessage(int code) const;
+
+    // Frees the statement buffer once the module's parse is complete.
+    void FreeStatementBuf() noexcept;
+
+    const std::string &ModuleName() const noexcept { return FModuleName; }
+    const TParserToken &Token() const noexcept { return FToken; }
+    TParserToken &Token() noexcept { return FToken; }
+    TStatementBuf &StatementBuf() noexcept { return *FStatementBuf; }
+    TAnsiTokenizer &Tokenizer() noexcept { return *FTokenizer; }
+
+    // The module's index in the build's module list (0 = the main module).
+    TModIndex ModIndex = 0;
+    // The format of the module's file in error texts ("ANSI", "UTF8", ...).
+    std::string FileFormat = "ANSI";
+
+protected:
+    // Called by NextToken after the token is loaded and has its identifier id: the parser context's
+    // setters and the duplicate-code token map hang here.
+    virtual void TokenRead() {}
+
+private:
+    // Names the file and row of a line of this module for the tokenizer's errors, through the build's
+    // source locator.
+    class TLocatorPlaces : public ILinePlaces {
+    public:
+        explicit TLocatorPlaces(const TAbstractParser &parser) noexcept : FParser(parser) {}
+        std::string GetSourceName(int line) const override;
+        int GetRow(int line) const override;
+
+    private:
+        const TAbstractParser &FParser;
+    };
+
+    // Takes a token of the statement buffer with its identifier id.
+    void LoadToken(const TBufToken &t);
+    std::string ReadGroup(TToken open, TToken close, int unclosedError);
+
+    std::string FModuleName;
+    std::unique_ptr<TAnsiTokenizer> FTokenizer;
+    std::unique_ptr<TStatementBuf> FStatementBuf;
+    TParserToken FToken;
+    std::string FLowerText;
+    TLocatorPlaces FPlaces{*this};
+};
+
+} // namespace tav

@@ -1,0 +1,116 @@
+// The statement buffer: reads tokens one statement at a time into fixed slots so that the parser can look
+// ahead and back within the current statement (peek, count call arguments and generic parameters, find
+// the target of an assignment), and records two consecutive identical statements as a duplicate line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/locations.h"
+#include "parser/text_source.h"
+#include "parser/tokens.h"
+
+namespace tav {
+
+class TAnsiTokenizer;
+
+struct TBufToken {
+    std::string Text;
+    TToken Kind = TToken::toNone;
+    TKeywordCode Keyword = 0;
+    std::int32_t Line = 0; // the tokenizer's line after the token was read
+};
+
+class TStatementBuf {
+public:
+    static constexpr int Capacity = 4096;
+
+    explicit TStatementBuf(TAnsiTokenizer &tokenizer);
+    ~TStatementBuf();
+    TStatementBuf(const TStatementBuf &) = delete;
+    TStatementBuf &operator=(const TStatementBuf &) = delete;
+
+    // Empties the buffer; the next read fills it from the tokenizer (a new module text starts).
+    void Clear() noexcept;
+    // Reads the next statement: up to and including ";", the end of the text, asm, begin, do, else, end,
+    // of or then, or 4096 tokens.
+    void Fill();
+
+    // The next token of the statement (filling first when none is left); it becomes the current one.
+    const TBufToken &ReadToken();
+    const TBufToken &CurrentToken() const noexcept;
+    // The token after the current one, filling first when none is left.
+    const TBufToken &PeekNext();
+    std::int32_t NextLine() { return PeekNext().Line; }
+    // The identifier id of the lower-cased text of the next token (interned when absent), and its kind.
+    int NextIdentifierId(TToken &kind);
+    // The keyword code of the next token, 0 when the statement is used up (no fill).
+    TKeywordCode NextKeyword() const noexcept;
+    // The token `offset` places after the next one; an empty toNone past the statement or at its end of
+    // text (no fill).
+    const TBufToken &PeekToken(int offset) const noexcept;
+
+    bool IsEmpty() const noexcept { return FRemaining == 0; }
+    // 1 when the statement holds ":=", 2 otherwise.
+    int AssignmentState() const noexcept { return FAssignmentState; }
+    bool AtOrBeforeAssignment() const noexcept { return FAssignIndex >= 0 && FPosition <= FAssignIndex; }
+    bool AfterAssignment() const noexcept { return FAssignIndex >= 0 && FPosition > FAssignIndex; }
+    // Whether the current token (or the last symbol before it) is the assignment's target, not followed
+    // by "^".
+    bool IsAssignmentTarget() const noexcept;
+    // The number of arguments of the call that starts at the current token; 0 when it is no call.
+    int CountArguments() const noexcept;
+    // The number of type parameters of the generic whose "<" is the current or the next token.
+    int CountGenericParams() const noexcept;
+    // Whether a "<" (the current token, or the next one with skipOne) opens a list of type arguments,
+    // with their number.
+    bool IsTypeArgumentList(int &count, bool skipOne) const noexcept;
+    // The index of the ">" that closes the open "<", when a "." follows it.
+    bool FindGenericEnd(int &index) const noexcept;
+    bool PrecededByRightPar() const noexcept;
+    // Reads tokens until the current one is at `index` of the statement.
+    void SkipTo(int index);
+    // Reads on to the keyword implementation; false at the end of the text.
+    bool SkipToImplementation();
+
+    // Compares every statement with the one before it and records identical ones in the analysis
+    // context's duplicate lines, with the module index `modIndex`; `lines` gives the line texts.
+    void SetDuplicateCheck(const ILineSource *lines, TModIndex modIndex) noexcept;
+    bool DuplicateCheck() const noexcept { return FLines != nullptr; }
+
+    int Count() const noexcept { return FCount; }
+    int Remaining() const noexcept { return FRemaining; }
+    int Position() const noexcept { return FPosition; }
+    int AssignIndex() const noexcept { return FAssignIndex; }
+    int AssignTarget() const noexcept { return FAssignTarget; }
+    std::int32_t CurrentLine() const noexcept { return FCurrentLine; }
+    std::int32_t PreviousLine() const noexcept { return FPreviousLine; }
+    // The token at `index` of the current statement (below Count()).
+    const TBufToken &Token(int index) const noexcept { return FTokens[index]; }
+
+private:
+    void FindAssignment() noexcept;
+    void CheckDuplicate();
+    TToken KindAt(int index) const noexcept { return index < FCount ? FTokens[index].Kind : TToken::toNone; }
+
+    TAnsiTokenizer &FTokenizer;
+    // Two arrays of slots: the current statement and, while duplicates are checked, the previous one.
+    std::unique_ptr<TBufToken[]> FSlots[2];
+    TBufToken *FTokens;
+    TBufToken *FPrevious;
+    int FPreviousCount = 0;
+    int FCount = 0;
+    int FRemaining = 0;
+    int FPosition = -1;
+    int FAssignIndex = -1;
+    int FAssignTarget = -1;
+    int FAssignmentState = 2;
+    std::int32_t FCurrentLine = -1;
+    std::int32_t FPreviousLine = -1;
+    const ILineSource *FLines = nullptr;
+    TModIndex FModIndex = -1;
+    std::string FLowerText;
+};
+
+} // namespace tav

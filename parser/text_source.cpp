@@ -1,0 +1,59 @@
+#include "parser/text_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+
+std::size_t TMemoryByteSource::Read(char *dest, std::size_t max) {
+    const std::size_t n = std::min(max, FText.size() - FPos);
+    std::memcpy(dest, FText.data() + FPos, n);
+    FPos += n;
+    return n;
+}
+
+std::size_t TLineSourceReader::Read(char *dest, std::size_t max) {
+    static constexpr std::string_view LineEnd = "\r\n";
+    std::size_t done = 0;
+    const int count = FLines.GetLineCount();
+    while (done < max && FLine < count) {
+        const std::string_view text = FLines.GetLineText(FLine);
+        if (FOffset < text.size()) {
+            const std::size_t n = std::min(max - done, text.size() - FOffset);
+            std::memcpy(dest + done, text.data() + FOffset, n);
+            FOffset += n;
+            done += n;
+            continue;
+        }
+        const std::size_t endOffset = FOffset - text.size();
+        const std::size_t n = std::min(max - done, LineEnd.size() - endOffset);
+        std::memcpy(dest + done, LineEnd.data() + endOffset, n);
+        FOffset += n;
+        done += n;
+        if (FOffset == text.size() + LineEnd.size()) {
+            ++FLine;
+            FOffset = 0;
+        }
+    }
+    return done;
+}
+
+TMemoryLines::TMemoryLines(std::string name, std::string_view text, std::string fileFormat)
+    : FName(std::move(name)), FFileFormat(std::move(fileFormat)) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        FLines.emplace_back(line);
+        start = end + 1;
+    }
+}
+
+std::string_view TMemoryLines::GetLineText(int line) const {
+    return line >= 0 && line < GetLineCount() ? std::string_view(FLines[std::size_t(line)])
+                                              : std::string_view();
+}
+
+} // namespace tav

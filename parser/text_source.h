@@ -1,0 +1,81 @@
+// What the tokenizers and parsers read: a byte source for the module text, and the module's combined
+// lines for look-ups by line (duplicate statements, error listings, error places).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+// A source of bytes read front to back.
+class IByteSource {
+public:
+    virtual ~IByteSource() = default;
+    // Copies up to `max` bytes into `dest`; 0 at the end.
+    virtual std::size_t Read(char *dest, std::size_t max) = 0;
+};
+
+// Bytes of a text held elsewhere (the text must outlive the source).
+class TMemoryByteSource : public IByteSource {
+public:
+    explicit TMemoryByteSource(std::string_view text) noexcept : FText(text) {}
+    std::size_t Read(char *dest, std::size_t max) override;
+
+private:
+    std::string_view FText;
+    std::size_t FPos = 0;
+};
+
+// Where the lines of a module text come from (lines are 0-based combined lines: the module's own file
+// with include files expanded).
+class ILinePlaces {
+public:
+    virtual ~ILinePlaces() = default;
+    // The module name for a line of the module's own file, the include file's path for an included line.
+    virtual std::string GetSourceName(int line) const = 0;
+    // The 1-based row of a line in its file.
+    virtual int GetRow(int line) const = 0;
+};
+
+// A module's combined lines.
+class ILineSource : public ILinePlaces {
+public:
+    virtual int GetLineCount() const = 0;
+    // The text of a line without its line end; empty outside the lines.
+    virtual std::string_view GetLineText(int line) const = 0;
+    // "ANSI", "UTF8", ... : the format of the module's file.
+    virtual std::string GetFileFormat() const = 0;
+};
+
+// Reads the lines of a line source as one text, each line ending in CR LF.
+class TLineSourceReader : public IByteSource {
+public:
+    explicit TLineSourceReader(const ILineSource &lines) noexcept : FLines(lines) {}
+    std::size_t Read(char *dest, std::size_t max) override;
+
+private:
+    const ILineSource &FLines;
+    int FLine = 0;
+    std::size_t FOffset = 0; // into the current line's text followed by CR LF
+};
+
+// Lines held in memory, all from one file named `name` (rows are line + 1). For tests and small texts.
+class TMemoryLines : public ILineSource {
+public:
+    // Splits at LF; a CR before the LF is dropped. A final line end adds no empty line.
+    TMemoryLines(std::string name, std::string_view text, std::string fileFormat = "ANSI");
+    int GetLineCount() const override { return static_cast<int>(FLines.size()); }
+    std::string_view GetLineText(int line) const override;
+    std::string GetSourceName(int) const override { return FName; }
+    int GetRow(int line) const override { return line + 1; }
+    std::string GetFileFormat() const override { return FFileFormat; }
+
+private:
+    std::string FName;
+    std::string FFileFormat;
+    std::vector<std::string> FLines;
+};
+
+} // namespace tav

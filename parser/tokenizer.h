@@ -1,0 +1,102 @@
+// The tokenizers: they turn the bytes of one module text into tokens (kind, keyword code, text), reading
+// through a 64 KiB buffer that is refilled at line boundaries. TAnsiTokenizer reads the text of targets up
+// to 8, TUTF8Tokenizer that of later targets, and TUTF8DisplayTokenizer keeps every byte (whitespace and
+// comments included) for the syntax-coloured source pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/text.h"
+#include "parser/text_source.h"
+#include "parser/tokens.h"
+
+namespace tav {
+
+class TAnsiTokenizer {
+public:
+    static constexpr std::size_t BufferSize = 65536;
+
+    explicit TAnsiTokenizer(std::uint8_t targetCode = 0);
+    virtual ~TAnsiTokenizer();
+    TAnsiTokenizer(const TAnsiTokenizer &) = delete;
+    TAnsiTokenizer &operator=(const TAnsiTokenizer &) = delete;
+
+    // Starts a new text read from `source` (not owned; it must outlive the reading). Line 0.
+    virtual void Reset(IByteSource &source);
+    // The next token. `keyword` is KeywordCode(text) for a toSymbol and 0 otherwise; at the end of the
+    // text every call gives toEndOfFile with an empty text. `text` keeps its capacity between calls.
+    virtual void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text);
+
+    // The current line, 0-based (after the last token read).
+    int Line() const noexcept { return FLine; }
+
+    // The module name in error messages.
+    std::string SourceName;
+    // When set, error messages name the file and row of the line instead of SourceName and line + 1.
+    void SetLinePlaces(const ILinePlaces *places) noexcept { FPlaces = places; }
+
+    // The encoding of the bytes read: Ansi (Windows-1252) or Utf8. Token texts are UTF-8 either way.
+    // The ANSI tokenizer starts with Ansi, the others with Utf8.
+    void SetInputEncoding(TTextEncoding encoding) noexcept { FAnsiInput = encoding == TTextEncoding::Ansi; }
+    std::uint8_t TargetCode() const noexcept { return FTargetCode; }
+
+protected:
+    enum class TFlavour { Ansi, Utf8, Display };
+    template <TFlavour F> void Scan(TToken &kind, TKeywordCode &keyword, std::string &text);
+
+private:
+    template <TFlavour F> void ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text);
+    template <TFlavour F>
+    void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword, std::string &text);
+    template <TFlavour F> TToken ScanString(const char *&textEnd);
+    template <TFlavour F> void ScanMultiLinePart(char *&w, std::size_t quotes, bool &high);
+    template <TFlavour F> void ScanComment(TToken &kind, std::string &text);
+
+    // Refills the buffer when the read position stands on the end-of-text sentinel; false when the text
+    // has ended. A NUL byte inside the text raises an error.
+    bool ReadBuffer();
+    // Keeps the part [from, to) of a token that is still open at the sentinel, then refills. False at
+    // the end of the text.
+    bool SpillAndRefill(const char *from, const char *to);
+    [[noreturn]] void RaiseAtLine(const char *what) const;
+    // Sets `text` to the spilled part plus [begin, end), decoded to UTF-8.
+    void SetText(std::string &text, const char *begin, const char *end);
+
+    std::uint8_t FTargetCode;
+    bool FAnsiInput = true;
+    IByteSource *FSource = nullptr;
+    const ILinePlaces *FPlaces = nullptr;
+    std::unique_ptr<char[]> FBuffer;
+    char *FDataEnd;
+    char *FTextEnd;      // holds the NUL sentinel
+    char FSavedByte = 0; // the byte the sentinel replaced
+    char *FPos;          // read position
+    char *FTokenStart;
+    int FLine = 0;
+    bool FSourceEnded = false;
+    std::string FSpill; // the part of an open token kept over a refill
+    bool FSpilled = false;
+};
+
+class TUTF8Tokenizer : public TAnsiTokenizer {
+public:
+    explicit TUTF8Tokenizer(std::uint8_t targetCode);
+    void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) override;
+};
+
+class TUTF8DisplayTokenizer : public TUTF8Tokenizer {
+public:
+    explicit TUTF8DisplayTokenizer(std::uint8_t targetCode);
+    void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) override;
+};
+
+// A TUTF8Tokenizer for targets above 8, else a TAnsiTokenizer.
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer(std::uint8_t targetCode);
+// The same for the target of the current analysis context.
+std::unique_ptr<TAnsiTokenizer> CreateTokenizer();
+std::unique_ptr<TUTF8DisplayTokenizer> CreateDisplayTokenizer(std::uint8_t targetCode);
+
+} // namespace tav

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/exceptions.h"
+#include "foundation/raised_text.h"
+#include "parser/base_code_parser.h"
+#include "parser/parser_fixture.h"
+
+namespace tav {
+namespace {
+
+// A code parser whose keyword handler only notes the reserved words it is handed.
+class TOutlineParser : public TBaseCodeParser {
+public:
+    using TBaseCodeParser::TBaseCodeParser;
+    std::vector<std::string> Keywords;
+
+    void ParseInterface(IByteSource &source) {
+        ResetContext();
+        Part = 2;
+        StartModule(source);
+        NextToken();
+        ParseMain(true);
+    }
+
+protected:
+    void ParseKeyword() override { Keywords.push_back(Token().Text); }
+};
+
+std::string Joined(const TStringList &list) {
+    std::string out;
+    for (int i = 0; i < list.GetCount(); ++i)
+        out += (i ? "," : "") + list.Get(i);
+    return out;
+}
+
+// The uses lists of one part, as a source module holds them.
+struct TUsesLists {
+    TStringList Names, Lines, UsesNames;
+    std::vector<TListObject> Usage;
+    TUsesClause Clause() { return {Names, Lines, UsesNames, Usage}; }
+    std::string UsageText() const {
+        std::string out;
+        for (TListObject o : Usage)
+            out += std::to_string(ListObjectToInt(o));
+        return out;
+    }
+};
+
+class BaseCodeParserTest : public testing::ParserTest {
+protected:
+    TOutlineParser &Parser(const std::string &module, int target = 20) {
+        SetTarget(target);
+        P.reset();
+        Intf = std::make_unique<TUsesLists>();
+        Impl = std::make_unique<TUsesLists>();
+        P = std::make_unique<TOutlineParser>(module, Intf->Clause(), Impl->Clause());
+        return *P;
+    }
+    std::unique_ptr<TUsesLists> Intf, Impl;
+    std::unique_ptr<TOutlineParser> P;
+};
+
+TEST_F(BaseCodeParserTest, ProgramUsesWithInClause) {
+    TOutlineParser &p = Parser("P");
+    p.ScanUses(Source("P", "program P;\r\nuses\r\n  A in 'a.pas',\r\n  B;\r\nbegin end."), true, true, false);
+    EXPECT_TRUE(p.IsProgram);
+    EXPECT_EQ(Joined(Intf->Names), "System,A,B");
+    EXPECT_EQ(Joined(Intf->UsesNames), "System,A,B");
+    EXPECT_EQ(Joined(Intf->Lines), "-1,2,3");
+    EXPECT_EQ(p.InterfaceUsesCount, 3);
+    ASSERT_EQ(p.UnitInFiles.size(), 1u);
+    EXPECT_EQ(p.UnitInFiles[0].Unit, "A");
+    EXPECT_EQ(p.UnitInFiles[0].Path, "a.pas");
+    EXPECT_EQ(ListObjectToInt(Intf->Names.GetObject(1)), -1);
+    p.MapInterfaceUses([](std::string_view name) { return name == "B" ? 5 : -1; });
+    EXPECT_EQ(ListObjectToInt(Intf->Names.GetObject(2)), 5);
+    EXPECT_EQ(ListObjectToInt(Intf->Lines.GetObject(2)), 5);
+    EXPECT_EQ(ListObjectToInt(Intf->Names.GetObject(1)), -1);
+}
+
+TEST_F(BaseCodeParserTest, HeadingsAndClauses) {
+    // A program without a heading, a unit whose interface uses nothing, a package's contains clause.
+    TOutlineParser &p = Parser("Prog");
+    p.ScanUses(Source("Prog", "uses X;"), true, true, false);
+    EXPECT_EQ(Joined(Intf->Names), "System,X");
+
+    TOutlineParser &u = Parser("U");
+    u.ScanUses(Source("U", "unit U; interface const C = 1; implementation uses Z;"), true, false, false);
+    EXPECT_EQ(Joined(Intf->Names), "System");
+    EXPECT_EQ(Joined(Impl->Names), "");
+    u.ScanUses(Again(), false, false, false);
+    EXPECT_EQ(Joined(Impl->Names), "Z");
+    EXPECT_EQ(u.Part, 3);
+
+    TOutlineParser &pk = Parser("Pk");
+    pk.ScanUses(Source("Pk", "package Pk; requires rtl, vcl; contains A, B in 'b.pas';"), true, false, true);
+    EXPECT_TRUE(pk.IsPackage);
+    EXPECT_EQ(Joined(Intf->Names), "System,A,B");
+    EXPECT_EQ(Intf->UsageText(), "011");
+
+    TOutlineParser &dotted = Parser("Abc.Tools", 7);
+    dotted.ScanUses(Source("Abc.Tools", "unit Abc.Tools; interface"), true, false, false);
+    EXPECT_EQ(dotted.UnitScope, "Abc");
+
+    Parser("L");
+    Context->AliasNames.Add("WinTypes");
+    Context->AliasTargets.Add("Windows");
+    P->ScanUses(Source("L", "library L; uses wintypes, A.B;"), true, false, false);
+    EXPECT_TRUE(P->IsLibrary);
+    EXPECT_EQ(Joined(Intf->Names), "System,Windows,A.B");
+}
+
+TEST_F(BaseCodeParserTest, ScanErrors) {
+    struct Case {
+        const char *Text;
+        int Target;
+        bool InterfacePart, IsProgram, IsPackage;
+        const char *Start;
+    } cases[] = {
+        {"unit U; interface uses X, X2 X3;", 20, true, false, false, "Syntax error type #22 (X3) at U row 1"},
+        {"unit U; interface uses A.B;", 6, true, false, false, "Syntax error type #15 (B)"},
+        {"unit U; interface uses A begin", 20, true, false, false, "Syntax error type #21 (begin)"},
+        {"unit U; interface uses U;", 20, true, false, false, "Syntax error type #16 (;)"},
+        {"unit U; interface uses u in 'u.pas';", 20, true, false, false, "<nothing raised>"},
+        {"unit U; interface uses A in 'a.pas' x;", 20, true, false, false, "Syntax error type #19 (x)"},
+        {"unit U; interface uses A);", 20, true, false, false, "Syntax error type #23 ())"},
+        {"unit U; interface implementation uses A in 'a.pas';", 20, false, false, false,
+         "Syntax error type #20 (in)"},
+        {"unit U; interface", 20, false, true, false, "Syntax error type #10 "},
+        {"pack P;", 20, true, false, true, "Syntax error type #11 (pack)"},
+        {"begin end.", 20, true, false, false,
+         "Error loading module U.\r\nCheck that the file format is ANSI or UTF8."},
+        {"unit A.B; interface", 6, true, false, false, "Syntax error type #4 (B)"},
+        {"program U; asm end;", 8, true, true, false, "Syntax error type #13 (asm)"},
+        {"program U; asm end;", 7, true, true, false, "<nothing raised>"},
+        {"unit U; interface end.", 20, false, false, false, "Implementation expected in U"},
+    };
+    for (const Case &c : cases) {
+        std::string message;
+        {
+            ::testing::ScopedTrace trace(__FILE__, __LINE__, c.Text);
+            TOutlineParser &p = Parser("U", c.Target);
+            try {
+                p.ScanUses(Source("U", c.Text), c.InterfacePart, c.IsProgram, c.IsPackage);
+                message = "<nothing raised>";
+            } catch (const EOwnHandledError &e) {
+                message = e.what();
+            }
+        }
+        EXPECT_TRUE(message.starts_with(c.Start)) << c.Text << "\n  gave: " << message;
+    }
+}
+
+TEST_F(BaseCodeParserTest, MainLoopAndLineEvents) {
+    const std::string text = "unit U;\r\ninterface\r\ntype\r\n  C = class end;\r\n\r\nimplementation\r\n"
+                             "uses Z;\r\nprocedure P;\r\nbegin\r\nend;\r\n\r\nend.\r\n";
+    std::vector<std::pair<int, int>> events;
+    Context->OnLineProgress = [&](int line, int added) { events.emplace_back(line, added); };
+    TOutlineParser &p = Parser("U");
+    p.ModIndex = 2;
+    p.ScanUses(Source("U", text), true, false, false);
+    p.ParseInterface(Again());
+    EXPECT_TRUE(p.HasClassKeyword);
+    EXPECT_EQ(p.Token().Keyword, Kw::Implementation);
+    p.ParseImplementation(Again(), nullptr);
+    EXPECT_EQ(p.ImplementationLine, 5);
+    EXPECT_EQ(p.Part, 3);
+    const std::vector<std::string> expected = {"unit", "interface", "type",  "class", "end", "implementation",
+                                               "uses", "procedure", "begin", "end",   "end"};
+    EXPECT_EQ(p.Keywords, expected);
+    int sum = 0;
+    for (auto [line, added] : events)
+        sum += added;
+    EXPECT_EQ(sum, Lines->GetLineCount());
+    EXPECT_EQ(events.back().first, Lines->GetLineCount() + 1);
+
+    // A stop asked for from the line event leaves the parse unchanged.
+    Context->OnLineProgress = [](int, int) { throw ECancelled(); };
+    TOutlineParser &q = Parser("U");
+    EXPECT_EQ(RaisedText<ECancelled>([&] { q.ParseInterface(Source("U", "unit U;\r\ninterface")); }),
+              "Cancelled by user");
+}
+
+} // namespace
+} // namespace tav
