@@ -8,6 +8,8 @@
 #include "predefined/simple_types.h"
 #include "source/expression_tokens.h"
 #include "model/well_known.h"
+#include "foundation/text.h"
+#include "parser/symbol_table.h"
 
 #include <gmock/gmock.h>
 
@@ -334,6 +336,35 @@ TEST_F(RebuildTest, TimeOfOneRebuildFor119) {
     RecordProperty("RebuildMicroseconds", static_cast<int>(us.count() / runs));
     std::printf("one rebuild for 119 (with a new context and pool reset): %lld us\n",
                 static_cast<long long>(us.count() / runs));
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOf119) {
+    Rebuild(119);
+    TSymbolTable table(Predefined().Registry(), [](TModIndex) { return std::span<TAbsElement *const>(); });
+    table.SetCurrentModule(2);
+    // The unit declares a class; its default ancestor is the predefined TObject.
+    TPascalType *form = NewPascalType("TMyForm", {2, 5}, Ord(TElementFlag::Interfaced_Scope), ktClass);
+    table.AddSymbol(form);
+    EXPECT_EQ(form->Owner, Predefined().Types.TObject);
+    auto find = [&table](std::string_view name) {
+        return table.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name)));
+    };
+    EXPECT_EQ(find("TMyForm"), form);
+    EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
+    EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
+    EXPECT_EQ(find("Exit"), Predefined().Routines.Get(TRoutineField::Exit));
+    EXPECT_EQ(find("Length"), Predefined().Routines.Get(TRoutineField::Length));
+    EXPECT_EQ(find("TGUID"), Type("TGUID"));
+    auto *hinstance = As<TPascalVariable>(find("HInstance"));
+    ASSERT_NE(hinstance, nullptr);
+    EXPECT_TRUE(hinstance->IsPredefined());
+    EXPECT_EQ(find("Self"), Predefined().SelfVariable);
 }
 
 } // namespace
