@@ -2,6 +2,7 @@
 
 #include "model/analysis_globals.h"
 #include "model/well_known.h"
+#include "parser/keywords.h"
 #include "predefined/buffer_routines.h"
 #include "predefined/decl_table_rows.h"
 #include "predefined/predefined_builder.h"
@@ -62,6 +63,7 @@ constexpr TPointerFix kPointerFixes[] = {
 };
 
 void SetExpressionHooks() {
+    SetReservedWordTest(&IsReservedWord); // the reserved words the build selected for its target
     const TPredefinedRoutines &r = Predefined().Routines;
     PredefinedIntrinsicElements = {r.Get(TRoutineField::Assigned), r.Get(TRoutineField::High),
                                    r.Get(TRoutineField::Length),   r.Get(TRoutineField::Low),

@@ -9,6 +9,7 @@
 #include "source/expression_tokens.h"
 #include "model/well_known.h"
 #include "foundation/text.h"
+#include "parser/keywords.h"
 #include "parser/symbol_table.h"
 
 #include <gmock/gmock.h>
@@ -323,6 +324,9 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
     EXPECT_EQ(PredefinedIntrinsicElements[2], Predefined().Routines.Get(TRoutineField::Length));
     EXPECT_NE(PredefinedIntrinsicElements[2], nullptr);
     EXPECT_EQ(PredefinedIntrinsicElements[2]->GetName(), "Length");
+    EXPECT_EQ(TokenKindOfElement(Registered("SizeOf")), et_SizeOf);
+    InitKeywordsForTarget(119); // what the build does before it tokenizes
+    EXPECT_EQ(TokenKindOfText("begin"), etKeyword);
     EXPECT_EQ(::tav::MarkCreatedFreedArgument, &MarkPredefinedCreatedFreed);
 }
 
