@@ -41,8 +41,8 @@ const std::vector<TUnitBufferRow> &UnitRows() {
           "strplcopy"}},
         {"TlHelp32",
          1,
-         {"heap32listnext", "process32next", "process32nexta", "process32nextw", "thread32next", "module32next",
-          "module32nexta", "module32nextw"}},
+         {"heap32listnext", "process32next", "process32nexta", "process32nextw", "thread32next",
+          "module32next", "module32nexta", "module32nextw"}},
         {"FileCtrl", 2, {"selectdirectory"}},
     };
     return rows;

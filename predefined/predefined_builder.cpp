@@ -11,12 +11,12 @@ namespace tav {
 namespace {
 
 constexpr std::array<std::string_view, SimpleTypeCount> kSimpleTypeNames = {
-    "AnsiChar",   "AnsiString", "Boolean",  "Byte",      "ByteBool",      "Cardinal",  "Char",
-    "Comp",       "Currency",   "Double",   "Extended",  "Int64",         "Integer",   "LongBool",
-    "LongInt",    "LongWord",   "NativeInt", "NativeUInt", "OleVariant",  "OpenString", "Real",
-    "Real48",     "ShortInt",   "ShortString", "Single", "SmallInt",      "Text",      "TextFile",
-    "UInt64",     "UnicodeString", "Variant", "WideChar", "WideString",   "Word",      "WordBool",
-    "PAnsiChar",  "PChar",      "Pointer",  "PWideChar",
+    "AnsiChar",  "AnsiString",    "Boolean",     "Byte",       "ByteBool",   "Cardinal",   "Char",
+    "Comp",      "Currency",      "Double",      "Extended",   "Int64",      "Integer",    "LongBool",
+    "LongInt",   "LongWord",      "NativeInt",   "NativeUInt", "OleVariant", "OpenString", "Real",
+    "Real48",    "ShortInt",      "ShortString", "Single",     "SmallInt",   "Text",       "TextFile",
+    "UInt64",    "UnicodeString", "Variant",     "WideChar",   "WideString", "Word",       "WordBool",
+    "PAnsiChar", "PChar",         "Pointer",     "PWideChar",
 };
 
 struct TRoutineFieldInfo {
@@ -25,21 +25,94 @@ struct TRoutineFieldInfo {
 };
 
 constexpr std::array<TRoutineFieldInfo, RoutineFieldCount> kRoutineFields = {{
-    {"Addr", 1}, {"Append", 1}, {"Assign", 3}, {"Assigned", 1}, {"AssignFile", 3}, {"AtomicCmpExchange", 6},
-    {"AtomicDecrement", 2}, {"AtomicExchange", 3}, {"AtomicIncrement", 2}, {"Break", 1}, {"BlockRead", 1},
-    {"BlockWrite", 1}, {"BuiltInArcTan", 3}, {"BuiltInArcTan2", 3}, {"BuiltInCos", 3}, {"BuiltInLn", 3},
-    {"BuiltInXPlus1", 3}, {"BuiltInLog10", 3}, {"BuiltInLog2", 3}, {"BuiltInSin", 3}, {"BuiltInSqrt", 3},
-    {"BuiltInTan", 3}, {"Close", 1}, {"CloseFile", 1}, {"Continue", 1}, {"Dec", 1}, {"Default", 1},
-    {"Delete", 1}, {"Dispose", 1}, {"Eof", 2}, {"Eoln", 1}, {"Erase", 1}, {"Exclude", 1}, {"Exit", 1},
-    {"Fail", 1}, {"FilePos", 2}, {"FileSize", 1}, {"FillChar", 1}, {"Finalize", 2}, {"Flush", 1},
-    {"FreeMem", 1}, {"GetDir", 1}, {"GetMem", 1}, {"GetTypeKind", 1}, {"Halt", 1}, {"HasWeakRef", 1},
-    {"Hi", 1}, {"High", 1}, {"Inc", 1}, {"Include", 1}, {"Initialize", 2}, {"IsConstValue", 1},
-    {"IsManagedType", 1}, {"Length", 1}, {"Lo", 1}, {"Low", 1}, {"MemoryBarrier", 1}, {"Move", 1},
-    {"MulDivInt64", 2}, {"New", 1}, {"Ord", 1}, {"Read", 1}, {"Readln", 1}, {"ReallocMem", 1},
-    {"Rename", 2}, {"Reset", 1}, {"ReturnAddress", 1}, {"Rewrite", 1}, {"Seek", 1}, {"SeekEof", 1},
-    {"SeekEoln", 1}, {"SetLength", 2}, {"SetString", 1}, {"SetTextBuf", 2}, {"SizeOf", 1}, {"Truncate", 1},
-    {"TypeHandle", 1}, {"Val", 1}, {"VarCast", 1}, {"VarCopy", 1}, {"Write", 1}, {"Writeln", 1},
-    {"AllocMem", 1}, {"GetMemory", 1}, {"Free", 1}, {"Format", 2}, {"LoadLibrary", 1}, {"LoadPackage", 1},
+    {"Addr", 1},
+    {"Append", 1},
+    {"Assign", 3},
+    {"Assigned", 1},
+    {"AssignFile", 3},
+    {"AtomicCmpExchange", 6},
+    {"AtomicDecrement", 2},
+    {"AtomicExchange", 3},
+    {"AtomicIncrement", 2},
+    {"Break", 1},
+    {"BlockRead", 1},
+    {"BlockWrite", 1},
+    {"BuiltInArcTan", 3},
+    {"BuiltInArcTan2", 3},
+    {"BuiltInCos", 3},
+    {"BuiltInLn", 3},
+    {"BuiltInXPlus1", 3},
+    {"BuiltInLog10", 3},
+    {"BuiltInLog2", 3},
+    {"BuiltInSin", 3},
+    {"BuiltInSqrt", 3},
+    {"BuiltInTan", 3},
+    {"Close", 1},
+    {"CloseFile", 1},
+    {"Continue", 1},
+    {"Dec", 1},
+    {"Default", 1},
+    {"Delete", 1},
+    {"Dispose", 1},
+    {"Eof", 2},
+    {"Eoln", 1},
+    {"Erase", 1},
+    {"Exclude", 1},
+    {"Exit", 1},
+    {"Fail", 1},
+    {"FilePos", 2},
+    {"FileSize", 1},
+    {"FillChar", 1},
+    {"Finalize", 2},
+    {"Flush", 1},
+    {"FreeMem", 1},
+    {"GetDir", 1},
+    {"GetMem", 1},
+    {"GetTypeKind", 1},
+    {"Halt", 1},
+    {"HasWeakRef", 1},
+    {"Hi", 1},
+    {"High", 1},
+    {"Inc", 1},
+    {"Include", 1},
+    {"Initialize", 2},
+    {"IsConstValue", 1},
+    {"IsManagedType", 1},
+    {"Length", 1},
+    {"Lo", 1},
+    {"Low", 1},
+    {"MemoryBarrier", 1},
+    {"Move", 1},
+    {"MulDivInt64", 2},
+    {"New", 1},
+    {"Ord", 1},
+    {"Read", 1},
+    {"Readln", 1},
+    {"ReallocMem", 1},
+    {"Rename", 2},
+    {"Reset", 1},
+    {"ReturnAddress", 1},
+    {"Rewrite", 1},
+    {"Seek", 1},
+    {"SeekEof", 1},
+    {"SeekEoln", 1},
+    {"SetLength", 2},
+    {"SetString", 1},
+    {"SetTextBuf", 2},
+    {"SizeOf", 1},
+    {"Truncate", 1},
+    {"TypeHandle", 1},
+    {"Val", 1},
+    {"VarCast", 1},
+    {"VarCopy", 1},
+    {"Write", 1},
+    {"Writeln", 1},
+    {"AllocMem", 1},
+    {"GetMemory", 1},
+    {"Free", 1},
+    {"Format", 2},
+    {"LoadLibrary", 1},
+    {"LoadPackage", 1},
 }};
 
 struct TInternalName {
@@ -101,7 +174,9 @@ void CatchUpTypeIndex(TPredefinedState::TTypeIndex &index, const TIdList &types)
 
 } // namespace
 
-std::string_view SimpleTypeName(TSimpleType t) noexcept { return kSimpleTypeNames[static_cast<std::size_t>(t)]; }
+std::string_view SimpleTypeName(TSimpleType t) noexcept {
+    return kSimpleTypeNames[static_cast<std::size_t>(t)];
+}
 
 std::string_view RoutineFieldName(TRoutineField f) noexcept {
     return f < TRoutineField::Count_ ? kRoutineFields[static_cast<std::size_t>(f)].Name : std::string_view();
@@ -144,7 +219,9 @@ TPredefinedState &Predefined() {
     return state;
 }
 
-TIdList &PredefinedList(TIdListIndex index) { return *BuildLists()[index]; }
+TIdList &PredefinedList(TIdListIndex index) {
+    return *BuildLists()[index];
+}
 
 std::string_view NormalizeInternalTypeName(std::string_view typeName) noexcept {
     if (typeName.empty() || typeName[0] != '_') return typeName;
@@ -326,8 +403,8 @@ TAbsSubprog *AddPredefinedMethod(std::uint8_t kind, std::string_view name, TAbsB
     case ikClassFunction:
     case ikRecordFunction:
     case ikInterfaceFunc:
-        withResult = NewPascalStrucFunction(name, PredefinedLoc, scope, kind != ikInterfaceFunc && classMethod,
-                                            visibility, false);
+        withResult = NewPascalStrucFunction(name, PredefinedLoc, scope,
+                                            kind != ikInterfaceFunc && classMethod, visibility, false);
         m = withResult;
         PredefinedList(ilStrucFunctions).Add(m);
         break;

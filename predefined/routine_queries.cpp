@@ -39,13 +39,14 @@ struct TUsageRow {
 
 const TUsageRow kUsageRows[] = {
     {0,
-     {RF::AtomicDecrement, RF::AtomicExchange, RF::AtomicIncrement, RF::Dec, RF::Exclude, RF::Inc, RF::Include,
-      RF::ReallocMem},
+     {RF::AtomicDecrement, RF::AtomicExchange, RF::AtomicIncrement, RF::Dec, RF::Exclude, RF::Inc,
+      RF::Include, RF::ReallocMem},
      0x0C40},
     {0,
-     {RF::Append, RF::Assigned, RF::BlockRead, RF::BlockWrite, RF::Close, RF::CloseFile, RF::Eof, RF::Eoln,
-      RF::Erase, RF::FilePos, RF::FileSize, RF::Flush, RF::FreeMem, RF::Read, RF::Readln, RF::Rename, RF::Reset,
-      RF::Rewrite, RF::Seek, RF::SeekEof, RF::SeekEoln, RF::SetTextBuf, RF::Truncate, RF::Write, RF::Writeln},
+     {RF::Append,     RF::Assigned, RF::BlockRead, RF::BlockWrite, RF::Close, RF::CloseFile, RF::Eof,
+      RF::Eoln,       RF::Erase,    RF::FilePos,   RF::FileSize,   RF::Flush, RF::FreeMem,   RF::Read,
+      RF::Readln,     RF::Rename,   RF::Reset,     RF::Rewrite,    RF::Seek,  RF::SeekEof,   RF::SeekEoln,
+      RF::SetTextBuf, RF::Truncate, RF::Write,     RF::Writeln},
      0x0C00},
     {0,
      {RF::Assign, RF::AssignFile, RF::AtomicCmpExchange, RF::Delete, RF::Dispose, RF::FillChar, RF::Finalize,
@@ -63,8 +64,12 @@ void AddIntrinsicRoutinesForTarget() {
     RunRoutineTable(RoutineTableForTarget(AnalysisGlobals->TargetCode));
 }
 
-bool IsPredefinedDec(const TAbsElement *e) noexcept { return Predefined().Routines.Is(RF::Dec, e); }
-bool IsPredefinedInc(const TAbsElement *e) noexcept { return Predefined().Routines.Is(RF::Inc, e); }
+bool IsPredefinedDec(const TAbsElement *e) noexcept {
+    return Predefined().Routines.Is(RF::Dec, e);
+}
+bool IsPredefinedInc(const TAbsElement *e) noexcept {
+    return Predefined().Routines.Is(RF::Inc, e);
+}
 
 bool IsTextIoRoutine(const TAbsElement *e) noexcept {
     return IsAny(e, {RF::Read, RF::Readln, RF::Write, RF::Writeln});

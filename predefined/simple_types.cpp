@@ -13,8 +13,9 @@ namespace {
 using ST = TSimpleType;
 
 // The list of every target code 0 to 127.
-constexpr std::string_view kListOfTarget = "ABCDEEEFGFGFGFGHHHHIHHIHJKHLLHIHLMMHIHLMMHIHLMMHIHLNMMHIHLNMMHIHLNMMHI"
-                                           "HLNMMOHIHLNMMPOQHIHLRSSPOQHIHLNPMPOQQHIHLNPMPOQQHINPMPOQQI";
+constexpr std::string_view kListOfTarget =
+    "ABCDEEEFGFGFGFGHHHHIHHIHJKHLLHIHLMMHIHLMMHIHLMMHIHLNMMHIHLNMMHIHLNMMHI"
+    "HLNMMOHIHLNMMPOQHIHLRSSPOQHIHLNPMPOQQHIHLNPMPOQQHINPMPOQQI";
 static_assert(kListOfTarget.size() == 128);
 
 constexpr TSimpleTypeEntry kBaseList[SimpleTypeCount] = {
@@ -61,34 +62,41 @@ constexpr TSimpleTypeEntry kBaseList[SimpleTypeCount] = {
 
 struct TListChanges {
     std::vector<ST> Without;
-    bool Ansi = false;          // Char ktAnsiChar, PChar ktPAnsiChar over AnsiChar
+    bool Ansi = false; // Char ktAnsiChar, PChar ktPAnsiChar over AnsiChar
     bool WithoutAnsiGroup = false;
-    bool Integer16 = false;     // Integer ktInt16
-    bool OpenShort = false;     // OpenString ktShortString
-    bool LongInt64 = false;     // LongInt ktInt64, LongWord ktUInt64
-    bool NativeInt64 = false;   // NativeInt ktInt64, NativeUInt ktUInt64
-    bool PCharBare = false;     // PChar ktWideChar without base
+    bool Integer16 = false;   // Integer ktInt16
+    bool OpenShort = false;   // OpenString ktShortString
+    bool LongInt64 = false;   // LongInt ktInt64, LongWord ktUInt64
+    bool NativeInt64 = false; // NativeInt ktInt64, NativeUInt ktUInt64
+    bool PCharBare = false;   // PChar ktWideChar without base
 };
 
 TListChanges ChangesOf(char list) {
     switch (list) {
     case 'A':
-        return {{ST::AnsiChar, ST::AnsiString, ST::Cardinal, ST::Currency, ST::Int64, ST::LongWord, ST::NativeInt,
-                 ST::NativeUInt, ST::OleVariant, ST::OpenString, ST::Real48, ST::ShortString, ST::SmallInt,
-                 ST::TextFile, ST::UInt64, ST::UnicodeString, ST::Variant, ST::WideChar, ST::WideString,
-                 ST::PAnsiChar, ST::PWideChar},
-                true, false, true};
+        return {{ST::AnsiChar,      ST::AnsiString,  ST::Cardinal,   ST::Currency,   ST::Int64,
+                 ST::LongWord,      ST::NativeInt,   ST::NativeUInt, ST::OleVariant, ST::OpenString,
+                 ST::Real48,        ST::ShortString, ST::SmallInt,   ST::TextFile,   ST::UInt64,
+                 ST::UnicodeString, ST::Variant,     ST::WideChar,   ST::WideString, ST::PAnsiChar,
+                 ST::PWideChar},
+                true,
+                false,
+                true};
     case 'B':
-        return {{ST::AnsiChar, ST::AnsiString, ST::Currency, ST::Int64, ST::LongWord, ST::NativeInt, ST::NativeUInt,
-                 ST::OleVariant, ST::Real48, ST::ShortString, ST::UInt64, ST::UnicodeString, ST::Variant,
-                 ST::WideChar, ST::WideString, ST::PAnsiChar, ST::PWideChar},
-                true, false, true, true};
+        return {{ST::AnsiChar, ST::AnsiString, ST::Currency, ST::Int64, ST::LongWord, ST::NativeInt,
+                 ST::NativeUInt, ST::OleVariant, ST::Real48, ST::ShortString, ST::UInt64, ST::UnicodeString,
+                 ST::Variant, ST::WideChar, ST::WideString, ST::PAnsiChar, ST::PWideChar},
+                true,
+                false,
+                true,
+                true};
     case 'C':
-        return {{ST::Int64, ST::LongWord, ST::NativeInt, ST::NativeUInt, ST::OleVariant, ST::Real48, ST::UInt64,
-                 ST::UnicodeString, ST::WideString},
+        return {{ST::Int64, ST::LongWord, ST::NativeInt, ST::NativeUInt, ST::OleVariant, ST::Real48,
+                 ST::UInt64, ST::UnicodeString, ST::WideString},
                 true};
     case 'D':
-        return {{ST::Int64, ST::LongWord, ST::NativeInt, ST::NativeUInt, ST::Real48, ST::UInt64, ST::UnicodeString},
+        return {{ST::Int64, ST::LongWord, ST::NativeInt, ST::NativeUInt, ST::Real48, ST::UInt64,
+                 ST::UnicodeString},
                 true};
     case 'E':
         return {{ST::NativeInt, ST::NativeUInt, ST::UInt64, ST::UnicodeString}, true};

@@ -11,14 +11,67 @@ namespace tav {
 namespace {
 
 constexpr std::array<std::string_view, 61> kDirectiveNames = {
-    "",          "Absolute",    "Abstract",  "",          "AsmCode",   "AsmMacro",  "Assembler", "Automated",
-    "Cdecl",     "DefaultProp", "DefaultValue", "Delayed", "",         "Deprecated", "Dispid",   "Dynamic",
-    "Experimental", "Export",   "Exports",   "External",  "Far",       "Final",     "Forward",   "Implements",
-    "Index",     "InlineCode",  "InlineMacro", "Interrupt", "Library", "Local",     "Message",   "Name",
-    "Near",      "Inline",      "Nodefault", "Noreturn",  "Operator",  "Overload",  "Override",  "Pascal",
-    "Platform",  "Private",     "Protected", "Public",    "Published", "Read",      "Readonly",  "Register",
-    "Reintroduce", "Remove",    "Resident",  "Safecall",  "Sealed",    "Static",    "Stdcall",   "Stored",
-    "Unsafe",    "Varargs",     "Virtual",   "Write",     "Writeonly",
+    "",
+    "Absolute",
+    "Abstract",
+    "",
+    "AsmCode",
+    "AsmMacro",
+    "Assembler",
+    "Automated",
+    "Cdecl",
+    "DefaultProp",
+    "DefaultValue",
+    "Delayed",
+    "",
+    "Deprecated",
+    "Dispid",
+    "Dynamic",
+    "Experimental",
+    "Export",
+    "Exports",
+    "External",
+    "Far",
+    "Final",
+    "Forward",
+    "Implements",
+    "Index",
+    "InlineCode",
+    "InlineMacro",
+    "Interrupt",
+    "Library",
+    "Local",
+    "Message",
+    "Name",
+    "Near",
+    "Inline",
+    "Nodefault",
+    "Noreturn",
+    "Operator",
+    "Overload",
+    "Override",
+    "Pascal",
+    "Platform",
+    "Private",
+    "Protected",
+    "Public",
+    "Published",
+    "Read",
+    "Readonly",
+    "Register",
+    "Reintroduce",
+    "Remove",
+    "Resident",
+    "Safecall",
+    "Sealed",
+    "Static",
+    "Stdcall",
+    "Stored",
+    "Unsafe",
+    "Varargs",
+    "Virtual",
+    "Write",
+    "Writeonly",
 };
 
 struct TVisibilityName {
@@ -33,7 +86,8 @@ constexpr TVisibilityName kVisibilities[] = {
 };
 
 [[noreturn]] void Unknown(std::string_view what, std::string_view name) {
-    throw ETableDataError("Unknown " + std::string(what) + " \"" + std::string(name) + "\" in a predefined table");
+    throw ETableDataError("Unknown " + std::string(what) + " \"" + std::string(name) +
+                          "\" in a predefined table");
 }
 
 // The codes of a row, converted once per table from the row's names.
@@ -149,8 +203,8 @@ void RunRoutineTable(const std::vector<TRoutineTableRow> &rows) {
             e = AddIntrinsicConstant(row.Name, c.Kind);
             break;
         case TTableOperation::AddPredefinedConstant:
-            e = AddPredefinedConstant(row.Name, c.Kind, row.Intrinsic, RowElement<TPascalType>(made, row.OwnerRow),
-                                      row.HasValue, row.Value);
+            e = AddPredefinedConstant(row.Name, c.Kind, row.Intrinsic,
+                                      RowElement<TPascalType>(made, row.OwnerRow), row.HasValue, row.Value);
             break;
         case TTableOperation::AddIntrinsicVariable:
             e = AddIntrinsicVariable(row.Name, row.TypeName);
@@ -178,7 +232,8 @@ void RunDeclTable(const std::vector<TDeclTableRow> &rows) {
             break;
         case TDeclOperation::AddPredefinedConstant:
             e = AddPredefinedConstant(row.Name, c.Kind, row.Intrinsic,
-                                      RowElement<TAbsBaseElement>(made, row.OwnerRow), row.HasValue, row.Value);
+                                      RowElement<TAbsBaseElement>(made, row.OwnerRow), row.HasValue,
+                                      row.Value);
             break;
         case TDeclOperation::AddPredefinedType:
             e = AddPredefinedType(row.Name, c.Kind, row.Intrinsic, row.GenericCount,

@@ -18,7 +18,9 @@ protected:
         NewContext(119);
         AddPredefinedTypesForTarget();
     }
-    static std::vector<TRoutineTableParam> Params(std::initializer_list<TRoutineTableParam> list) { return list; }
+    static std::vector<TRoutineTableParam> Params(std::initializer_list<TRoutineTableParam> list) {
+        return list;
+    }
     int CountNamed(TIdListIndex list, std::string_view name) {
         int n = 0;
         for (int i = 0; i < List(list).GetCount(); ++i)
@@ -96,14 +98,14 @@ TEST_F(BuilderTest, MethodsFieldsAndConstantsOfATypeAreNeverRegistered) {
     TPascalType *rec = AddPredefinedType("TRec", ktRecord, false, 0, nullptr, nullptr, ktUnknown);
     AddRecordField("Size", "Integer", rec, Ord(TElementFlag::Public), 0);
     EXPECT_TRUE(rec->HasField());
-    TAbsSubprog *m = AddPredefinedMethod(ikRecordFunction, "Size2", rec, {}, Ord(TElementFlag::Public), true, 0,
-                                         "Integer");
+    TAbsSubprog *m = AddPredefinedMethod(ikRecordFunction, "Size2", rec, {}, Ord(TElementFlag::Public), true,
+                                         0, "Integer");
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->HasFlag(TElementFlag::ClassMethod));
     EXPECT_EQ(m->Owner, rec);
     EXPECT_EQ(As<TPascalStrucFunction>(m)->GetResultType(), Type("Integer"));
-    TAbsSubprog *ctor = AddPredefinedMethod(ikConstructor, "Create", rec, {}, Ord(TElementFlag::Public), false,
-                                            0, "TRec");
+    TAbsSubprog *ctor =
+        AddPredefinedMethod(ikConstructor, "Create", rec, {}, Ord(TElementFlag::Public), false, 0, "TRec");
     EXPECT_EQ(As<TPascalConstructor>(ctor)->GetResultType(), nullptr);
     TAbsSubprog *intf = AddPredefinedMethod(ikInterfaceFunc, "QI", rec, {}, 0, true, 0, "");
     EXPECT_FALSE(intf->HasFlag(TElementFlag::ClassMethod));

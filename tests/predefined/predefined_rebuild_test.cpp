@@ -1,16 +1,16 @@
 // The rebuild of the predefined identifiers per target: order and hiding, Self and "T", every target's
 // counts, repeatability, nothing left over from an earlier target, and the System declarations of the
 // Delphi 13 targets.
-#include "predefined/rebuild_fixture.h"
+#include "foundation/text.h"
+#include "model/well_known.h"
+#include "parser/keywords.h"
+#include "parser/symbol_table.h"
 #include "predefined/decl_table_rows.h"
+#include "predefined/rebuild_fixture.h"
 #include "predefined/routine_manifest.h"
 #include "predefined/routine_queries.h"
 #include "predefined/simple_types.h"
 #include "source/expression_tokens.h"
-#include "model/well_known.h"
-#include "foundation/text.h"
-#include "parser/keywords.h"
-#include "parser/symbol_table.h"
 
 #include <gmock/gmock.h>
 
@@ -25,7 +25,8 @@ using testing::RebuildTest;
 
 int CountDecl(int target, TDeclOperation op) {
     const auto &rows = DeclTableForTarget(target);
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [op](const auto &r) { return r.Operation == op; }));
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [op](const auto &r) { return r.Operation == op; }));
 }
 
 // Every element the rebuild left reachable: lists, registry, well-known pointers, members and parameters.
@@ -95,11 +96,13 @@ TEST_F(RebuildTest, EveryTargetRebuildsWithTheTableCounts) {
             SCOPED_TRACE(target);
             ASSERT_NO_THROW(Rebuild(target));
             const int simple = static_cast<int>(SimpleTypeListForTarget(target).size());
-            EXPECT_EQ(List(ilFunctions).GetCount(), m.Functions + CountDecl(target, TDeclOperation::AddPredefinedFunction));
+            EXPECT_EQ(List(ilFunctions).GetCount(),
+                      m.Functions + CountDecl(target, TDeclOperation::AddPredefinedFunction));
             EXPECT_EQ(List(ilProcedures).GetCount(),
                       m.Procedures + CountDecl(target, TDeclOperation::AddPredefinedProcedure));
-            EXPECT_EQ(List(ilConstants).GetCount(), m.IntrinsicConstants + m.PredefinedConstants + 2 +
-                                                        CountDecl(target, TDeclOperation::AddPredefinedConstant));
+            EXPECT_EQ(List(ilConstants).GetCount(),
+                      m.IntrinsicConstants + m.PredefinedConstants + 2 +
+                          CountDecl(target, TDeclOperation::AddPredefinedConstant));
             EXPECT_EQ(List(ilVariables).GetCount(),
                       m.Variables + 1 + CountDecl(target, TDeclOperation::AddPredefinedVariable));
             EXPECT_EQ(List(ilTypes).GetCount(), simple + m.Types +
@@ -298,7 +301,9 @@ TEST_F(RebuildTest, PointerTypeCompletions) {
         int Target;
         std::uint8_t LongInt, LongWord;
     };
-    for (const TCase c : {TCase{118, ktInt32, ktUInt32}, {119, ktInt32, ktUInt32}, {125, ktInt64, ktUInt64},
+    for (const TCase c : {TCase{118, ktInt32, ktUInt32},
+                          {119, ktInt32, ktUInt32},
+                          {125, ktInt64, ktUInt64},
                           {127, ktInt64, ktUInt64}}) {
         SCOPED_TRACE(c.Target);
         Rebuild(c.Target);
@@ -336,7 +341,8 @@ TEST_F(RebuildTest, TimeOfOneRebuildFor119) {
     constexpr int runs = 20;
     for (int i = 0; i < runs; ++i)
         Rebuild(119);
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     RecordProperty("RebuildMicroseconds", static_cast<int>(us.count() / runs));
     std::printf("one rebuild for 119 (with a new context and pool reset): %lld us\n",
                 static_cast<long long>(us.count() / runs));

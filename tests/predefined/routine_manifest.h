@@ -1,5 +1,5 @@
-// The counts that every intrinsic-routine table must hold (rows per operation, overloads, pointers filled) and
-// the target codes that run it.
+// The counts that every intrinsic-routine table must hold (rows per operation, overloads, pointers filled)
+// and the target codes that run it.
 #pragma once
 
 #include <initializer_list>

@@ -23,15 +23,16 @@ protected:
     TPascalProcedure *Declared(std::string_view name, TModIndex mod, int params) {
         TPascalProcedure *p = NewPascalProcedure(name, {mod, 3}, Ord(TElementFlag::Interfaced_Scope));
         for (int i = 0; i < params; ++i) {
-            TPascalParameter *param = NewPascalParameter("P" + std::to_string(i), {mod, 3},
-                                                         Ord(TElementFlag::Local_Scope), Ord(TElementFlag::ValParam));
+            TPascalParameter *param =
+                NewPascalParameter("P" + std::to_string(i), {mod, 3}, Ord(TElementFlag::Local_Scope),
+                                   Ord(TElementFlag::ValParam));
             param->SubprogOwner = p;
             p->GetParams().push_back(param);
         }
         return p;
     }
-    testing::TFakeLocator Locator{{"Main", "System", "Winapi.Windows", "Utils", "X.SysUtilsEx", "System.SysUtils",
-                                   "Vcl.FileCtrl", "Windows"}};
+    testing::TFakeLocator Locator{{"Main", "System", "Winapi.Windows", "Utils", "X.SysUtilsEx",
+                                   "System.SysUtils", "Vcl.FileCtrl", "Windows"}};
 };
 
 TEST_F(RoutineQueriesTest, IntrinsicArgumentUsage) {
@@ -43,10 +44,18 @@ TEST_F(RoutineQueriesTest, IntrinsicArgumentUsage) {
         std::uint16_t Mask;
     };
     const TCase cases[] = {
-        {RF::Val, 0, false, 0},           {RF::Val, 1, true, 0x00C0},       {RF::Val, 2, true, 0x00C0},
-        {RF::BlockRead, 0, true, 0x0C00}, {RF::BlockRead, 1, false, 0},     {RF::BlockRead, 2, false, 0},
-        {RF::BlockRead, 3, true, 0x00C0}, {RF::SetTextBuf, 0, true, 0x0C00}, {RF::SetTextBuf, 1, true, 0x00C0},
-        {RF::Inc, 0, true, 0x0C40},       {RF::Inc, 4, false, 0},           {RF::New, 0, true, 0x00C0},
+        {RF::Val, 0, false, 0},
+        {RF::Val, 1, true, 0x00C0},
+        {RF::Val, 2, true, 0x00C0},
+        {RF::BlockRead, 0, true, 0x0C00},
+        {RF::BlockRead, 1, false, 0},
+        {RF::BlockRead, 2, false, 0},
+        {RF::BlockRead, 3, true, 0x00C0},
+        {RF::SetTextBuf, 0, true, 0x0C00},
+        {RF::SetTextBuf, 1, true, 0x00C0},
+        {RF::Inc, 0, true, 0x0C40},
+        {RF::Inc, 4, false, 0},
+        {RF::New, 0, true, 0x00C0},
         {RF::AtomicCmpExchange, 0, true, 0x00C0},
     };
     for (const TCase &c : cases) {
@@ -88,7 +97,8 @@ TEST_F(RoutineQueriesTest, ReadKeepsItsSecondOverloadAndOlderTargetsLackAtomics)
     EXPECT_FALSE(IsInquiryRoutine(Declared("Supports", 3, 2)));
 
     Rebuild(106);
-    for (RF f : {RF::Assign, RF::AtomicCmpExchange, RF::AtomicDecrement, RF::AtomicExchange, RF::AtomicIncrement})
+    for (RF f :
+         {RF::Assign, RF::AtomicCmpExchange, RF::AtomicDecrement, RF::AtomicExchange, RF::AtomicIncrement})
         EXPECT_EQ(Routine(f), nullptr) << RoutineFieldName(f);
 }
 

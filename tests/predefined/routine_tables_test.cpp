@@ -1,6 +1,6 @@
 // The embedded intrinsic-routine tables against the counts and rows that their targets must get.
-#include "predefined/table_rows.h"
 #include "predefined/routine_manifest.h"
+#include "predefined/table_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -25,10 +25,10 @@ TEST_F(SimpleTypesTest, CountsAndKindsPerTarget) {
         std::uint8_t Kind;
     };
     const TCase cases[] = {
-        {0, 18, "Integer", ktInt16},      {0, 18, "Char", ktAnsiChar},       {1, 22, "OpenString", ktShortString},
-        {119, 39, "NativeInt", ktInt64},  {119, 39, "LongInt", ktInt32},     {127, 39, "NativeUInt", ktUInt64},
-        {80, 33, "LongInt", ktInt64},     {80, 33, "NativeInt", ktInt32},    {24, 39, "PChar", ktWideChar},
-        {90, 32, "LongWord", ktUInt64},   {8, 34, "Char", ktAnsiChar},       {118, 39, "Char", ktWideChar},
+        {0, 18, "Integer", ktInt16},     {0, 18, "Char", ktAnsiChar},    {1, 22, "OpenString", ktShortString},
+        {119, 39, "NativeInt", ktInt64}, {119, 39, "LongInt", ktInt32},  {127, 39, "NativeUInt", ktUInt64},
+        {80, 33, "LongInt", ktInt64},    {80, 33, "NativeInt", ktInt32}, {24, 39, "PChar", ktWideChar},
+        {90, 32, "LongWord", ktUInt64},  {8, 34, "Char", ktAnsiChar},    {118, 39, "Char", ktWideChar},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(std::to_string(c.Target) + " " + c.Name);
@@ -73,8 +73,12 @@ TEST_F(SimpleTypesTest, CharacterPointersAndTheirBases) {
 }
 
 TEST_F(SimpleTypesTest, StringResolvesByTarget) {
-    for (auto [target, kind] : {std::pair{0, ktShortString}, {1, ktShortString}, {2, ktAnsiString},
-                                {14, ktAnsiString}, {15, ktUnicodeString}, {119, ktUnicodeString}}) {
+    for (auto [target, kind] : {std::pair{0, ktShortString},
+                                {1, ktShortString},
+                                {2, ktAnsiString},
+                                {14, ktAnsiString},
+                                {15, ktUnicodeString},
+                                {119, ktUnicodeString}}) {
         AddTypes(target);
         for (const char *word : {"string", "String", "STRING"}) {
             TResolvedType r = ResolvePredefinedType(word);
@@ -105,13 +109,13 @@ TEST_F(SimpleTypesTest, ResolutionFallsBackToTheLastTypeAndFailsWithoutTypes) {
 
 TEST(SmallestIntegerKind, RangesAndTexts) {
     const std::pair<const char *, std::uint8_t> cases[] = {
-        {"100", ktInt8},           {"200", ktUInt8},
-        {"-200", ktInt16},         {"40000", ktUInt16},
-        {"-40000", ktInt32},       {"3000000000", ktUInt32},
-        {"-3000000000", ktInt64},  {"99999999999999999999", ktUInt64},
-        {"abc", ktUInt64},         {"$FFFFFFFFFFFFFFFF", ktInt8},
-        {"  $FF", ktUInt8},        {"0x10000", ktInt32},
-        {"", ktUInt64},            {"-9223372036854775808", ktInt64},
+        {"100", ktInt8},          {"200", ktUInt8},
+        {"-200", ktInt16},        {"40000", ktUInt16},
+        {"-40000", ktInt32},      {"3000000000", ktUInt32},
+        {"-3000000000", ktInt64}, {"99999999999999999999", ktUInt64},
+        {"abc", ktUInt64},        {"$FFFFFFFFFFFFFFFF", ktInt8},
+        {"  $FF", ktUInt8},       {"0x10000", ktInt32},
+        {"", ktUInt64},           {"-9223372036854775808", ktInt64},
     };
     for (auto [text, kind] : cases)
         EXPECT_EQ(SmallestIntegerKind(text), kind) << text;
