@@ -153,6 +153,31 @@ TEST_F(RebuildTest, TargetsThatShareTables) {
     EXPECT_EQ(Type("Comp"), nullptr); // the simple types of 10 (list G)
 }
 
+TEST_F(RebuildTest, PinnedElementsPerTarget) {
+    struct TCase {
+        int Target;
+        std::uint8_t MaxIntKind;
+        bool HasCmdLine;
+    };
+    for (const TCase c : {TCase{0, ktInt16, false},
+                          {1, ktInt16, true},
+                          {2, ktInt32, true},
+                          {68, ktInt32, true},
+                          {70, ktInt32, false},
+                          {119, ktInt32, false}}) {
+        SCOPED_TRACE(c.Target);
+        Rebuild(c.Target);
+        auto *maxInt = As<TPascalConstant>(Registered("MaxInt"));
+        ASSERT_NE(maxInt, nullptr);
+        EXPECT_EQ(maxInt->PasTypeKind, c.MaxIntKind);
+        auto *cmdLine = As<TPascalFunction>(Registered("CmdLine"));
+        EXPECT_EQ(cmdLine != nullptr, c.HasCmdLine);
+        if (cmdLine) {
+            EXPECT_EQ(cmdLine->GetResultType(), Type("PChar"));
+        }
+    }
+}
+
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
     for (int target : {0, 118, 119, 125}) {
         Rebuild(target);
