@@ -15,7 +15,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace tav {
@@ -358,19 +357,6 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
     InitKeywordsForTarget(119); // what the build does before it tokenizes
     EXPECT_EQ(TokenKindOfText("begin"), etKeyword);
     EXPECT_EQ(::tav::MarkCreatedFreedArgument, &MarkPredefinedCreatedFreed);
-}
-
-TEST_F(RebuildTest, TimeOfOneRebuildFor119) {
-    Rebuild(119); // the tables' codes are converted on their first run
-    const auto start = std::chrono::steady_clock::now();
-    constexpr int runs = 20;
-    for (int i = 0; i < runs; ++i)
-        Rebuild(119);
-    const auto us =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    RecordProperty("RebuildMicroseconds", static_cast<int>(us.count() / runs));
-    std::printf("one rebuild for 119 (with a new context and pool reset): %lld us\n",
-                static_cast<long long>(us.count() / runs));
 }
 
 } // namespace
