@@ -2,43 +2,47 @@
 
 namespace tav {
 namespace {
-const ISourceLocator *gLocator = nullptr;
+const ISourceLocator *gInstalled = nullptr;
+const ISourceLocator *gDefault = nullptr;
 }
 
 void SetSourceLocator(const ISourceLocator *locator) noexcept {
-    gLocator = locator;
+    gInstalled = locator;
+}
+void SetDefaultSourceLocator(const ISourceLocator *locator) noexcept {
+    gDefault = locator;
 }
 const ISourceLocator *CurrentSourceLocator() noexcept {
-    return gLocator;
+    return gInstalled ? gInstalled : gDefault;
 }
 
 std::string LocShortSourceName(TLoc loc) {
     if (loc.ModIndex == SystemModIndex) return "System";
-    if (loc.ModIndex < 0 || !gLocator) return {};
-    return gLocator->ShortSourceName(loc);
+    if (loc.ModIndex < 0 || !CurrentSourceLocator()) return {};
+    return CurrentSourceLocator()->ShortSourceName(loc);
 }
 
 int LocRow(TLoc loc) {
-    if (gLocator && loc.ModIndex >= 0 && loc.ModIndex != SystemModIndex) return gLocator->Row(loc);
+    if (CurrentSourceLocator() && loc.ModIndex >= 0 && loc.ModIndex != SystemModIndex) return CurrentSourceLocator()->Row(loc);
     return loc.Line + 1;
 }
 
 std::string LocToStr(TLoc loc) {
     if (IsLocNone(loc) || loc.Line == -1) return "<undefined>";
     if (loc.ModIndex == SystemModIndex) return "<System>";
-    std::string source = gLocator && loc.ModIndex >= 0 ? gLocator->SourceName(loc) : std::string("???");
+    std::string source = CurrentSourceLocator() && loc.ModIndex >= 0 ? CurrentSourceLocator()->SourceName(loc) : std::string("???");
     return source + "(" + std::to_string(LocRow(loc)) + ")";
 }
 
 std::string LocLineText(TLoc loc) {
-    if (!gLocator || loc.ModIndex < 0 || loc.ModIndex == SystemModIndex) return {};
-    return gLocator->LineText(loc);
+    if (!CurrentSourceLocator() || loc.ModIndex < 0 || loc.ModIndex == SystemModIndex) return {};
+    return CurrentSourceLocator()->LineText(loc);
 }
 
 std::string ModuleName(TModIndex index) {
     if (index == SystemModIndex) return "System";
-    if (index < 0 || !gLocator) return {};
-    return gLocator->ModuleName(index);
+    if (index < 0 || !CurrentSourceLocator()) return {};
+    return CurrentSourceLocator()->ModuleName(index);
 }
 
 int ModuleCodeLineCount(TModIndex index, std::int32_t firstLine, std::int32_t lastLine) {

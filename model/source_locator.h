@@ -30,8 +30,10 @@ public:
     virtual std::int32_t ImplementationLine(TModIndex) const { return -1; }
 };
 
-// Installs the locator of the current build (nullptr removes it). Not owned.
+// Installs a locator that takes precedence over the default one (nullptr removes it). Not owned.
 void SetSourceLocator(const ISourceLocator *locator) noexcept;
+// The locator answering when none is installed: the module list of the current build sets it once.
+void SetDefaultSourceLocator(const ISourceLocator *locator) noexcept;
 const ISourceLocator *CurrentSourceLocator() noexcept;
 
 // "System" for module 1; "" for none or without a locator; else the locator's short source name.

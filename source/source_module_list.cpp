@@ -49,7 +49,9 @@ const TModuleListLocator ModuleListLocator;
 } // namespace
 
 TSourceModuleList::TSourceModuleList() {
-    SetSourceLocator(&ModuleListLocator);
+    // The module list of whatever build is current answers locations; a locator installed with
+    // SetSourceLocator (tests) takes precedence.
+    SetDefaultSourceLocator(&ModuleListLocator);
 }
 
 TSourceModuleList::~TSourceModuleList() {
