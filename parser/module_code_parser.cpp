@@ -12,8 +12,6 @@ namespace tav {
 
 namespace {
 
-constexpr int InterfacePartNo = 2;
-
 TUsesClause InterfaceClause(TSourceModule &m) {
     return {m.InterfaceUses, m.InterfaceUsesLines, m.InterfaceUsesNames, m.InterfaceUsesUsage};
 }
@@ -35,7 +33,7 @@ public:
     // package.
     void ParseInterfacePart(IByteSource &source, bool wholeText) {
         ResetContext();
-        Part = wholeText ? 1 : InterfacePartNo;
+        Context().ModulePart = wholeText ? ModulePartCode::Main : ModulePartCode::Interface;
         StartModule(source);
         NextToken();
         ParseMain(!wholeText);
@@ -57,6 +55,7 @@ TBaseCodeParser &TModuleCodeParser::CodeParser() noexcept {
 
 void TModuleCodeParser::SetReported(bool reported) {
     FReported = reported;
+    FParser->Context().Reported = reported;
 }
 
 void TModuleCodeParser::BeginPass(const TCodeLines &lines) {
