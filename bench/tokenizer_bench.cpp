@@ -18,30 +18,7 @@
 #include "parser/statement_buf.h"
 #include "parser/tokenizer.h"
 
-namespace {
-std::size_t AllocationCount = 0;
-} // namespace
-
-[[gnu::noinline]] void *operator new(std::size_t size) {
-    ++AllocationCount;
-    if (void *p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void *operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void *p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void *p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void *p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "allocation_counter.h"
 
 namespace {
 

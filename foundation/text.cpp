@@ -295,15 +295,20 @@ std::string Utf8ToCp1252(std::string_view text, bool *lossy) {
     return r;
 }
 
+namespace {
+// The i-th 16-bit code unit of UTF-16 bytes.
+char16_t Utf16Unit(std::string_view bytes, std::size_t i, bool bigEndian) noexcept {
+    const auto a = static_cast<unsigned char>(bytes[2 * i]);
+    const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
+}
+}  // namespace
+
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     std::string r;
     r.reserve(bytes.size());
     const std::size_t n = bytes.size() / 2;
-    auto unit = [&](std::size_t i) -> char16_t {
-        const auto a = static_cast<unsigned char>(bytes[2 * i]);
-        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
-    };
+    auto unit = [&](std::size_t i) { return Utf16Unit(bytes, i, bigEndian); };
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
@@ -355,11 +360,7 @@ bool IsAscii(std::string_view s) noexcept {
 bool IsValidUtf16(std::string_view bytes, bool bigEndian) noexcept {
     if (bytes.size() % 2 != 0) return false;
     const std::size_t n = bytes.size() / 2;
-    auto unit = [&](std::size_t i) -> char16_t {
-        const auto a = static_cast<unsigned char>(bytes[2 * i]);
-        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return bigEndian ? char16_t((a << 8) | b) : char16_t((b << 8) | a);
-    };
+    auto unit = [&](std::size_t i) { return Utf16Unit(bytes, i, bigEndian); };
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF) {
