@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "parser/form_stream_writer.h"
@@ -14,75 +12,12 @@ namespace {
 using testing::TFormStreamWriter;
 using VT = TFormValueType;
 
-std::string ReadFixture(const std::string &name) {
-    std::ifstream in(std::string(TAV_FIXTURES_DIR) + "/forms/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string WithCrLf(const std::string &text) {
-    std::string r;
-    for (char c : text) {
-        if (c == '\n') r += '\r';
-        r += c;
-    }
-    return r;
-}
-
-// The binary twin of tests/fixtures/forms/twin_form.dfm.
-std::string TwinStream() {
-    TFormStreamWriter w;
-    w.Signature().Object("TForm1", "Form1", kFormFlagInherited);
-    w.Prop("Left").Int(-8).Prop("Top").Int(70000).Prop("Width").Int(-40000).Prop("Tag").Int(5000000000);
-    w.Prop("BorderIcons").Set({"biSystemMenu", "biHelp"});
-    w.Prop("Font.Name").Str("Segoe UI");
-    w.Prop("Caption").WStr(u"It's \u20AC 5\r\nnext");
-    w.Prop("Greeting").Utf8Str("Gr\u00FC\u00DFe");
-    w.Prop("Price").LStr("\x80"
-                         "9");
-    w.Prop("Hint").Str("");
-    w.Prop("Visible").Type(VT::False).Prop("ShowHint").Type(VT::True).Prop("PopupMenu").Type(VT::Nil);
-    w.Prop("Scale").Extended(0xC000000000000000ull, 0x3FFF);
-    w.Prop("OnClick").Ident("FormClick");
-    w.Prop("Items.Strings").Type(VT::List).Str("one").Str("two").Int(3).End();
-    std::string glyph;
-    for (int i = 0; i < 32; ++i)
-        glyph += char(i);
-    glyph += "\xFF";
-    glyph += '\0';
-    w.Prop("Glyph.Data").Binary(glyph);
-    w.Prop("Description")
-        .Str("This caption is long enough to be split over more than one line by the writer");
-    w.End();
-    w.Object("TButton", "Button1", kFormFlagChildPos, 2)
-        .Prop("Left")
-        .Int(8)
-        .Prop("OnClick")
-        .Ident("Button1Click");
-    w.End().End();
-    w.Object("TFrame1", "Frame1", kFormFlagInline);
-    w.Prop("Columns").Type(VT::Collection);
-    w.Type(VT::List).Prop("Caption").Str("a").End();
-    w.Int(3).Type(VT::List).Prop("Caption").Str("b").End();
-    w.End();
-    w.Prop("Empty").Type(VT::Collection).End();
-    w.End();
-    w.Object("TPanel", "Panel1").End();
-    w.Object("TLabel", "Label1").Prop("FocusControl").Ident("Edit1").End().End();
-    w.End();
-    w.End();
-    w.Object("TMenuItem", "").Prop("Caption").Str("x").End().End();
-    w.End();
-    w.End();
-    return w.Bytes;
-}
-
 TEST(BinaryFormReader, BinaryTwinGivesTheTextForm) {
-    const std::string expected = WithCrLf(ReadFixture("twin_form.dfm"));
+    const std::string expected = testing::WithCrLf(testing::ReadFormFixture("twin_form.dfm"));
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(BinaryFormToText(TwinStream()), expected);
-    EXPECT_EQ(BinaryFormToText(TFormStreamWriter::WithResourceHeader("TFORM1", TwinStream())), expected);
+    EXPECT_EQ(BinaryFormToText(testing::FormTwinStream()), expected);
+    EXPECT_EQ(BinaryFormToText(TFormStreamWriter::WithResourceHeader("TFORM1", testing::FormTwinStream())),
+              expected);
 }
 
 TEST(BinaryFormReader, ValueTypes) {
@@ -138,7 +73,7 @@ TEST(BinaryFormReader, ValueTypes) {
 
 // Every cut of a valid stream, and every damaged byte, ends in EFormReadError or in text; never a crash.
 TEST(BinaryFormReader, EveryTruncationIsAnError) {
-    const std::string full = TwinStream();
+    const std::string full = testing::FormTwinStream();
     for (std::size_t n = 0; n < full.size() - 1; ++n)
         EXPECT_THROW(BinaryFormToText(full.substr(0, n)), EFormReadError) << "cut at " << n;
     for (std::size_t i = 4; i < full.size(); ++i) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -108,5 +110,74 @@ public:
         return w.Bytes;
     }
 };
+
+inline std::string ReadFormFixture(const std::string &name) {
+    std::ifstream in(std::string(TAV_FIXTURES_DIR) + "/forms/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string WithCrLf(const std::string &text) {
+    std::string r;
+    for (char c : text) {
+        if (c == '\n') r += '\r';
+        r += c;
+    }
+    return r;
+}
+
+// The binary twin of tests/fixtures/forms/twin_form.dfm.
+inline std::string FormTwinStream() {
+    TFormStreamWriter w;
+    w.Signature().Object("TForm1", "Form1", kFormFlagInherited);
+    w.Prop("Left").Int(-8).Prop("Top").Int(70000).Prop("Width").Int(-40000).Prop("Tag").Int(5000000000);
+    w.Prop("BorderIcons").Set({"biSystemMenu", "biHelp"});
+    w.Prop("Font.Name").Str("Segoe UI");
+    w.Prop("Caption").WStr(u"It's \u20AC 5\r\nnext");
+    w.Prop("Greeting").Utf8Str("Gr\u00FC\u00DFe");
+    w.Prop("Price").LStr("\x80"
+                         "9");
+    w.Prop("Hint").Str("");
+    w.Prop("Visible")
+        .Type(TFormValueType::False)
+        .Prop("ShowHint")
+        .Type(TFormValueType::True)
+        .Prop("PopupMenu")
+        .Type(TFormValueType::Nil);
+    w.Prop("Scale").Extended(0xC000000000000000ull, 0x3FFF);
+    w.Prop("OnClick").Ident("FormClick");
+    w.Prop("Items.Strings").Type(TFormValueType::List).Str("one").Str("two").Int(3).End();
+    std::string glyph;
+    for (int i = 0; i < 32; ++i)
+        glyph += char(i);
+    glyph += "\xFF";
+    glyph += '\0';
+    w.Prop("Glyph.Data").Binary(glyph);
+    w.Prop("Description")
+        .Str("This caption is long enough to be split over more than one line by the writer");
+    w.End();
+    w.Object("TButton", "Button1", kFormFlagChildPos, 2)
+        .Prop("Left")
+        .Int(8)
+        .Prop("OnClick")
+        .Ident("Button1Click");
+    w.End().End();
+    w.Object("TFrame1", "Frame1", kFormFlagInline);
+    w.Prop("Columns").Type(TFormValueType::Collection);
+    w.Type(TFormValueType::List).Prop("Caption").Str("a").End();
+    w.Int(3).Type(TFormValueType::List).Prop("Caption").Str("b").End();
+    w.End();
+    w.Prop("Empty").Type(TFormValueType::Collection).End();
+    w.End();
+    w.Object("TPanel", "Panel1").End();
+    w.Object("TLabel", "Label1").Prop("FocusControl").Ident("Edit1").End().End();
+    w.End();
+    w.End();
+    w.Object("TMenuItem", "").Prop("Caption").Str("x").End().End();
+    w.End();
+    w.End();
+    return w.Bytes;
+}
 
 } // namespace tav::testing
