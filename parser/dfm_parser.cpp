@@ -391,20 +391,11 @@ void TDfmParser::StringValue(TDfmObject &obj, const std::string &name, int nameI
     obj.PropValues.Add(name + ";'" + text + "'");
     // Only the first part of a string split over several lines is recorded.
     for (;;) {
-        switch (StatementBuf().PeekNext().Kind) {
-        case TToken::toAnsiString:
-        case TToken::toUnicodeString:
-        case TToken::toDiv:
-        case TToken::toMultiply:
-        case TToken::toPlus:
-        case TToken::toMinus:
-        case TToken::toLeftChevron:
-        case TToken::toRightChevron:
-            NextToken();
-            continue;
-        default:
-            return;
-        }
+        const TToken next = StatementBuf().PeekNext().Kind;
+        const bool continues = next == TToken::toAnsiString || next == TToken::toUnicodeString ||
+                               (next != TToken::toEquals && IsOperatorOrEqualsKind(next));
+        if (!continues) return;
+        NextToken();
     }
 }
 
