@@ -200,6 +200,16 @@ TEST_F(DfmParserTest, SyntaxErrors) {
     EXPECT_EQ(ErrorOf("object A: TA\n  C = <>\nend\n").rfind("DFM Syntax error #265 (<)", 0), 0u);
 }
 
+// A form text cut anywhere parses or ends in a form-file syntax error (never a hang or a crash).
+TEST_F(DfmParserTest, EveryCutOfAFormEnds) {
+    const std::string text = testing::ReadFormFixture("twin_form.dfm");
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        const std::string error = ErrorOf(text.substr(0, n));
+        EXPECT_TRUE(error == "no error" || error.rfind("DFM Syntax error #", 0) == 0) << n << ": " << error;
+    }
+    EXPECT_EQ(ErrorOf(text), "no error");
+}
+
 TEST_F(DfmParserTest, ErrorTextNamesFileRowAndContext) {
     EXPECT_EQ(ErrorOf("object A: TA\n  Left = 1\n  X = *\nend\n"),
               "DFM Syntax error #265 (*) at Unit1.dfm row 3...\r\n"
