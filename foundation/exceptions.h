@@ -26,6 +26,13 @@ public:
     using Exception::Exception;
 };
 
+// A syntax error of the analysed code; the message is the complete error text. The source module
+// appends " in " and its name before passing it on.
+class EParserError : public EOwnHandledError {
+public:
+    using EOwnHandledError::EOwnHandledError;
+};
+
 // The build was stopped by the user.
 class ECancelled : public Exception {
 public:

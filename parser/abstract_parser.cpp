@@ -149,7 +149,7 @@ void TAbstractParser::CheckTargetSet(const TTargetSet &targets) {
 }
 
 void TAbstractParser::Error(int code) {
-    throw EOwnHandledError(ErrorMessage(code));
+    throw EParserError(ErrorMessage(code));
 }
 
 std::string TAbstractParser::ErrorMessage(int code) const {

@@ -14,6 +14,10 @@ constexpr std::uint8_t kSystem = 25, kGlobal = 27, kLocal = 28;
 
 class Dumps : public testing::ModelTest {
 protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        SetSourceLocator(&Locator);  // the context's module list installed its own
+    }
     std::vector<std::string> Dump(const TAbsElement *e, int indent = 0) {
         TStringList lines;
         e->DumpTo(lines, indent);

@@ -1,0 +1,230 @@
+#include "model/subprog_queries.h"
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+#include "foundation/string_helpers.h"
+#include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "model/element_ancestry.h"
+#include "model/element_tests.h"
+
+namespace tav {
+
+namespace {
+
+const TIdList *GlobalList(int index) noexcept {
+    return AnalysisGlobals && index >= 0 && index < IdListCount ? AnalysisGlobals->IdLists[index].get()
+                                                                : nullptr;
+}
+
+// The positions of each name id in one element list, in list order. Entries appended since the last
+// lookup are added; a shorter list, a rename or another context makes the index again. Callers check
+// each entry's name, so an entry cleared in place is skipped.
+class TListNameIndex {
+public:
+    const std::vector<int> *Positions(const TIdList &list, std::int32_t nameId) {
+        const int count = list.GetCount();
+        if (FList != &list || FContext != AnalysisGlobals || FNames != NameChangeCount || count < FCount) {
+            FPositions.clear();
+            FCount = 0;
+            FList = &list;
+            FContext = AnalysisGlobals;
+            FNames = NameChangeCount;
+        }
+        for (; FCount < count; ++FCount)
+            if (const TAbsElement *x = list.GetItem(FCount)) FPositions[x->NameId].push_back(FCount);
+        auto found = FPositions.find(nameId);
+        return found == FPositions.end() ? nullptr : &found->second;
+    }
+
+private:
+    const TIdList *FList = nullptr;
+    const TAnalysisGlobals *FContext = nullptr;
+    std::uint64_t FNames = 0;
+    int FCount = 0;
+    std::unordered_map<std::int32_t, std::vector<int>> FPositions;
+};
+
+std::array<TListNameIndex, IdListCount> ListNameIndexes;
+
+// Calls f(element) for the entries of list `index` named `nameId`, in list order.
+template <class F> void ForEachNamed(int index, std::int32_t nameId, F &&f) {
+    const TIdList *list = GlobalList(index);
+    if (!list) return;
+    const std::vector<int> *positions =
+        ListNameIndexes[static_cast<std::size_t>(index)].Positions(*list, nameId);
+    if (!positions) return;
+    for (int i : *positions) {
+        TAbsElement *x = list->GetItem(i);
+        if (x && x->NameId == nameId) f(x);
+    }
+}
+
+// The name id an overload search looks for: for a generic instance, that of "name<N>".
+std::int32_t OverloadNameId(const TAbsElement *e) {
+    const auto *base = As<TAbsBaseElement>(e);
+    if (!base || !base->GenericArgs || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return e->NameId;
+    const std::string text =
+        BeforeCharIgnoreCase('<', e->GetName()) + "<" + std::to_string(base->GetGenericArgCount()) + ">";
+    return AnalysisGlobals->Identifiers->Add(AsciiLowerCase(text));
+}
+
+bool ArgCountFits(const TAbsSubprog *x, int argCount) noexcept {
+    const int required = x->GetRequiredParamCount();
+    const int count = x->GetParamCount();
+    if (required == count) return argCount == count;
+    return required <= argCount && argCount <= count;
+}
+
+} // namespace
+
+bool SameParameters(const TAbsSubprog *a, const TAbsSubprog *b, bool compareNames) noexcept {
+    const int n = a ? a->GetParamCount() : 0;
+    if (n != (b ? b->GetParamCount() : 0)) return false;
+    for (int i = 0; i < n; ++i) {
+        const TPascalParameter *p = a->Params[static_cast<std::size_t>(i)];
+        const TPascalParameter *q = b->Params[static_cast<std::size_t>(i)];
+        if (compareNames && p->NameId != q->NameId) return false;
+        if (p->PasType != q->PasType || p->GetParamKind() != q->GetParamKind()) return false;
+    }
+    return true;
+}
+
+void SubprogListsOf(const TAbsElement *e, int &kindList, int &siblingList) noexcept {
+    kindList = -1;
+    siblingList = -1;
+    if (IsDestructor(e))
+        kindList = ilDestructors;
+    else if (IsConstructor(e))
+        kindList = ilConstructors;
+    else if (IsOperator(e))
+        kindList = ilOperators;
+    else if (IsStrucFunction(e)) {
+        kindList = ilStrucFunctions;
+        siblingList = ilStrucProcedures;
+    } else if (IsPlainFunction(e)) {
+        kindList = ilFunctions;
+        siblingList = ilProcedures;
+    } else if (IsStrucProcedure(e)) {
+        kindList = ilStrucProcedures;
+        siblingList = ilStrucFunctions;
+    } else if (IsProcedure(e)) {
+        kindList = ilProcedures;
+        siblingList = ilFunctions;
+    }
+}
+
+void FindSubprogOverloads(const TAbsElement *e, int argCount, int genericArgCount,
+                          std::vector<TAbsElement *> &list) {
+    const auto *base = As<TAbsBaseElement>(e);
+    if (!base) return;
+    int kindList = -1;
+    int siblingList = -1;
+    SubprogListsOf(e, kindList, siblingList);
+    const std::int32_t nameId = OverloadNameId(e);
+    auto consider = [&](TAbsElement *x) {
+        const auto *sub = As<TAbsSubprog>(x);
+        if (!sub || x == e || !IsOverload(x)) return;
+        const bool ownerFits = sub->Owner == base->Owner ||
+                               (sub->Owner && base->Owner && IsAncestorType(sub->Owner, base->Owner));
+        if (ownerFits && sub->GetGenericArgCount() == genericArgCount && ArgCountFits(sub, argCount))
+            list.push_back(x);
+    };
+    ForEachNamed(kindList, nameId, consider);
+    ForEachNamed(siblingList, nameId, consider);
+}
+
+void GetSubprogOverloads(const TAbsElement *e, int argCount, int genericArgCount,
+                         std::vector<TAbsSubprog *> &list) {
+    std::vector<TAbsElement *> found;
+    FindSubprogOverloads(e, argCount, genericArgCount, found);
+    for (TAbsElement *x : found)
+        list.push_back(static_cast<TAbsSubprog *>(x));
+}
+
+void CollectSameNameSubprogs(const TAbsElement *e, std::vector<TAbsElement *> &list) {
+    const auto *base = As<TAbsBaseElement>(e);
+    if (!base) return;
+    int kindList = -1;
+    int siblingList = -1;
+    SubprogListsOf(e, kindList, siblingList);
+    auto consider = [&](TAbsElement *x) {
+        if (base->SameOwner(x)) list.push_back(x);
+    };
+    ForEachNamed(kindList, e->NameId, consider);
+    ForEachNamed(siblingList, e->NameId, consider);
+}
+
+TModuleBlock *FindModuleBlock(TModIndex modIndex, std::uint8_t blockKind) {
+    const TIdList *blocks = GlobalList(ilModuleBlocks);
+    if (!blocks) return nullptr;
+    for (int i = 0; i < blocks->GetCount(); ++i) {
+        TAbsElement *b = blocks->GetItem(i);
+        if (b && b->GetModIdx() == modIndex && b->GetBlockKind() == blockKind) return As<TModuleBlock>(b);
+    }
+    return nullptr;
+}
+
+TAbsSubprog *FirstLocalSubprog(const TAbsSubprog *s) {
+    TAbsSubprog *first = nullptr;
+    if (!s) return nullptr;
+    for (int index : {ilProcedures, ilFunctions}) {
+        const TIdList *list = GlobalList(index);
+        if (!list) continue;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            auto *x = As<TAbsSubprog>(list->GetItem(i));
+            if (x && x->SubprogOwner == s && (!first || x->GetDeclLine() < first->GetDeclLine())) first = x;
+        }
+    }
+    return first;
+}
+
+bool DeclaresLabels(const TAbsElement *s) {
+    const TIdList *labels = GlobalList(ilJumpLabels);
+    if (!s || !labels) return false;
+    for (int i = 0; i < labels->GetCount(); ++i) {
+        const auto *label = As<TAbsBaseElement>(labels->GetItem(i));
+        if (label && label->SubprogOwner == s) return true;
+    }
+    return false;
+}
+
+bool IsSysUtilsSupports(const TAbsElement *e) {
+    if (!IsA<TPascalFunction>(e) || e->IsPredefined() || !SameTextAscii(e->GetName(), "Supports"))
+        return false;
+    const std::string module = e->GetModuleName();
+    return SameTextAscii(module, "SysUtils") || SameTextAscii(module, "System.SysUtils");
+}
+
+bool IsCalledFromReportedModule(const TAbsSubprog *s, const TSelectedModuleTest &isInSelectedModule) {
+    if (!s || !isInSelectedModule) return false;
+    for (const TAbsSubprog *caller : s->CalledBy)
+        if (isInSelectedModule(caller)) return true;
+    return false;
+}
+
+bool CallsIntoReportedModule(const TAbsSubprog *s, const TSelectedModuleTest &isInSelectedModule) {
+    if (!s || !isInSelectedModule) return false;
+    for (const TAbsSubprog *callee : s->Calls)
+        if (isInSelectedModule(callee)) return true;
+    return false;
+}
+
+void ResetSubprogMarks() {
+    for (int index : {ilModuleBlocks, ilProcedures, ilFunctions, ilStrucProcedures, ilStrucFunctions,
+                      ilConstructors, ilDestructors}) {
+        const TIdList *list = GlobalList(index);
+        if (!list) continue;
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (auto *s = As<TAbsSubprog>(list->GetItem(i))) {
+                s->SetFlag1(false);
+                s->SetFlag2(false);
+                s->SetFlag3(false);
+                s->WorkCounters[0] = 0;
+            }
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,542 @@
+#include "source/code_lines.h"
+
+#include <algorithm>
+
+#include "foundation/exceptions.h"
+#include "foundation/paths.h"
+#include "model/analysis_globals.h"
+#include "model/element_names.h"
+#include "source/directive_handler.h"
+#include "source/file_finder.h"
+#include "source/source_module.h"
+#include "source/text_trim.h"
+
+namespace tav {
+
+namespace {
+
+constexpr std::uint32_t CodeMask = 0xE38;
+constexpr std::uint32_t BlankOrFullCommentMask = 0x1C1;
+constexpr std::uint32_t FullCommentMask = 0x1C0;
+constexpr std::uint32_t AnyCommentMask = 0xFC0;
+constexpr std::uint32_t PartCommentMask = 0xE00;
+
+bool InSet(TCodeLineStatus status, std::uint32_t mask) {
+    return (mask >> status) & 1u;
+}
+
+bool IsIdentChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The status a line takes when code is met on it.
+TCodeLineStatus WithCode(TCodeLineStatus status) {
+    switch (status) {
+    case stCommentAsterisk:
+        return stPartCommentAsterisk;
+    case stCommentCurly:
+        return stPartCommentCurly;
+    case stCommentSlash:
+        return stPartCommentSlash;
+    case stPartCommentAsterisk:
+    case stPartCommentCurly:
+    case stPartCommentSlash:
+        return status;
+    default:
+        return stCode;
+    }
+}
+
+TCodeLineStatus WithInactive(TCodeLineStatus status) {
+    return (status == stBlank || status == stInvalid) ? stInvalid : stPartInvalid;
+}
+
+int TargetCode() {
+    return AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
+}
+
+} // namespace
+
+struct TCodeLines::TScanState {
+    bool Active = true;
+    bool InLiteral = false;
+    int PendingLine = -1;       // line of a pending `string` word, -1 when none
+    std::size_t PendingPos = 0; // position of its last letter
+    int Target = 0;
+    std::string Marker; // suppression marker, empty when suppression comments are off
+};
+
+TCodeLines::TCodeLines(TSourceModule *module, TDirectiveHandler *directiveHandler)
+    : FModule(module), FDirectiveHandler(directiveHandler) {
+    FLines.reserve(1024);
+    FFileIndex.reserve(1024);
+    FSourceRow.reserve(1024);
+    FIndent.reserve(1024);
+}
+
+void TCodeLines::AddLine(std::string text, int fileIndex, int sourceRow, int indent) {
+    FLines.push_back(std::move(text));
+    FFileIndex.push_back(fileIndex);
+    FSourceRow.push_back(sourceRow);
+    FIndent.push_back(indent);
+}
+
+void TCodeLines::LoadFromText(std::string_view text) {
+    int row = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        AddLine(std::string(text.substr(start, end - start)), 0, row++, 0);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+}
+
+void TCodeLines::SetFileIndexForAll(int fileIndex) {
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        FFileIndex[i] = fileIndex;
+        FSourceRow[i] = static_cast<int>(i);
+    }
+}
+
+void TCodeLines::DeleteLine(int index) {
+    auto at = static_cast<std::size_t>(index);
+    if (at >= FLines.size()) return;
+    FLines.erase(FLines.begin() + index);
+    FFileIndex.erase(FFileIndex.begin() + index);
+    FSourceRow.erase(FSourceRow.begin() + index);
+    FIndent.erase(FIndent.begin() + index);
+}
+
+std::string TCodeLines::GetText() const {
+    std::string text;
+    for (const std::string &line : FLines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string_view TCodeLines::GetLineText(int line) const {
+    if (line < 0 || line >= GetCount()) return {};
+    return FLines[static_cast<std::size_t>(line)];
+}
+
+int TCodeLines::GetRow(int line) const {
+    if (line < 0 || line >= GetCount()) return line + 1;
+    return FSourceRow[static_cast<std::size_t>(line)] + 1;
+}
+
+std::string TCodeLines::GetFileFormat() const {
+    return PreambleName(FModule ? FModule->Preamble : std::string());
+}
+
+bool TCodeLines::GetScopedEnums(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < FScopedEnums.size() &&
+           FScopedEnums[static_cast<std::size_t>(index)];
+}
+
+TCodeLineStatus TCodeLines::GetStatus(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= FStatus.size()) return stBlank;
+    return FStatus[static_cast<std::size_t>(index)];
+}
+
+std::string TCodeLines::GetComment(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= FFirstComment.size()) return {};
+    int comment = FFirstComment[static_cast<std::size_t>(index)];
+    return comment < 0 ? std::string() : FComments[static_cast<std::size_t>(comment)].Text;
+}
+
+int TCodeLines::IndexOfSourceLine(int fileIndex, int row) const {
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+        if (FFileIndex[i] == fileIndex && FSourceRow[i] == row) return static_cast<int>(i);
+    return -1;
+}
+
+int TCodeLines::CountCodeLines(int fromLine, int toLine) const {
+    int count = 0;
+    for (int i = fromLine; i <= toLine; ++i)
+        if (InSet(GetStatus(i), CodeMask)) ++count;
+    return count;
+}
+
+bool TCodeLines::IsBlankOrFullComment(int index) const {
+    return InSet(GetStatus(index), BlankOrFullCommentMask);
+}
+bool TCodeLines::IsFullComment(int index) const {
+    return InSet(GetStatus(index), FullCommentMask);
+}
+bool TCodeLines::IsAnyComment(int index) const {
+    return InSet(GetStatus(index), AnyCommentMask);
+}
+bool TCodeLines::IsPartComment(int index) const {
+    return InSet(GetStatus(index), PartCommentMask);
+}
+
+TCodeLineStatus TCodeLines::ParseSuppressionComment(std::string_view text, int line) {
+    std::string_view marker = AnalysisGlobals ? std::string_view(AnalysisGlobals->SuppressionMarker) : "";
+    return ParseSuppressionText(text, TrimBlanks(marker), line, FSuppressions);
+}
+
+bool TCodeLines::IsLineSuppressed(int line) const {
+    if (line < 0 || static_cast<std::size_t>(line) >= FStatus.size()) return true;
+    return FStatus[static_cast<std::size_t>(line)] == stCodeSuppressed;
+}
+
+bool TCodeLines::IsReportSuppressed(int line, int report, int sub) const {
+    if (line < 0 || static_cast<std::size_t>(line) >= FStatus.size()) return true;
+    if (FStatus[static_cast<std::size_t>(line)] != stPartCodeSuppressed) return false;
+    for (const TSuppressedLineInfo &info : FSuppressions) {
+        if (info.Line != line) continue;
+        for (const TSuppressedReportInfo &entry : info.Reports)
+            if (entry.Report == (report & 0xFF) && (entry.Sub == 0 || entry.Sub == (sub & 0xFF))) return true;
+        return false;
+    }
+    return false;
+}
+
+void TCodeLines::AddComment(int line, std::string text) {
+    if (FFirstComment.size() < FLines.size()) FFirstComment.resize(FLines.size(), -1);
+    int &first = FFirstComment[static_cast<std::size_t>(line)];
+    if (first < 0) first = static_cast<int>(FComments.size());
+    FComments.push_back({line, std::move(text)});
+}
+
+std::string TCodeLines::FileNameOfLine(int line) const {
+    return FModule ? FModule->FileNameOfLine(line) : std::string("???");
+}
+
+std::string TCodeLines::RowText(int line) const {
+    return std::to_string(GetSourceRow(line) + 1);
+}
+
+void TCodeLines::RaiseSyntaxError(int line) const {
+    throw EOwnHandledError("Syntax error at row " + RowText(line) + " in " + FileNameOfLine(line));
+}
+
+// ---- The pre-pass.
+
+void TCodeLines::Preprocess() {
+    FStatus.assign(FLines.size() + 5, stBlank);
+    FScopedEnums.assign(FLines.size() + 5, false);
+    FFirstComment.assign(FLines.size(), -1);
+    FScopedEnumsNow = false;
+    ScanLines();
+}
+
+void TCodeLines::ScanLines() {
+    if (FDirectiveHandler) FDirectiveHandler->Reset(false);
+    TScanState state;
+    state.Target = TargetCode();
+    if (AnalysisGlobals && AnalysisGlobals->UseSuppressionComments)
+        state.Marker = std::string(TrimBlanks(AnalysisGlobals->SuppressionMarker));
+
+    for (int i = 0; i < GetCount(); ++i) {
+        std::size_t pos = 0;
+        bool nextLine = false;
+        while (!nextLine && pos < FLines[static_cast<std::size_t>(i)].size()) {
+            std::string &s = FLines[static_cast<std::size_t>(i)];
+            TCodeLineStatus &status = FStatus[static_cast<std::size_t>(i)];
+            const std::size_t len = s.size();
+            const char c = s[pos];
+            bool step5 = true;
+            switch (c) {
+            case ' ':
+            case '\t':
+                break;
+            case '\'': {
+                const std::size_t p = pos;
+                bool triple = state.Target >= 107 && p + 2 < len && s[p + 1] == '\'' && s[p + 2] == '\'';
+                std::size_t q = s.find('\'', p + 1);
+                pos = q == std::string::npos ? len : q;
+                if (triple && state.Active && pos < len) {
+                    std::size_t r = pos + 1;
+                    while (r < len && s[r] == '\'')
+                        ++r;
+                    std::size_t n = r - (pos + 1);
+                    if (n % 2 == 1) {
+                        if (state.InLiteral) {
+                            state.InLiteral = false;
+                            pos = p + 1;
+                        } else if (r >= len) {
+                            state.InLiteral = true;
+                            pos = r;
+                        } else {
+                            pos = p + 1;
+                        }
+                    } else {
+                        pos = r;
+                    }
+                }
+                if (!state.InLiteral) {
+                    if (!state.Active) {
+                        for (std::size_t k = p; k <= pos && k < len; ++k)
+                            s[k] = ' ';
+                    } else if (status == stBlank || status == stCommentAsterisk || status == stCommentCurly ||
+                               status == stCommentSlash) {
+                        status = WithCode(status);
+                    }
+                }
+                break;
+            }
+            case '(':
+                if (!state.InLiteral && pos + 1 < len && s[pos + 1] == '*') {
+                    int line = i;
+                    if (pos + 2 >= len || s[pos + 2] != '$')
+                        ScanComment(state, line, pos, false);
+                    else
+                        ScanDirective(state, line, pos, false);
+                    i = line;
+                    step5 = false;
+                }
+                break;
+            case '{':
+                if (!state.InLiteral) {
+                    int line = i;
+                    if (pos + 1 >= len || s[pos + 1] != '$') {
+                        bool suppress = !state.Marker.empty() && std::string_view(s).substr(pos + 1).find(
+                                                                     state.Marker) != std::string::npos;
+                        TCodeLineStatus suppressed = stBlank;
+                        if (suppress) {
+                            std::string_view text = TrimBlanks(std::string_view(s).substr(pos + 1));
+                            if (!text.empty()) text.remove_suffix(1);
+                            suppressed = ParseSuppressionComment(TrimBlanks(text), i);
+                        }
+                        ScanComment(state, line, pos, true);
+                        if (suppress) FStatus[static_cast<std::size_t>(line)] = suppressed;
+                    } else {
+                        ScanDirective(state, line, pos, true);
+                    }
+                    i = line;
+                    step5 = false;
+                }
+                break;
+            case '/':
+                if (!state.InLiteral && pos + 1 < len && s[pos + 1] == '/' && state.Target >= 2) {
+                    LineComment(state, i, pos);
+                    nextLine = true;
+                    step5 = false;
+                }
+                break;
+            case ')':
+            case ';':
+            case '=':
+            case ']':
+                if (state.Active && !state.InLiteral && state.PendingLine >= 0)
+                    ApplyShortString(state, i, pos);
+                break;
+            case '[':
+                if (state.Active && !state.InLiteral) state.PendingLine = -1;
+                break;
+            case 'S':
+            case 's':
+                if (!state.InLiteral && state.Active && state.Target >= 2 && len - pos >= 6 &&
+                    SameTextAscii(std::string_view(s).substr(pos + 1, 5), "tring") &&
+                    (pos + 6 >= len || !IsIdentChar(s[pos + 6])) && (pos == 0 || !IsIdentChar(s[pos - 1]))) {
+                    state.PendingLine = i;
+                    state.PendingPos = pos + 5;
+                    pos += 5;
+                }
+                break;
+            case '.':
+                if (!state.InLiteral && pos >= 3 &&
+                    SameTextAscii(std::string_view(s).substr(pos - 3, 3), "end") &&
+                    (pos == 3 || !(IsIdentChar(s[pos - 4]) || s[pos - 4] == '&'))) {
+                    CutAtEndMarker(i, pos);
+                    return;
+                }
+                break;
+            default:
+                if (state.Active) status = WithCode(status);
+                break;
+            }
+            if (step5) {
+                std::string &line = FLines[static_cast<std::size_t>(i)];
+                if (!state.Active && pos < line.size()) {
+                    line[pos] = ' ';
+                    FStatus[static_cast<std::size_t>(i)] = WithInactive(FStatus[static_cast<std::size_t>(i)]);
+                }
+                ++pos;
+            }
+        }
+        if (!nextLine) FScopedEnums[static_cast<std::size_t>(i)] = FScopedEnumsNow;
+    }
+    if (state.PendingLine >= 0) {
+        int last = GetCount() - 1;
+        std::string row = last < 0 ? std::string("1") : std::to_string(GetSourceRow(last) + 2);
+        throw EOwnHandledError("Syntax error at row " + row + " in " +
+                               (last < 0 ? FileNameOfLine(-1) : FileNameOfLine(last)));
+    }
+    if (FDirectiveHandler) {
+        try {
+            FDirectiveHandler->CheckBlocksClosed();
+        } catch (const EEndifDirectiveMissing &e) {
+            std::string file = FModule && FModule->Files.Any() ? FModule->Files[0] : std::string("???");
+            throw EOwnHandledError(e.Message() + " in " + file);
+        }
+    }
+}
+
+void TCodeLines::LineComment(TScanState &state, int line, std::size_t pos) {
+    std::string &s = FLines[static_cast<std::size_t>(line)];
+    TCodeLineStatus &status = FStatus[static_cast<std::size_t>(line)];
+    std::string text = s.substr(pos + 2);
+    if (state.Active) {
+        if (status == stCode)
+            status = stPartCommentSlash;
+        else if (status != stPartCommentAsterisk && status != stPartCommentCurly &&
+                 status != stPartCommentSlash)
+            status = stCommentSlash;
+        if (status == stPartCommentSlash && !state.Marker.empty() &&
+            text.find(state.Marker) != std::string::npos)
+            status = ParseSuppressionComment(TrimBlanks(text), line);
+    } else {
+        status = WithInactive(status);
+    }
+    AddComment(line, std::move(text));
+    s = std::string(TrimBlanks(std::string_view(s).substr(0, pos)));
+    FScopedEnums[static_cast<std::size_t>(line)] = FScopedEnumsNow;
+}
+
+void TCodeLines::ApplyShortString(TScanState &state, int line, std::size_t &pos) {
+    if (!FDirectiveHandler || !FDirectiveHandler->IsSwitchSet("H+")) {
+        std::string &text = FLines[static_cast<std::size_t>(state.PendingLine)];
+        std::size_t start = state.PendingPos - 5;
+        text.replace(start, 6, "ShortString");
+        if (state.PendingLine == line) pos += 5;
+    }
+    state.PendingLine = -1;
+}
+
+void TCodeLines::CutAtEndMarker(int line, std::size_t pos) {
+    FLines[static_cast<std::size_t>(line)].resize(pos + 1);
+    for (int k = GetCount() - 1; k > line; --k)
+        DeleteLine(k);
+    FStatus.resize(static_cast<std::size_t>(line) + 2, stBlank);
+}
+
+void TCodeLines::ResumeAfterCloser(int start, int line, const std::string &before, const std::string &after,
+                                   std::size_t &pos) {
+    if (line == start) {
+        // One blank stands for the comment or directive, except before a point.
+        std::string sep = !after.empty() && after[0] == '.' ? "" : " ";
+        FLines[static_cast<std::size_t>(line)] = before + sep + after;
+        pos = before.size();
+    } else {
+        FLines[static_cast<std::size_t>(line)] = after;
+        pos = 0;
+    }
+}
+
+void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, bool curly) {
+    const std::string_view closer = curly ? "}" : "*)";
+    const TCodeLineStatus full = curly ? stCommentCurly : stCommentAsterisk;
+    const TCodeLineStatus part = curly ? stPartCommentCurly : stPartCommentAsterisk;
+    const int start = line;
+    std::string &startText = FLines[static_cast<std::size_t>(start)];
+    std::string before = startText.substr(0, pos);
+    std::string rest = startText.substr(pos + closer.size());
+    std::string comment = rest;
+    if (comment.size() > 1 && comment.ends_with(closer)) comment.resize(comment.size() - closer.size());
+    startText = before;
+    if (state.Active) {
+        TCodeLineStatus &status = FStatus[static_cast<std::size_t>(start)];
+        if (status == stCode)
+            status = part;
+        else if (status == stBlank)
+            status = full;
+    }
+    for (int j = start; j < GetCount(); ++j) {
+        std::string r = j == start ? rest : FLines[static_cast<std::size_t>(j)];
+        std::size_t f = r.find(closer);
+        TCodeLineStatus &status = FStatus[static_cast<std::size_t>(j)];
+        if (f != std::string::npos) {
+            if (j > start) comment += "\r\n" + r.substr(0, f);
+            ResumeAfterCloser(start, j, before, r.substr(f + closer.size()), pos);
+            if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
+                status = full;
+            if (!comment.empty()) AddComment(start, std::move(comment));
+            line = j;
+            return;
+        }
+        if (j > start) {
+            if (r.size() > 1 && r.ends_with(closer)) r.resize(r.size() - closer.size());
+            comment += "\r\n" + r;
+            FLines[static_cast<std::size_t>(j)].clear();
+            if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
+                status = full;
+        }
+    }
+    RaiseSyntaxError(start);
+}
+
+void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, bool curly) {
+    const std::string_view closer = curly ? "}" : "*)";
+    const int start = line;
+    std::string &startText = FLines[static_cast<std::size_t>(start)];
+    std::string before = startText.substr(0, pos);
+    std::string rest = startText.substr(pos + closer.size() + 1);
+    startText = before;
+    std::string directive;
+    for (int j = start; j < GetCount(); ++j) {
+        std::string r = j == start ? rest : FLines[static_cast<std::size_t>(j)];
+        std::size_t f = r.find(closer);
+        if (f == std::string::npos) {
+            if (j > start) FLines[static_cast<std::size_t>(j)].clear();
+            directive += ' ';
+            directive += r;
+            continue;
+        }
+        std::string part = r.substr(0, f);
+        std::size_t namePos = 0;
+        if (state.Active && AnalysisGlobals && AnalysisGlobals->BreakOnMissingInc &&
+            IsIncludeDirective(part, 0, namePos)) {
+            std::string_view name = part.size() > 1 && part[1] == ' ' ? std::string_view(part).substr(2)
+                                                                      : std::string_view(part).substr(8);
+            throw EOwnHandledError("Cannot find " + std::string(TrimBlanks(name)) + " referenced in " +
+                                   FileNameOfLine(start));
+        }
+        directive += ' ';
+        directive += part;
+        ResumeAfterCloser(start, j, before, r.substr(f + closer.size()), pos);
+        line = j;
+        if (!FDirectiveHandler) return;
+        std::string fileName;
+        TCondState result = csNone;
+        try {
+            result = FDirectiveHandler->HandleDirective(directive, fileName,
+                                                        FModule ? FModule->ModuleIndex : 0, j);
+        } catch (const EDirectiveError &e) {
+            throw EOwnHandledError(e.Message() + " at row " + RowText(j) + " in " + FileNameOfLine(j));
+        }
+        if (TDirectiveHandler::IsScopedEnumsOn(directive))
+            FScopedEnumsNow = true;
+        else if (TDirectiveHandler::IsScopedEnumsOff(directive))
+            FScopedEnumsNow = false;
+        if (result == csActive)
+            state.Active = true;
+        else if (result == csInactive || result == csBranchTaken)
+            state.Active = false;
+        if (state.Active && !fileName.empty()) RecordResourceFile(fileName);
+        return;
+    }
+    RaiseSyntaxError(start);
+}
+
+void TCodeLines::RecordResourceFile(const std::string &fileName) {
+    if (!FModule) return;
+    std::string ext = AsciiLowerCase(ExtractFileExt(fileName));
+    std::string full = fileName[0] == '*' ? FModule->Name + fileName.substr(1) : fileName;
+    if (ext == ".dfm" || ext == ".fmx" || ext == ".xfm" || ext == ".nfm") {
+        FModule->FormFileExt = ext;
+        FModule->HasFormFile = true;
+        FModule->FormFileName = full;
+    } else {
+        FModule->ResourceFiles.Add(full);
+        FModule->ResourceFileAges.push_back(0);
+        FModule->ResourceFileSizes.push_back(0);
+    }
+}
+
+} // namespace tav

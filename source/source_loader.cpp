@@ -1,0 +1,149 @@
+// Reading a module's file into its line store, with its include files expanded in place.
+#include <algorithm>
+#include <fstream>
+
+#include "foundation/file_utils.h"
+#include "foundation/paths.h"
+#include "foundation/string_helpers.h"
+#include "model/analysis_globals.h"
+#include "source/file_finder.h"
+#include "source/include_file_cache.h"
+#include "source/source_module.h"
+#include "source/text_trim.h"
+
+namespace tav {
+
+namespace {
+
+// Include files nested deeper than this end the build with an error.
+constexpr std::size_t MaxIncludeDepth = 64;
+
+// A NUL byte means that the file is no source text (binary data, or UTF-16 without a byte-order mark).
+void CheckTextFile(const TStringList &rows, const std::string &fileName) {
+    for (int r = 0; r < rows.GetCount(); ++r)
+        if (rows[r].find('\0') != std::string::npos)
+            throw EOwnHandledError("Cannot read " + fileName + ": it is not a text file (NUL byte at row " +
+                                   std::to_string(r + 1) + ")");
+}
+
+class TIncludeStackGuard {
+public:
+    TIncludeStackGuard(std::vector<std::string> &stack, const std::string &fileName) : FStack(stack) {
+        stack.push_back(fileName);
+    }
+    ~TIncludeStackGuard() { FStack.pop_back(); }
+    TIncludeStackGuard(const TIncludeStackGuard &) = delete;
+    TIncludeStackGuard &operator=(const TIncludeStackGuard &) = delete;
+
+private:
+    std::vector<std::string> &FStack;
+};
+
+// The byte-order mark the file starts with, "" when none.
+std::string ByteOrderMark(const std::string &fileName) {
+    std::ifstream in(NormalizePathSeparators(fileName), std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    std::size_t length = 0;
+    DetectBom(std::string_view(head, static_cast<std::size_t>(in.gcount())), length);
+    return std::string(head, length);
+}
+
+} // namespace
+
+void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
+    TStringList rows;
+    TIncludeFileCache *cache = AnalysisGlobals ? AnalysisGlobals->IncludeFileCache.get() : nullptr;
+    TTextEncoding cachedEncoding = TTextEncoding::None;
+    const TStringList *cached = useCache && cache ? cache->GetLines(fileName, cachedEncoding) : nullptr;
+    if (cached) {
+        rows.Assign(*cached);
+    } else {
+        LoadStringsWithRetry(fileName, rows);
+        CheckTextFile(rows, fileName);
+        if (!useCache) Preamble = ByteOrderMark(fileName);
+        if (useCache && cache) cache->Store(fileName, rows);
+    }
+    TTextEncoding encoding = rows.GetEncoding();
+    FileEncodings.push_back(encoding);
+    Status("Loading ", std::string(ExtractFileName(fileName)));
+    const int fileIndex = FileCount - 1;
+    if (fileIndex >= 0 && fileIndex < Files.GetCount())
+        Files.PutObject(fileIndex, IntToListObject(rows.GetCount()));
+    if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE)
+        encoding = TTextEncoding::Utf8;
+    if (encoding == TTextEncoding::None) encoding = TTextEncoding::Ansi;
+    if (Lines->Encoding == TTextEncoding::None)
+        Lines->Encoding = encoding;
+    else if (Lines->Encoding == TTextEncoding::Ansi && encoding == TTextEncoding::Utf8)
+        Lines->ConvertToUTF8();
+
+    TIncludeStackGuard guard(FIncludeStack, fileName);
+    LoadRows(rows, fileName, fileIndex);
+    Loaded = true;
+}
+
+void TSourceModule::LoadRows(const TStringList &rows, const std::string &fileName, int fileIndex) {
+    const int target = AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
+    const std::string moduleName = QualifiedName.empty() ? Name : QualifiedName;
+    const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(fileName));
+    for (int r = 0; r < rows.GetCount(); ++r) {
+        ++LinesLoaded;
+        const std::string &row = rows[r];
+        int indent = 0;
+        while (indent < static_cast<int>(row.size()) && row[static_cast<std::size_t>(indent)] == ' ')
+            ++indent;
+        if (indent == static_cast<int>(row.size())) indent = 0;
+        std::string s;
+        s.reserve(row.size());
+        for (char c : row) {
+            if (c == '\t')
+                s += "  ";
+            else
+                s += c;
+        }
+        for (;;) {
+            std::string includeName, before, after, directive;
+            bool found = false;
+            try {
+                found = s.find('$') != std::string::npos &&
+                        FindIncludeDirective(moduleName, s, target, includeName, before, after, directive);
+            } catch (const EIncludeBroken &) {
+                throw EOwnHandledError("$I-directive broken at line " + std::to_string(r + 1) + " in " +
+                                       fileName);
+            }
+            if (!found) {
+                Lines->AddLine(std::move(s), fileIndex, r, indent);
+                break;
+            }
+            includeName = NormalizePathSeparators(includeName);
+            if (!before.empty()) Lines->AddLine(before, fileIndex, r, indent);
+            std::string path;
+            bool excluded = false;
+            bool addPas = ExtractFileExt(includeName).empty();
+            if (!FindSourceFile(includeName, folder, SearchFolders, ExcludedFileNames, path, false, addPas,
+                                excluded)) {
+                if (!excluded) Lines->AddLine(directive, fileIndex, r, indent);
+            } else if (!SameTextAscii(path, fileName)) {
+                if (std::any_of(FIncludeStack.begin(), FIncludeStack.end(),
+                                [&](const std::string &open) { return SameTextAscii(open, path); }))
+                    throw EOwnHandledError("Include files include each other: " + path +
+                                           " is included again at line " + std::to_string(r + 1) + " in " +
+                                           fileName);
+                if (FIncludeStack.size() >= MaxIncludeDepth)
+                    throw EOwnHandledError("Include files are nested too deeply at line " +
+                                           std::to_string(r + 1) + " in " + fileName);
+                Files.Add(path);
+                FileAges.push_back(0);
+                FileSizes.push_back(0);
+                ++FileCount;
+                LoadSource(path, true);
+                Status("Loading ", std::string(ExtractFileName(fileName)));
+            }
+            s = std::string(TrimBlanks(after));
+            if (r % 100 == 0) LineProgress(LinesLoaded, 0);
+        }
+    }
+}
+
+} // namespace tav
