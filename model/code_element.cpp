@@ -74,8 +74,10 @@ void TAbsElement::SetName(std::string_view name) {
     AsciiLowerInto(name, lower);
     const std::int32_t id = AnalysisGlobals->Identifiers->Add(lower);
     if (NameId != 0 && NameId != id) ++NameChangeCount;
+    const std::uint64_t mask = NameCaseMask(name);
+    if (id != NameId || mask != CaseMask) CachedName.clear();  // a renamed element reads its new name
     NameId = id;
-    CaseMask = NameCaseMask(name);
+    CaseMask = mask;
 }
 
 namespace {

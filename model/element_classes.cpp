@@ -213,7 +213,7 @@ void TAbsBaseElement::SetNumGenericParams(std::uint8_t n) {
     std::string text = GetName();
     if (auto p = text.find('<'); p != std::string::npos) text.erase(p);
     text += "<" + std::to_string(n) + ">";
-    SetName(text); // the cached text stays as it is
+    SetName(text);
     // The element is filed again under its new name; its entry under the old name goes, so that the
     // member lists (and the members of generic instances) hold it once.
     if (IsExactly<TPascalType>(Owner) && IsMemberHoldingKind(GetTypeKind(Owner), false)) {

@@ -32,6 +32,15 @@ TEST_F(Names, StoredAsLowerCaseIdWithCaseMask) {
     EXPECT_FALSE(NameDiffersInCaseOnly(NewPascalVariable("", {0, 6}, kGlobal), ""));
 }
 
+TEST_F(Names, RenamedElementReadsItsNewName) {
+    TPascalVariable *v = NewPascalVariable("Button1", {0, 4}, kGlobal);
+    EXPECT_EQ(v->GetName(), "Button1");  // fills the cached text
+    v->SetName("OkButton");
+    EXPECT_EQ(v->GetName(), "OkButton");
+    v->SetName("OKBUTTON");  // same id, other letter case
+    EXPECT_EQ(v->GetName(), "OKBUTTON");
+}
+
 TEST_F(Names, MaskCoversSixtyFourCharacters) {
     const std::string capitals(70, 'Q');
     TPascalVariable *v = NewPascalVariable(capitals, {0, 1}, kGlobal);
