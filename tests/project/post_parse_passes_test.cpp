@@ -1,0 +1,216 @@
+// The post-parse passes on hand-built model elements: uses carried to members of descendant types,
+// overrides marked as possibly used, instance references merged into their variables, and the filter
+// that keeps the documented model.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/analysis_globals.h"
+#include "model/element_classes.h"
+#include "model/element_lists.h"
+#include "model/element_pools.h"
+#include "project/code_handler.h"
+#include "project/parser_options.h"
+#include "source/source_module.h"
+#include "source/source_module_list.h"
+
+namespace tav {
+namespace {
+
+constexpr std::uint8_t Public = static_cast<std::uint8_t>(TElementFlag::Public);
+constexpr std::uint8_t Private = static_cast<std::uint8_t>(TElementFlag::Private);
+constexpr std::uint8_t StrictPrivate = static_cast<std::uint8_t>(TElementFlag::StrictPrivate);
+constexpr std::uint8_t Interfaced = static_cast<std::uint8_t>(TElementFlag::Interfaced_Scope);
+const TRefKinds Call = RefKinds({TRefKind::Read, TRefKind::CRef});
+
+class PostParsePassesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TParserOptions options;
+        options.Path = "";
+        options.ProjSettingsMode = false;
+        std::string config;
+        Handler.Prepare("", config, options);
+        // Module 0 is documented, module 1 is not.
+        for (const char *name : {"Shapes", "Other"})
+            TSourceModule::Create(1, TModuleKind::Unit, Handler.DirectiveHandler(), name,
+                                  std::string("/p/") + name + ".pas", "/p");
+        Handler.Context().Modules->GetModule(0)->Reported = true;
+    }
+
+    TIdList &List(TIdListIndex index) { return *Handler.Context().IdLists[index]; }
+
+    TPascalType *Class(const char *name, TModIndex module, TPascalType *ancestor = nullptr) {
+        TPascalType *t = NewPascalType(name, MakeLoc(module, 1), Interfaced, ktClass);
+        t->SetDeclared(true);
+        t->Owner = ancestor;
+        List(ilTypes).Add(t);
+        return t;
+    }
+    TPascalStrucProcedure *Method(const char *name, TPascalType *owner, TModIndex module,
+                                  std::uint8_t visibility = Public,
+                                  TDirective directive = TDirective::Virtual) {
+        TPascalStrucProcedure *m =
+            NewPascalStrucProcedure(name, MakeLoc(module, 2), Interfaced, false, visibility);
+        m->SetDeclared(true);
+        m->SetImplemented(true);
+        m->Owner = owner;
+        m->Directives = DirectiveBit(directive);
+        List(ilStrucProcedures).Add(m);
+        return m;
+    }
+    static void AddRef(TAbsBaseElement *e, TModIndex module, int line, TRefKinds kinds) {
+        TRef r;
+        r.Loc = MakeLoc(module, line);
+        r.Kinds = kinds;
+        e->EnsureRefs().Append(r);
+    }
+    static std::vector<int> Lines(const TAbsBaseElement *e) {
+        std::vector<int> lines;
+        for (int i = 0; i < e->GetRefCount(); ++i)
+            lines.push_back(e->Refs->GetItem(i).Loc.Line);
+        return lines;
+    }
+
+    TCodeHandler Handler;
+};
+
+TEST_F(PostParsePassesTest, ACallThroughTheAncestorReachesTheDescendantsMethodByVisibility) {
+    struct Case {
+        std::uint8_t Visibility;
+        TModIndex CallModule;
+        bool Copied;
+    } cases[] = {
+        {Public, 0, true},
+        {StrictPrivate, 1, false},
+        {Private, 0, false}, // the call lies outside TCircle's module
+        {Private, 1, true},
+    };
+    for (const Case &c : cases) {
+        List(ilStrucProcedures).Items.Clear();
+        TPascalType *shape = Class("TShape", 0);
+        TPascalType *circle = Class("TCircle", 1, shape);
+        TPascalStrucProcedure *draw = Method("Draw", shape, 0);
+        TPascalStrucProcedure *circleDraw = Method("Draw", circle, 1, c.Visibility, TDirective::Override);
+        AddRef(draw, c.CallModule, 20, Call);
+        Handler.CopyCallReferencesToDescendants();
+        Handler.MarkOverridesOfCalledMembers();
+        EXPECT_EQ(circleDraw->GetRefCount(), c.Copied ? 1 : 0) << int(c.Visibility);
+        // TCircle.Draw may be reached by the call whether or not the call was copied to it.
+        EXPECT_TRUE(circleDraw->HasFlag(TElementFlag::PossiblyUsed));
+        EXPECT_FALSE(draw->HasFlag(TElementFlag::PossiblyUsed));
+    }
+}
+
+TEST_F(PostParsePassesTest, TargetZeroCopiesNoCallsAndAbstractMethodsKeepTheirReferences) {
+    Handler.Context().TargetCode = 0;
+    TPascalType *shape = Class("TShape", 0);
+    TPascalType *circle = Class("TCircle", 0, shape);
+    TPascalStrucProcedure *draw = Method("Draw", shape, 0, Public, TDirective::Abstract);
+    draw->Directives |= DirectiveBit(TDirective::Virtual);
+    TPascalStrucProcedure *circleDraw = Method("Draw", circle, 0);
+    AddRef(draw, 0, 20, Call);
+    Handler.CopyCallReferencesToDescendants();
+    Handler.CopySelfCallsToOverrides();
+    EXPECT_EQ(circleDraw->GetRefCount(), 0);
+    EXPECT_EQ(draw->GetRefCount(), 1);
+    Handler.Context().TargetCode = 119;
+    Handler.CopySelfCallsToOverrides();
+    EXPECT_EQ(draw->GetRefCount(), 0);
+}
+
+TEST_F(PostParsePassesTest, AVirtualCallInsideItsClassCountsForTheOverrides) {
+    TPascalType *shape = Class("TShape", 0);
+    TPascalType *circle = Class("TCircle", 0, shape);
+    TPascalStrucProcedure *paint = Method("Paint", shape, 0);
+    TPascalStrucProcedure *refresh = Method("Refresh", shape, 0, Public, TDirective::Overload);
+    refresh->CodeBeginsLoc = MakeLoc(0, 30);
+    refresh->CodeEndsLoc = MakeLoc(0, 40);
+    shape->Members.Add(paint->NameId, paint);
+    shape->Members.Add(refresh->NameId, refresh);
+    TPascalStrucProcedure *circlePaint = Method("Paint", circle, 0, Public, TDirective::Override);
+    AddRef(paint, 0, 35, RefKinds({TRefKind::Read})); // inside Refresh
+    AddRef(paint, 0, 80, RefKinds({TRefKind::Read})); // outside the class
+    Handler.CopySelfCallsToOverrides();
+    EXPECT_THAT(Lines(circlePaint), ::testing::ElementsAre(35));
+}
+
+TEST_F(PostParsePassesTest, ExecuteOfAThreadClassIsPossiblyUsed) {
+    TPascalType *thread = Class("TThread", 1);
+    TPascalType *worker = Class("TWorker", 0, thread);
+    TPascalStrucProcedure *threadExecute = Method("Execute", thread, 1);
+    TPascalStrucProcedure *workerExecute = Method("Execute", worker, 0, Public, TDirective::Override);
+    Handler.MarkThreadExecuteUsed();
+    EXPECT_TRUE(workerExecute->HasFlag(TElementFlag::PossiblyUsed));
+    EXPECT_FALSE(threadExecute->HasFlag(TElementFlag::PossiblyUsed));
+}
+
+TEST_F(PostParsePassesTest, InstanceReferencesMergeIntoTheirVariables) {
+    TPascalVariable *v = NewPascalVariable("V", MakeLoc(0, 1), Interfaced);
+    TPascalVariable *w = NewPascalVariable("W", MakeLoc(0, 1), Interfaced);
+    TPascalFieldInstance *f = NewPascalFieldInstance("F", MakeLoc(0, 1), Interfaced);
+    TPascalFieldInstance *g = NewPascalFieldInstance("G", MakeLoc(0, 1), Interfaced);
+    TPascalFieldInstance *wf = NewPascalFieldInstance("F", MakeLoc(0, 1), Interfaced);
+    f->Owner = v;
+    g->Owner = f;
+    wf->Owner = w;
+    for (TAbsElement *e :
+         {static_cast<TAbsElement *>(f), static_cast<TAbsElement *>(g), static_cast<TAbsElement *>(wf)})
+        List(ilFieldInstances).Add(e);
+    const TRefKinds read = RefKinds({TRefKind::Read});
+    AddRef(f, 0, 5, read); // two uses V.F on one line
+    AddRef(f, 0, 5, read);
+    AddRef(f, 0, 7, RefKinds({TRefKind::Implicit}));
+    AddRef(g, 0, 9, read); // V.F.G
+    AddRef(w, 0, 12, RefKinds({TRefKind::Set}));
+    AddRef(wf, 0, 12, read); // W := W.F on one line
+    Handler.MergeInstanceReferences();
+    EXPECT_THAT(Lines(v), ::testing::ElementsAre(5, 9));
+    EXPECT_THAT(Lines(f), ::testing::ElementsAre(5, 5, 7, 9));
+    ASSERT_THAT(Lines(w), ::testing::ElementsAre(12));
+    EXPECT_EQ(w->Refs->GetItem(0).Kinds, RefKinds({TRefKind::Set}));
+}
+
+TEST_F(PostParsePassesTest, TheFilterKeepsDeclaredElementsOfDocumentedModulesWithoutDummies) {
+    struct Case {
+        const char *Name;
+        TModIndex Module;
+        bool Predefined;
+        bool Kept;
+    } cases[] = {
+        {"Keep", 0, false, true},       {"DummyHandler", 0, false, false}, {"xDUMMYy", 0, false, false},
+        {"Elsewhere", 1, false, false}, {"Builtin", 0, true, false},
+    };
+    TIdList &procedures = List(ilProcedures);
+    for (const Case &c : cases) {
+        TPascalProcedure *p = NewPascalProcedure(c.Name, MakeLoc(c.Module, 3), Interfaced);
+        p->SetDeclared(true);
+        p->SetPredefined(c.Predefined);
+        procedures.Add(p);
+    }
+    Handler.FilterElementList(procedures);
+    std::vector<std::string> kept, expected;
+    for (int i = 0; i < procedures.GetCount(); ++i)
+        kept.push_back(procedures.GetItem(i)->GetName());
+    for (const Case &c : cases)
+        if (c.Kept) expected.push_back(c.Name);
+    EXPECT_EQ(kept, expected);
+}
+
+TEST_F(PostParsePassesTest, TheWholeSequenceRunsOnAHandBuiltModel) {
+    TPascalType *shape = Class("TShape", 0);
+    TPascalType *circle = Class("TCircle", 0, shape);
+    TPascalStrucProcedure *draw = Method("Draw", shape, 0);
+    TPascalStrucProcedure *circleDraw = Method("Draw", circle, 0, Public, TDirective::Override);
+    Method("DummyDraw", circle, 0);
+    AddRef(draw, 0, 20, Call);
+    Handler.RunPostParsePasses();
+    EXPECT_EQ(circleDraw->GetRefCount(), 1);
+    EXPECT_EQ(List(ilStrucProcedures).GetCount(), 2);
+    EXPECT_EQ(List(ilTypes).GetCount(), 2);
+}
+
+} // namespace
+} // namespace tav
