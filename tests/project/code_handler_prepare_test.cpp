@@ -93,6 +93,14 @@ TEST_F(CodeHandlerPrepareTest, ImportedDefinesComeBeforeTheProjectsOnlyFromTarge
     }
 }
 
+TEST_F(CodeHandlerPrepareTest, AnIdeProjectFileIsReplacedByItsMainSource) {
+    Folder.Write("Proj.dproj", "<Project>\n  <PropertyGroup>\n    <MainSource>Main.dpr</MainSource>\n"
+                               "  </PropertyGroup>\n</Project>\n");
+    Options.Path = "Proj.dproj";
+    Prepare();
+    EXPECT_EQ(Handler.MainFile, Folder / "Main.dpr");
+}
+
 TEST_F(CodeHandlerPrepareTest, AFailingDirectiveHandlerEndsThePreparation) {
     TDirectiveHandler::EnableTestHook(true);
     Options.IFExpressions = std::string(TDirectiveHandler::TestHookToken);

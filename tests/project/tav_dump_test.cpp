@@ -95,6 +95,24 @@ TEST_F(TavDumpTest, MainSourceWithSearchFolderOptionAndTheModulesInTheElementDum
     EXPECT_THAT(run.Out, ::testing::HasSubstr("3 B " + (Folder / "Lib/B.pas")));
 }
 
+// The bundled sample project: every unit of its own is reached through the uses clauses and found in the
+// search folders of its project file.
+TEST_F(TavDumpTest, TheSampleProjectReachesAllItsUnits) {
+    const std::string sample =
+        (fs::path(TAV_FIXTURES_DIR).parent_path().parent_path() / "examples" / "Inventory").string();
+    const TRun summary = RunDump("--summary '" + sample + "/Inventory.twk'", Folder);
+    EXPECT_EQ(summary.Status, 0) << summary.Err;
+    EXPECT_EQ(Summary(summary.Out)["errors"], "0");
+    const TRun dump = RunDump("--elements '" + sample + "/Inventory.twk'", Folder);
+    EXPECT_EQ(dump.Status, 0) << dump.Err;
+    for (const char *unit : {"Source/Core/Inv.Types.pas", "Source/Core/Inv.Model.pas",
+                             "Source/Core/Inv.Repository.pas", "Source/Core/Inv.Services.pas",
+                             "Source/UI/Inv.UI.MainForm.pas", "Source/UI/Inv.UI.QuantityDialog.pas"})
+        EXPECT_THAT(dump.Out, ::testing::HasSubstr(" " + sample + "/" + unit + "\n")) << unit;
+    EXPECT_THAT(dump.Out,
+                ::testing::StartsWith("[Source modules]\n0 Inventory " + sample + "/Inventory.dpr\n"));
+}
+
 TEST_F(TavDumpTest, FailuresExitWithOneAndTheErrorText) {
     struct Case {
         std::string Arguments;
