@@ -725,15 +725,11 @@ void TCodeHandler::MarkVirtualOverridesUsed() {
         for (int i = 0; i < list.GetCount(); ++i) {
             TAbsBaseElement *s = BaseAt(list, i);
             if (!s || !HasDirective(s->Directives, TDirective::Virtual)) continue;
-            const std::vector<int> &same = SameNamed(buckets, s->NameId);
-            for (int j : same) {
+            // Same-named members of the ancestors listed before S and of the descendants listed after it.
+            for (int j : SameNamed(buckets, s->NameId)) {
                 TAbsBaseElement *t = BaseAt(list, j);
-                if (j < i && t && t->Owner != s->Owner && IsAncestorType(t->Owner, s->Owner))
-                    collected.push_back(t);
-            }
-            for (int j : same) {
-                TAbsBaseElement *t = BaseAt(list, j);
-                if (j > i && t && t->Owner != s->Owner && IsAncestorType(s->Owner, t->Owner))
+                if (j == i || !t || t->Owner == s->Owner) continue;
+                if (j < i ? IsAncestorType(t->Owner, s->Owner) : IsAncestorType(s->Owner, t->Owner))
                     collected.push_back(t);
             }
         }

@@ -201,15 +201,46 @@ TEST_F(PostParsePassesTest, TheFilterKeepsDeclaredElementsOfDocumentedModulesWit
 
 TEST_F(PostParsePassesTest, TheWholeSequenceRunsOnAHandBuiltModel) {
     TPascalType *shape = Class("TShape", 0);
+    TPascalType *intf = NewPascalType("IShape", MakeLoc(0, 1), Interfaced, ktInterface);
+    intf->SetDeclared(true);
+    List(ilTypes).Add(intf);
+    TPascalStrucProcedure *intfDraw = Method("Draw", intf, 0, Public, TDirective::Overload);
     TPascalType *circle = Class("TCircle", 0, shape);
     TPascalStrucProcedure *draw = Method("Draw", shape, 0);
     TPascalStrucProcedure *circleDraw = Method("Draw", circle, 0, Public, TDirective::Override);
     Method("DummyDraw", circle, 0);
     AddRef(draw, 0, 20, Call);
+    // A parameter of the interface method goes, one of a class method stays.
+    std::vector<TPascalParameter *> params;
+    for (TAbsSubprog *owner : std::initializer_list<TAbsSubprog *>{intfDraw, draw}) {
+        TPascalParameter *p = NewPascalParameter("Canvas", MakeLoc(0, 2), Interfaced,
+                                                 static_cast<std::uint8_t>(TElementFlag::ValParam));
+        p->SetDeclared(true);
+        p->SubprogOwner = owner;
+        List(ilParameters).Add(p);
+        params.push_back(p);
+    }
     Handler.RunPostParsePasses();
     EXPECT_EQ(circleDraw->GetRefCount(), 1);
-    EXPECT_EQ(List(ilStrucProcedures).GetCount(), 2);
-    EXPECT_EQ(List(ilTypes).GetCount(), 2);
+    EXPECT_EQ(List(ilStrucProcedures).GetCount(), 3);
+    EXPECT_EQ(List(ilTypes).GetCount(), 3);
+    ASSERT_EQ(List(ilParameters).GetCount(), 1);
+    EXPECT_EQ(List(ilParameters).GetItem(0), params[1]);
+}
+
+TEST_F(PostParsePassesTest, UnitAndFullNamesAndTheDocumentedPart) {
+    TSourceModule &shapes = *Handler.Context().Modules->GetModule(0);
+    shapes.Files.Add("/p/Shapes.pas");
+    TModule *module = NewModule("Shapes", MakeLoc(0, 0), static_cast<std::uint8_t>(TElementFlag::Unit));
+    TPascalType *shape = Class("TShape", 0);
+    TPascalType *other = Class("TOther", 1);
+    EXPECT_EQ(Handler.GetUnitName(module), "");
+    EXPECT_EQ(Handler.GetFullName(module), "/p/Shapes.pas");
+    EXPECT_EQ(Handler.GetUnitName(shape), "Shapes");
+    EXPECT_EQ(Handler.GetFullName(shape), "Shapes.TShape");
+    EXPECT_TRUE(Handler.IsInSelectedModule(shape));
+    EXPECT_FALSE(Handler.IsInSelectedModule(other));
+    EXPECT_FALSE(Handler.IsInSelectedModule(nullptr));
 }
 
 } // namespace
