@@ -228,6 +228,21 @@ TEST_F(PostParsePassesTest, TheWholeSequenceRunsOnAHandBuiltModel) {
     EXPECT_EQ(List(ilParameters).GetItem(0), params[1]);
 }
 
+TEST_F(PostParsePassesTest, GenericInstancesGoAndGenericDeclarationsAreNamedWithTheirParameterCount) {
+    TPascalType *t = NewPascalType("T", MakeLoc(0, 1), Interfaced, ktUnknown);
+    TPascalType *box = Class("TBox", 0);
+    box->AddGenericParam(t);
+    box->NumGenericParams = 1;
+    TPascalType *intBox = Class("TBox", 0);
+    intBox->AddGenericArg(t);
+    TPascalStrucProcedure *put = Method("Put", box, 0);
+    Method("Put", intBox, 0); // a method of the instance
+    Handler.RunPostParsePasses();
+    ASSERT_EQ(List(ilStrucProcedures).GetCount(), 1);
+    EXPECT_EQ(List(ilStrucProcedures).GetItem(0), put);
+    EXPECT_EQ(box->NameId, Handler.Context().Identifiers->Add("tbox<1>"));
+}
+
 TEST_F(PostParsePassesTest, UnitAndFullNamesAndTheDocumentedPart) {
     TSourceModule &shapes = *Handler.Context().Modules->GetModule(0);
     shapes.Files.Add("/p/Shapes.pas");
