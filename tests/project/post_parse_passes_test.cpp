@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/analysis_globals.h"
+#include "model/control_structures.h"
 #include "model/element_classes.h"
 #include "model/element_lists.h"
 #include "model/element_pools.h"
@@ -241,6 +242,24 @@ TEST_F(PostParsePassesTest, GenericInstancesGoAndGenericDeclarationsAreNamedWith
     ASSERT_EQ(List(ilStrucProcedures).GetCount(), 1);
     EXPECT_EQ(List(ilStrucProcedures).GetItem(0), put);
     EXPECT_EQ(box->NameId, Handler.Context().Identifiers->Add("tbox<1>"));
+}
+
+TEST_F(PostParsePassesTest, StructuresOfUndocumentedModulesGoAndDuplicateLinesStayWithinOneStructure) {
+    TCodeStructures &store = Handler.CodeStructures();
+    for (auto [module, first, last] : {std::tuple{0, 10, 20}, std::tuple{0, 30, 40}, std::tuple{1, 10, 20}}) {
+        auto s = std::make_unique<TIfStructure>(MakeLoc(module, first), nullptr);
+        s->SetStop(MakeLoc(module, last));
+        store.AddStructure(std::move(s));
+    }
+    auto &pairs = Handler.Context().DuplicateLines;
+    pairs.push_back({MakeLoc(0, 50), MakeLoc(0, 60)}); // both outside every structure
+    pairs.push_back({MakeLoc(0, 12), MakeLoc(0, 35)}); // two different structures
+    pairs.push_back({MakeLoc(0, 12), MakeLoc(0, 15)}); // one structure
+    Handler.RunPostParsePasses();
+    EXPECT_EQ(store.IfStructures->GetCount(), 2);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].First, MakeLoc(0, 12));
+    EXPECT_EQ(pairs[1].First, MakeLoc(0, 50));
 }
 
 TEST_F(PostParsePassesTest, UnitAndFullNamesAndTheDocumentedPart) {
