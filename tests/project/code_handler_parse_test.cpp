@@ -1,0 +1,171 @@
+// A parse run through the driver on a small project: progress reports, a Stop during the parse, and an
+// error that must reach the caller as itself even when a Stop is pending.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/exceptions.h"
+#include "foundation/platform_test_support.h"
+#include "model/analysis_globals.h"
+#include "parser/module_code_parser.h"
+#include "project/code_handler.h"
+#include "project/parser_options.h"
+#include "project/progress.h"
+#include "source/source_module.h"
+#include "source/source_module_list.h"
+
+namespace tav {
+namespace {
+
+using test_support::TTempFolder;
+
+// Records what a build reports; raises the Stop at the status report numbered StopAtStatus (from 1).
+class TProgressRecorder final : public IProgress {
+public:
+    void StatusText(const std::string &text, const std::string &detail) override {
+        Statuses.push_back(text + detail);
+        if (++StatusCount == StopAtStatus) CancelRequested = true;
+    }
+    void LineProgress(int currentLine, int linesToAdd) override {
+        Lines.emplace_back(currentLine, linesToAdd);
+    }
+    void DocumentsProgress(int, int) override {}
+    void TimeLeft(const std::string &) override {}
+    bool AskYesNo(const std::string &) override { return true; }
+    void Warning(const std::string &) override {}
+
+    std::vector<std::string> Statuses;
+    std::vector<std::pair<int, int>> Lines;
+    int StatusCount = 0;
+    int StopAtStatus = -1;
+};
+
+class CodeHandlerParseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseCodeParserForModules();
+        Folder.Write("Main.dpr", "program Main;\nuses A;\nbegin\nend.\n");
+        Folder.Write("A.pas", "unit A;\ninterface\nuses B;\nimplementation\nend.\n");
+        Folder.Write("B.pas", "unit B;\ninterface\nimplementation\nend.\n");
+        Options.TargetCode = 119;
+        Options.Path = Folder / "Main.dpr";
+        Options.ProjSettingsMode = false;
+    }
+    void TearDown() override {
+        SetModuleParserFactory(nullptr);
+        CancelRequested = false;
+    }
+    void Prepare(TCodeHandler &handler) {
+        std::string config;
+        handler.Prepare("", config, Options);
+    }
+    static std::vector<std::string> ModuleNames(const TCodeHandler &handler) {
+        std::vector<std::string> names;
+        for (int i = 0; i < handler.Context().Modules->GetCount(); ++i)
+            names.push_back(handler.Context().Modules->GetModuleName(i));
+        return names;
+    }
+
+    TTempFolder Folder;
+    TParserOptions Options;
+    TProgressRecorder Recorder;
+};
+
+TEST_F(CodeHandlerParseTest, ParsesTheMainFileAndTheUnitsItReaches) {
+    TCodeHandler handler(&Recorder);
+    Prepare(handler);
+    CancelRequested = true; // a Stop before the parse is forgotten
+    handler.Parse();
+    EXPECT_TRUE(handler.ParseCompleted());
+    EXPECT_THAT(ModuleNames(handler), ::testing::ElementsAre("Main", "System", "A", "B"));
+    EXPECT_FALSE(Recorder.Statuses.empty());
+    ASSERT_FALSE(Recorder.Lines.empty());
+    // The line display goes back to zero before the passes.
+    EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
+}
+
+TEST_F(CodeHandlerParseTest, AStopDuringTheParseCancelsIt) {
+    TCodeHandler handler(&Recorder);
+    Prepare(handler);
+    Recorder.StopAtStatus = 2;
+    try {
+        handler.Parse();
+        FAIL() << "no cancel";
+    } catch (const ECancelled &error) {
+        EXPECT_EQ(error.Message(), "Cancelled by user");
+    }
+    EXPECT_FALSE(CancelRequested);
+    EXPECT_FALSE(handler.ParseCompleted());
+    EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
+}
+
+// The real parser, except that unit B's uses scan meets a Stop and a fault at the same moment.
+class TFaultyParser final : public IModuleParser {
+public:
+    explicit TFaultyParser(TSourceModule &module) : FModule(module), FInner(module) {}
+    void SetReported(bool reported) override { FInner.SetReported(reported); }
+    void ScanUses(const TCodeLines &lines, bool interfacePart, bool isProgram, bool isPackage) override {
+        if (FModule.Name == "B") {
+            CancelRequested = true;
+            throw EParserError("Syntax error");
+        }
+        FInner.ScanUses(lines, interfacePart, isProgram, isPackage);
+    }
+    void ParseModuleInterface(const TCodeLines &lines, TModIndex index, bool isProgram,
+                              bool isPackage) override {
+        FInner.ParseModuleInterface(lines, index, isProgram, isPackage);
+    }
+    void ParseImplementation(const TCodeLines &lines) override { FInner.ParseImplementation(lines); }
+    void FreeStatementBuf() override { FInner.FreeStatementBuf(); }
+    bool IsProgram() const override { return FInner.IsProgram(); }
+    bool IsLibrary() const override { return FInner.IsLibrary(); }
+    bool IsPackage() const override { return FInner.IsPackage(); }
+    int ImplementationLine() const override { return FInner.ImplementationLine(); }
+
+private:
+    TSourceModule &FModule;
+    TModuleCodeParser FInner;
+};
+
+TEST_F(CodeHandlerParseTest, AnErrorIsReportedAsItselfEvenWithAStopPending) {
+    SetModuleParserFactory([](TSourceModule &module) { return std::make_unique<TFaultyParser>(module); });
+    TCodeHandler handler(&Recorder);
+    Prepare(handler);
+    try {
+        handler.Parse();
+        FAIL() << "no error";
+    } catch (const ECancelled &) {
+        FAIL() << "the Stop replaced the error";
+    } catch (const EParserError &error) {
+        EXPECT_THAT(error.Message(), ::testing::StartsWith("Syntax error"));
+    }
+    EXPECT_FALSE(handler.ParseCompleted());
+    EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
+}
+
+TEST_F(CodeHandlerParseTest, ASyntaxErrorOfTheRealParserReachesTheCaller) {
+    Folder.Write("B.pas", "unit B;\ninterface\nuses ;\nimplementation\nend.\n");
+    TCodeHandler handler(&Recorder);
+    Prepare(handler);
+    EXPECT_THROW(handler.Parse(), EOwnHandledError);
+    EXPECT_FALSE(handler.ParseCompleted());
+}
+
+TEST_F(CodeHandlerParseTest, ProgressCountsLinesAndCutsLongTexts) {
+    TCodeHandler handler(&Recorder);
+    handler.DoLineProgress(10, 10);
+    handler.DoLineProgress(25, 15);
+    EXPECT_EQ(handler.LinesParsed, 25);
+    handler.DoStatus(std::string(300, 'x'), "y");
+    ASSERT_EQ(Recorder.Statuses.size(), 1u);
+    EXPECT_EQ(Recorder.Statuses[0], std::string(255, 'x') + "y");
+    CancelRequested = true;
+    EXPECT_THROW(handler.DoLineProgress(1, 1), ECancelled);
+    EXPECT_FALSE(CancelRequested);
+    EXPECT_EQ(handler.LinesParsed, 25);
+}
+
+} // namespace
+} // namespace tav
