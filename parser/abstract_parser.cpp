@@ -39,6 +39,8 @@ void TAbstractParser::StartModule(IByteSource &source) {
     FTokenizer->Reset(source);
     FTokenizer->SourceName = FModuleName;
     FTokenizer->SetLinePlaces(CurrentSourceLocator() != nullptr ? &FPlaces : nullptr);
+    // A parser whose buffer was freed may still be asked for another pass.
+    if (!FStatementBuf) FStatementBuf = std::make_unique<TStatementBuf>(*FTokenizer);
     FStatementBuf->Clear();
 }
 

@@ -69,7 +69,7 @@ public:
     // The complete text of syntax error `code` at the current token (a form parser words its own).
     virtual std::string ErrorMessage(int code) const;
 
-    // Frees the statement buffer once the module's parse is complete.
+    // Frees the statement buffer once the module's parse is complete; a later StartModule makes a new one.
     void FreeStatementBuf() noexcept;
 
     const std::string &ModuleName() const noexcept { return FModuleName; }

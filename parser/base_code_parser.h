@@ -13,6 +13,8 @@
 
 namespace tav {
 
+class TAbsElement;
+
 // The uses lists of one part of a module (its interface or main part, or its implementation); the
 // source module owns them, the parser fills them.
 struct TUsesClause {
@@ -67,6 +69,12 @@ public:
     std::vector<TUnitInFile> UnitInFiles;
     // The scope part of a dotted unit name in the heading ("Abc" of "Abc.Tools"); empty otherwise.
     std::string UnitScope;
+
+    // Kept for the declaration parsers: the routines of this module declared with the overload directive,
+    // in declaration order (not owned), and the names that pointer types pointed to before the type was
+    // declared (object: the pointer type).
+    std::vector<TAbsElement *> OverloadedRoutines;
+    TStringList ForwardPointerNames{dupAccept, false};
 
     // The part being parsed: 1 heading and main block, 2 interface, 3 implementation, 4 initialization,
     // 5 finalization; and the declaration level (27 module level, 28 inside a routine).

@@ -15,31 +15,7 @@ using test_support::Texts;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::string UnitText(const std::string &name, const std::string &intfUses = "",
-                     const std::string &implUses = "") {
-    std::string text = "unit " + name + ";\ninterface\n";
-    if (!intfUses.empty()) text += "uses " + intfUses + ";\n";
-    text += "implementation\n";
-    if (!implUses.empty()) text += "uses " + implUses + ";\n";
-    return text + "end.\n";
-}
-
-class ModuleDriverTest : public ModuleTestBase {
-protected:
-    void Unit(const std::string &name, const std::string &intfUses = "", const std::string &implUses = "") {
-        Folder.Write(name + ".pas", UnitText(name, intfUses, implUses));
-    }
-    TSourceModule &Run(const std::string &mainFile) {
-        TSourceModule &main = MainModule(mainFile);
-        main.Process();
-        return main;
-    }
-    TSourceModule &Module(const std::string &name) {
-        TSourceModule *module = Context->Modules->FindByName(name);
-        EXPECT_NE(module, nullptr) << name;
-        return *module;
-    }
-};
+using ModuleDriverTest = ModuleTestBase;
 
 TEST_F(ModuleDriverTest, ProgramUsingTwoUnits) {
     Folder.Write("Main.dpr", "program Main;\nuses A, B;\nbegin\nend.\n");

@@ -186,6 +186,30 @@ protected:
         return module;
     }
 
+    // Processes the main module of the file.
+    TSourceModule &Run(const std::string &mainFile) {
+        TSourceModule &main = MainModule(mainFile);
+        main.Process();
+        return main;
+    }
+    TSourceModule &Module(const std::string &name) {
+        TSourceModule *module = Context->Modules->FindByName(name);
+        EXPECT_NE(module, nullptr) << name;
+        return *module;
+    }
+    // Writes the unit `name` with the given interface and implementation uses.
+    void Unit(const std::string &name, const std::string &intfUses = "", const std::string &implUses = "") {
+        Folder.Write(name + ".pas", UnitText(name, intfUses, implUses));
+    }
+    static std::string UnitText(const std::string &name, const std::string &intfUses = "",
+                                const std::string &implUses = "") {
+        std::string text = "unit " + name + ";\ninterface\n";
+        if (!intfUses.empty()) text += "uses " + intfUses + ";\n";
+        text += "implementation\n";
+        if (!implUses.empty()) text += "uses " + implUses + ";\n";
+        return text + "end.\n";
+    }
+
     std::vector<std::string> ModuleNames() const {
         std::vector<std::string> names;
         for (int i = 0; i < Context->Modules->GetCount(); ++i)

@@ -1,0 +1,135 @@
+#include "parser/module_code_parser.h"
+
+#include "model/analysis_globals.h"
+#include "parser/keywords.h"
+#include "parser/text_source.h"
+#include "source/code_lines.h"
+#include "source/namespace_handler.h"
+#include "source/source_module.h"
+#include "source/source_module_list.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int InterfacePartNo = 2;
+
+TUsesClause InterfaceClause(TSourceModule &m) {
+    return {m.InterfaceUses, m.InterfaceUsesLines, m.InterfaceUsesNames, m.InterfaceUsesUsage};
+}
+
+TUsesClause ImplementationClause(TSourceModule &m) {
+    return {m.ImplementationUses, m.ImplementationUsesLines, m.ImplementationUsesNames,
+            m.ImplementationUsesUsage};
+}
+
+} // namespace
+
+// The base code parser with a keyword handler that passes every reserved word over: the outline of the
+// module is read, its declarations are not.
+class TModuleCodeParser::TOutlineParser final : public TBaseCodeParser {
+public:
+    using TBaseCodeParser::TBaseCodeParser;
+
+    // Reads the interface of a unit up to implementation, or the whole text of a program, library or
+    // package.
+    void ParseInterfacePart(IByteSource &source, bool wholeText) {
+        ResetContext();
+        Part = wholeText ? 1 : InterfacePartNo;
+        StartModule(source);
+        NextToken();
+        ParseMain(!wholeText);
+    }
+
+protected:
+    void ParseKeyword() override {}
+};
+
+TModuleCodeParser::TModuleCodeParser(TSourceModule &module)
+    : FModule(module), FParser(std::make_unique<TOutlineParser>(module.Name, InterfaceClause(module),
+                                                                ImplementationClause(module))) {}
+
+TModuleCodeParser::~TModuleCodeParser() = default;
+
+TBaseCodeParser &TModuleCodeParser::CodeParser() noexcept {
+    return *FParser;
+}
+
+void TModuleCodeParser::SetReported(bool reported) {
+    FReported = reported;
+}
+
+void TModuleCodeParser::BeginPass(const TCodeLines &lines) {
+    // The reserved words follow the build's target, which is known only once the build runs.
+    InitKeywordsForTarget();
+    FParser->ModIndex = FModule.ModuleIndex;
+    FParser->FileFormat = lines.GetFileFormat();
+}
+
+void TModuleCodeParser::PublishScanResults() {
+    for (const TUnitInFile &entry : FParser->UnitInFiles) {
+        UnitInNames.Add(entry.Unit);
+        UnitInPaths.Add(entry.Path);
+    }
+    FParser->UnitInFiles.clear();
+    if (!FParser->UnitScope.empty() && AnalysisGlobals && AnalysisGlobals->NamespaceHandler)
+        AnalysisGlobals->NamespaceHandler->SetUnitScope(FParser->UnitScope);
+    FParser->UnitScope.clear();
+}
+
+void TModuleCodeParser::ScanUses(const TCodeLines &lines, bool interfacePart, bool isProgram,
+                                 bool isPackage) {
+    BeginPass(lines);
+    TLineSourceReader reader(lines);
+    try {
+        FParser->ScanUses(reader, interfacePart, isProgram, isPackage);
+    } catch (...) {
+        PublishScanResults();
+        throw;
+    }
+    PublishScanResults();
+}
+
+void TModuleCodeParser::ParseModuleInterface(const TCodeLines &lines, TModIndex moduleIndex, bool isProgram,
+                                             bool isPackage) {
+    BeginPass(lines);
+    FParser->ModIndex = moduleIndex;
+    TLineSourceReader reader(lines);
+    FParser->ParseInterfacePart(reader, isProgram || isPackage || FParser->IsProgram || FParser->IsLibrary ||
+                                            FParser->IsPackage);
+}
+
+void TModuleCodeParser::ParseImplementation(const TCodeLines &lines) {
+    BeginPass(lines);
+    TLineSourceReader reader(lines);
+    FParser->ParseImplementation(reader, [](std::string_view name) {
+        const TSourceModule *module = AnalysisGlobals->Modules->FindByName(name);
+        return module ? module->ModuleIndex : -1;
+    });
+}
+
+void TModuleCodeParser::FreeStatementBuf() {
+    FParser->FreeStatementBuf();
+}
+
+bool TModuleCodeParser::IsProgram() const {
+    return FParser->IsProgram;
+}
+
+bool TModuleCodeParser::IsLibrary() const {
+    return FParser->IsLibrary;
+}
+
+bool TModuleCodeParser::IsPackage() const {
+    return FParser->IsPackage;
+}
+
+int TModuleCodeParser::ImplementationLine() const {
+    return FParser->ImplementationLine;
+}
+
+void UseCodeParserForModules() {
+    SetModuleParserFactory([](TSourceModule &module) { return std::make_unique<TModuleCodeParser>(module); });
+}
+
+} // namespace tav
