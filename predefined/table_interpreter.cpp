@@ -1,0 +1,279 @@
+#include "predefined/table_interpreter.h"
+
+#include "predefined/predefined_builder.h"
+
+#include <array>
+#include <mutex>
+#include <unordered_map>
+
+namespace tav {
+
+namespace {
+
+constexpr std::array<std::string_view, 61> kDirectiveNames = {
+    "",
+    "Absolute",
+    "Abstract",
+    "",
+    "AsmCode",
+    "AsmMacro",
+    "Assembler",
+    "Automated",
+    "Cdecl",
+    "DefaultProp",
+    "DefaultValue",
+    "Delayed",
+    "",
+    "Deprecated",
+    "Dispid",
+    "Dynamic",
+    "Experimental",
+    "Export",
+    "Exports",
+    "External",
+    "Far",
+    "Final",
+    "Forward",
+    "Implements",
+    "Index",
+    "InlineCode",
+    "InlineMacro",
+    "Interrupt",
+    "Library",
+    "Local",
+    "Message",
+    "Name",
+    "Near",
+    "Inline",
+    "Nodefault",
+    "Noreturn",
+    "Operator",
+    "Overload",
+    "Override",
+    "Pascal",
+    "Platform",
+    "Private",
+    "Protected",
+    "Public",
+    "Published",
+    "Read",
+    "Readonly",
+    "Register",
+    "Reintroduce",
+    "Remove",
+    "Resident",
+    "Safecall",
+    "Sealed",
+    "Static",
+    "Stdcall",
+    "Stored",
+    "Unsafe",
+    "Varargs",
+    "Virtual",
+    "Write",
+    "Writeonly",
+};
+
+struct TVisibilityName {
+    std::string_view Name;
+    TElementFlag Flag;
+};
+constexpr TVisibilityName kVisibilities[] = {
+    {"Private", TElementFlag::Private},     {"StrictPrivate", TElementFlag::StrictPrivate},
+    {"Protected", TElementFlag::Protected}, {"StrictProtected", TElementFlag::StrictProtected},
+    {"Public", TElementFlag::Public},       {"Published", TElementFlag::Published},
+    {"Automated", TElementFlag::Automated}, {"PublicPublished", TElementFlag::PublicPublished},
+};
+
+[[noreturn]] void Unknown(std::string_view what, std::string_view name) {
+    throw ETableDataError("Unknown " + std::string(what) + " \"" + std::string(name) +
+                          "\" in a predefined table");
+}
+
+// The codes of a row, converted once per table from the row's names.
+struct TRowCodes {
+    std::uint8_t Kind = ktUnknown;
+    std::uint8_t BaseKind = ktUnknown;
+    std::uint8_t Visibility = 0;
+    std::uint8_t MethodKind = 0;
+    TDirectives Directives = 0;
+    bool HasField = false;
+    TRoutineField Field = TRoutineField::Addr;
+    int FieldIndex = 1;
+};
+
+std::uint8_t KindOrUnknown(const std::string &name) {
+    return name.empty() ? std::uint8_t(ktUnknown) : TypeKindByName(name);
+}
+
+TRowCodes CodesOf(const TRoutineTableRow &row) {
+    TRowCodes c;
+    c.Kind = KindOrUnknown(row.Kind);
+    c.BaseKind = KindOrUnknown(row.BaseKind);
+    c.Directives = DirectivesByNames(row.Directives);
+    if (row.FillsPointer()) {
+        if (!RoutineFieldByName(row.PointerField, c.Field)) Unknown("routine pointer", row.PointerField);
+        c.HasField = true;
+        c.FieldIndex = row.PointerIndex == 0 ? 1 : row.PointerIndex;
+        if (c.FieldIndex > RoutineFieldPointerCount(c.Field)) Unknown("routine pointer", row.PointerText());
+    }
+    return c;
+}
+
+TRowCodes CodesOf(const TDeclTableRow &row) {
+    TRowCodes c;
+    c.Kind = KindOrUnknown(row.Kind);
+    c.BaseKind = KindOrUnknown(row.BaseKind);
+    c.Visibility = VisibilityByName(row.Visibility);
+    c.MethodKind = row.MethodKind.empty() ? 0 : IdKindByName(row.MethodKind);
+    c.Directives = DirectivesByNames(row.Directives);
+    return c;
+}
+
+// The converted codes of a table's rows, made on the table's first run. The tables live for the process.
+template <typename TRow> const std::vector<TRowCodes> &CodesOfTable(const std::vector<TRow> &rows) {
+    static std::mutex lock;
+    static std::unordered_map<const void *, std::vector<TRowCodes>> cache;
+    std::lock_guard guard(lock);
+    auto [it, added] = cache.try_emplace(&rows);
+    if (added || it->second.size() != rows.size()) {
+        std::vector<TRowCodes> codes;
+        codes.reserve(rows.size());
+        for (const TRow &row : rows)
+            codes.push_back(CodesOf(row));
+        it->second = std::move(codes);
+    }
+    return it->second;
+}
+
+template <typename T> T *RowElement(const std::vector<TAbsElement *> &made, int row) {
+    if (row <= 0 || row > static_cast<int>(made.size())) return nullptr;
+    return As<T>(made[static_cast<std::size_t>(row - 1)]);
+}
+
+} // namespace
+
+std::uint8_t TypeKindByName(std::string_view name) {
+    for (unsigned k = 0; k < TypeKindCount; ++k)
+        if (PasTypeKindName(static_cast<std::uint8_t>(k)) == name) return static_cast<std::uint8_t>(k);
+    Unknown("type kind", name);
+}
+
+std::uint8_t IdKindByName(std::string_view name) {
+    for (unsigned k = 0; k <= ikVar; ++k)
+        if (PascalIdKindName(static_cast<std::uint8_t>(k)) == name) return static_cast<std::uint8_t>(k);
+    Unknown("identifier kind", name);
+}
+
+std::uint8_t VisibilityByName(std::string_view name) {
+    if (name.empty()) return 0;
+    for (const TVisibilityName &v : kVisibilities)
+        if (v.Name == name) return Ord(v.Flag);
+    Unknown("visibility", name);
+}
+
+TDirectives DirectivesByNames(const std::vector<std::string> &names) {
+    TDirectives set = 0;
+    for (const std::string &name : names) {
+        std::size_t i = 1;
+        while (i < kDirectiveNames.size() && kDirectiveNames[i] != name)
+            ++i;
+        if (i == kDirectiveNames.size()) Unknown("directive", name);
+        set |= DirectiveBit(static_cast<TDirective>(i));
+    }
+    return set;
+}
+
+void RunRoutineTable(const std::vector<TRoutineTableRow> &rows) {
+    const std::vector<TRowCodes> &codes = CodesOfTable(rows);
+    std::vector<TAbsElement *> made(rows.size(), nullptr);
+    TPredefinedState &state = Predefined();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TRoutineTableRow &row = rows[i];
+        const TRowCodes &c = codes[i];
+        TAbsElement *e = nullptr;
+        switch (row.Operation) {
+        case TTableOperation::AddIntrinsicFunction:
+            e = AddIntrinsicFunction(row.Name, row.Params, row.TypeName, c.Directives);
+            break;
+        case TTableOperation::AddIntrinsicProcedure:
+            e = AddIntrinsicProcedure(row.Name, row.Params, c.Directives);
+            break;
+        case TTableOperation::AddIntrinsicConstant:
+            e = AddIntrinsicConstant(row.Name, c.Kind);
+            break;
+        case TTableOperation::AddPredefinedConstant:
+            e = AddPredefinedConstant(row.Name, c.Kind, row.Intrinsic,
+                                      RowElement<TPascalType>(made, row.OwnerRow), row.HasValue, row.Value);
+            break;
+        case TTableOperation::AddIntrinsicVariable:
+            e = AddIntrinsicVariable(row.Name, row.TypeName);
+            break;
+        case TTableOperation::AddSimpleType:
+            e = AddSimpleType(row.Name, c.Kind, RowElement<TPascalType>(made, row.BaseRow), c.BaseKind);
+            break;
+        }
+        made[i] = e;
+        if (c.HasField) state.Routines.Set(c.Field, c.FieldIndex, e);
+    }
+}
+
+void RunDeclTable(const std::vector<TDeclTableRow> &rows) {
+    const std::vector<TRowCodes> &codes = CodesOfTable(rows);
+    std::vector<TAbsElement *> made(rows.size(), nullptr);
+    TPredefinedState &state = Predefined();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TDeclTableRow &row = rows[i];
+        const TRowCodes &c = codes[i];
+        TAbsElement *e = nullptr;
+        switch (row.Operation) {
+        case TDeclOperation::AddPredefinedVariable:
+            e = AddPredefinedVariable(row.Name, row.TypeName, c.Directives, row.Intrinsic);
+            break;
+        case TDeclOperation::AddPredefinedConstant:
+            e = AddPredefinedConstant(row.Name, c.Kind, row.Intrinsic,
+                                      RowElement<TAbsBaseElement>(made, row.OwnerRow), row.HasValue,
+                                      row.Value);
+            break;
+        case TDeclOperation::AddPredefinedType:
+            e = AddPredefinedType(row.Name, c.Kind, row.Intrinsic, row.GenericCount,
+                                  RowElement<TPascalType>(made, row.OwnerRow),
+                                  RowElement<TAbsElement>(made, row.BaseRow), c.BaseKind);
+            break;
+        case TDeclOperation::AddRootType:
+            e = AddRootType(row.Name, c.Kind);
+            break;
+        case TDeclOperation::AddRecordField:
+            e = AddRecordField(row.Name, row.TypeName, RowElement<TAbsBaseElement>(made, row.OwnerRow),
+                               c.Visibility, c.Directives);
+            break;
+        case TDeclOperation::AddPredefinedProcedure:
+            e = AddPredefinedProcedure(row.Name, row.Params, c.Directives, row.Intrinsic);
+            break;
+        case TDeclOperation::AddPredefinedFunction:
+            e = AddPredefinedFunction(row.Name, row.Params, row.TypeName, c.Directives, row.Intrinsic);
+            break;
+        case TDeclOperation::AddPredefinedMethod:
+            e = AddPredefinedMethod(c.MethodKind, row.Name, RowElement<TAbsBaseElement>(made, row.OwnerRow),
+                                    row.Params, c.Visibility, row.ClassMethod, c.Directives, row.TypeName);
+            break;
+        }
+        made[i] = e;
+        if (!row.FillsPointer()) continue;
+        const std::string &p = row.PointerName;
+        if (p == "TObject")
+            state.Types.TObject = As<TPascalType>(e);
+        else if (p == "IInterface")
+            state.Types.IInterface = As<TPascalType>(e);
+        else if (p == "TMethod")
+            state.Types.TMethod = As<TPascalType>(e);
+        else if (p == "TObjectFree")
+            state.Routines.Set(TRoutineField::Free, 1, e);
+        else if (p == "GetMemory")
+            state.Routines.Set(TRoutineField::GetMemory, 1, e);
+        else
+            Unknown("element pointer", p);
+    }
+}
+
+} // namespace tav
