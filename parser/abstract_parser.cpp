@@ -23,7 +23,9 @@ std::uint8_t CurrentTarget() noexcept {
 
 TAbstractParser::TAbstractParser(std::string moduleName)
     : FModuleName(std::move(moduleName)), FTokenizer(CreateTokenizer()),
-      FStatementBuf(std::make_unique<TStatementBuf>(*FTokenizer)) {}
+      FStatementBuf(std::make_unique<TStatementBuf>(*FTokenizer)), FContext(std::make_unique<TPContext>()) {
+    FContext->Buffer = FStatementBuf.get();
+}
 
 TAbstractParser::~TAbstractParser() = default;
 
@@ -42,17 +44,37 @@ void TAbstractParser::StartModule(IByteSource &source) {
     // A parser whose buffer was freed may still be asked for another pass.
     if (!FStatementBuf) FStatementBuf = std::make_unique<TStatementBuf>(*FTokenizer);
     FStatementBuf->Clear();
+    FContext->Buffer = FStatementBuf.get();
+    FContext->ModIndex = ModIndex;
 }
 
 void TAbstractParser::NextToken() {
     std::swap(FToken.PreviousText, FToken.Text);
-    LoadToken(FStatementBuf->ReadToken());
-    if (FToken.Kind == TToken::toSymbol && FToken.Keyword == 0) FToken.LastIdentLoc = Location();
+    const TBufToken &t = FStatementBuf->ReadToken();
+    LoadToken(t);
+    TPContext &c = *FContext;
+    std::swap(c.PreviousTokenText, c.TokenText);
+    c.TokenText = t.Text;
+    c.SetLine(t.Line);
+    c.SetTokenKind(t.Kind);
+    c.SetKeyword(t.Kind == TToken::toSymbol ? t.Keyword : 0);
+    c.IdentifierId = FToken.IdentId;
+    if (FToken.Kind == TToken::toSymbol && FToken.Keyword == 0) {
+        FToken.LastIdentLoc = Location();
+        c.LastIdentifierLoc = FToken.LastIdentLoc;
+    }
     TokenRead();
 }
 
 void TAbstractParser::ReadCurrentToken() {
-    LoadToken(FStatementBuf->CurrentToken());
+    const TBufToken &t = FStatementBuf->CurrentToken();
+    LoadToken(t);
+    TPContext &c = *FContext;
+    c.TokenText = t.Text;
+    c.SetLine(t.Line);
+    c.SetTokenKindOnly(t.Kind);
+    c.Keyword = t.Kind == TToken::toSymbol ? t.Keyword : 0;
+    c.IdentifierId = FToken.IdentId;
 }
 
 void TAbstractParser::LoadToken(const TBufToken &t) {
@@ -167,6 +189,7 @@ std::string TAbstractParser::ErrorMessage(int code) const {
 }
 
 void TAbstractParser::FreeStatementBuf() noexcept {
+    FContext->Buffer = nullptr;
     FStatementBuf.reset();
 }
 

@@ -1,6 +1,7 @@
-// The base of every parser: it owns the tokenizer and the statement buffer, advances token by token
-// (giving identifiers their identifier id), reads qualified and bracketed groups, checks expected tokens
-// and targets, and raises syntax errors with their complete text.
+// The base of every parser: it owns the tokenizer, the statement buffer and the parser context, advances
+// token by token (handing each token to the context and giving identifiers their identifier id), reads
+// qualified and bracketed groups, checks expected tokens and targets, and raises syntax errors with their
+// complete text.
 #pragma once
 
 #include <bitset>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "model/locations.h"
+#include "parser/parser_context.h"
 #include "parser/statement_buf.h"
 #include "parser/text_source.h"
 #include "parser/tokenizer.h"
@@ -33,7 +35,7 @@ struct TParserToken {
 
 class TAbstractParser {
 public:
-    // Creates the tokenizer for the current build's target and the statement buffer over it.
+    // Creates the tokenizer for the current build's target, the statement buffer over it and the context.
     explicit TAbstractParser(std::string moduleName);
     virtual ~TAbstractParser();
     TAbstractParser(const TAbstractParser &) = delete;
@@ -41,9 +43,10 @@ public:
 
     // Starts reading a module text (heading scan, interface, implementation, form) from its start.
     void StartModule(IByteSource &source);
-    // Advances by one token.
+    // Advances by one token; the context takes its text, line, kind and keyword in this order.
     void NextToken();
-    // Loads the statement buffer's current token again (no previous text, location or hooks).
+    // Loads the statement buffer's current token again, into the context as well (no previous text,
+    // location, context side effects or hooks).
     void ReadCurrentToken();
     // The module and line of the current token; the line before at the end of the text.
     TLoc Location() const noexcept;
@@ -77,6 +80,8 @@ public:
     TParserToken &Token() noexcept { return FToken; }
     TStatementBuf &StatementBuf() noexcept { return *FStatementBuf; }
     TAnsiTokenizer &Tokenizer() noexcept { return *FTokenizer; }
+    TPContext &Context() noexcept { return *FContext; }
+    const TPContext &Context() const noexcept { return *FContext; }
 
     // The module's index in the build's module list (0 = the main module).
     TModIndex ModIndex = 0;
@@ -84,8 +89,8 @@ public:
     std::string FileFormat = "ANSI";
 
 protected:
-    // Called by NextToken after the token is loaded and has its identifier id: the parser context's
-    // setters and the duplicate-code token map hang here.
+    // Called by NextToken after the token is loaded, handed to the context and given its identifier id:
+    // the duplicate-code token map hangs here.
     virtual void TokenRead() {}
 
 private:
@@ -108,6 +113,7 @@ private:
     std::string FModuleName;
     std::unique_ptr<TAnsiTokenizer> FTokenizer;
     std::unique_ptr<TStatementBuf> FStatementBuf;
+    std::unique_ptr<TPContext> FContext;
     TParserToken FToken;
     std::string FLowerText;
     TLocatorPlaces FPlaces{*this};

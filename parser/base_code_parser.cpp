@@ -3,14 +3,14 @@
 #include "foundation/exceptions.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
+#include "model/element_classes.h"
+#include "model/element_predicates.h"
+#include "model/element_tests.h"
 #include "parser/keywords.h"
 
 namespace tav {
 
 namespace {
-
-constexpr int InterfacePartNo = 2, ImplementationPartNo = 3;
-constexpr int ModuleGlobalLevel = 27;
 
 std::uint8_t CurrentTarget() noexcept {
     return AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
@@ -39,14 +39,16 @@ TBaseCodeParser::TBaseCodeParser(std::string moduleName, const TUsesClause &inte
 
 void TBaseCodeParser::ResetContext() {
     Token() = TParserToken{};
-    Part = 1;
-    DeclarationLevel = ModuleGlobalLevel;
+    Context().Reset();
+    Context().ModulePart = ModulePartCode::Main;
+    Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
 }
 
 void TBaseCodeParser::ScanUses(IByteSource &source, bool interfacePart, bool isProgram, bool isPackage) {
     if (!interfacePart && (isProgram || isPackage)) Error(10);
     ResetContext();
-    Part = interfacePart ? InterfacePartNo : ImplementationPartNo;
+    Context().HeadingScan = true;
+    Context().ModulePart = interfacePart ? ModulePartCode::Interface : ModulePartCode::Implementation;
     StartModule(source);
     NextToken();
     const TParserToken &t = Token();
@@ -86,8 +88,8 @@ void TBaseCodeParser::ScanUses(IByteSource &source, bool interfacePart, bool isP
                 return;
             case Kw::Implementation:
                 if (interfacePart) return;
-                DeclarationLevel = ModuleGlobalLevel;
-                Part = ImplementationPartNo;
+                Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
+                Context().ModulePart = ModulePartCode::Implementation;
                 break;
             case Kw::Uses:
                 while (ReadUsesEntry(false)) {
@@ -112,9 +114,9 @@ bool TBaseCodeParser::ReadUsesEntry(bool isContains) {
     name = Unaliased(std::move(name));
     const TParserToken &t = Token();
     const TUsesClause *clause;
-    if (Part == 1 || Part == InterfacePartNo)
+    if (Part() == ModulePartCode::Main || Part() == ModulePartCode::Interface)
         clause = &FInterfaceUses;
-    else if (Part == ImplementationPartNo)
+    else if (Part() == ModulePartCode::Implementation)
         clause = &FImplementationUses;
     else
         throw EOwnHandledError("Unexpected error");
@@ -128,7 +130,7 @@ bool TBaseCodeParser::ReadUsesEntry(bool isContains) {
     if (t.Kind == TToken::toSymbol) {
         if (t.Keyword == 0) Error(22);
         if (t.Keyword != Kw::In) Error(21);
-        if (Part == ImplementationPartNo) Error(20);
+        if (Part() == ModulePartCode::Implementation) Error(20);
         NextToken();
         if (t.Kind == TToken::toAnsiString) UnitInFiles.push_back({name, t.Text});
         NextToken();
@@ -164,13 +166,13 @@ void TBaseCodeParser::FindImplementation() {
         ReadCurrentToken();
         return;
     }
-    if (ModIndex != 0 || Part == ImplementationPartNo)
+    if (ModIndex != 0 || Part() == ModulePartCode::Implementation)
         throw EOwnHandledError("Implementation expected in " + ModuleName());
 }
 
 void TBaseCodeParser::ParseImplementation(IByteSource &source, const TModuleIndexLookup &lookup) {
     ResetContext();
-    Part = ImplementationPartNo;
+    Context().ModulePart = ModulePartCode::Implementation;
     MapImplementationUses(lookup);
     BindImplementationUses();
     StartModule(source);
@@ -181,8 +183,59 @@ void TBaseCodeParser::ParseImplementation(IByteSource &source, const TModuleInde
     LeaveSubprogram(true);
 }
 
-void TBaseCodeParser::LeaveSubprogram(bool) {
-    DeclarationLevel = ModuleGlobalLevel;
+bool TBaseCodeParser::NextIsExternal() {
+    const TBufToken &next = StatementBuf().PeekNext();
+    return next.Kind == TToken::toSymbol && SameTextAscii(next.Text, "external");
+}
+
+void TBaseCodeParser::DeclareResultVariable(TAbsSubprog *routine) {
+    if (CurrentTarget() == 0 || !IsFunction(routine)) return;
+    if (TPascalVariable *result = static_cast<TPascalFunction *>(routine)->ResultVar.get())
+        Context().DeclareSymbol(result);
+}
+
+void TBaseCodeParser::DeclareParameters(TAbsSubprog *routine) {
+    for (TPascalParameter *param : routine->Params)
+        Context().DeclareSymbol(param);
+}
+
+void TBaseCodeParser::EnterSubprogram(TAbsSubprog *routine, bool skipParameters) {
+    TPContext &c = Context();
+    if (auto *open = As<TAbsSubprog>(c.CurrentDeclaration()); open && !routine->SubprogOwner)
+        routine->SubprogOwner = open;
+    c.PushDeclaration(routine);
+    c.SetDeclarationLevel(DeclLevel::Local);
+    if (!NextIsExternal()) DeclareResultVariable(routine);
+    if (!skipParameters) DeclareParameters(routine);
+}
+
+void TBaseCodeParser::SetCurrentSubprogram(TAbsSubprog *routine) {
+    TPContext &c = Context();
+    if (TCurrentSubProg *top = c.TopDeclaration()) {
+        top->Routine = routine;
+    } else {
+        c.PushDeclaration(routine);
+        c.SetDeclarationLevel(DeclLevel::Local);
+    }
+    DeclareParameters(routine);
+    DeclareResultVariable(routine);
+}
+
+void TBaseCodeParser::LeaveSubprogram(bool popScope) {
+    TPContext &c = Context();
+    if (!c.TopDeclaration()) {
+        c.SetDeclarationLevel(DeclLevel::ModuleGlobal);
+        return;
+    }
+    if (auto *routine = As<TAbsSubprog>(c.CurrentDeclaration()); routine && !IsExternal(routine)) {
+        routine->CodeEndsLoc = Location();
+        if (BlockElements && BlockEndLines)
+            for (std::size_t i = 0; i < BlockElements->size() && i < BlockEndLines->size(); ++i)
+                if ((*BlockElements)[i] == routine) (*BlockEndLines)[i] = routine->CodeEndsLoc.Line;
+    }
+    if (popScope) c.LeaveRoutineScope();
+    c.PopDeclaration();
+    if (!c.TopDeclaration()) c.SetDeclarationLevel(DeclLevel::ModuleGlobal);
 }
 
 void TBaseCodeParser::ReportParsedLines() {

@@ -14,6 +14,7 @@
 namespace tav {
 
 class TAbsElement;
+class TAbsSubprog;
 
 // The uses lists of one part of a module (its interface or main part, or its implementation); the
 // source module owns them, the parser fills them.
@@ -59,6 +60,18 @@ public:
     // The main keyword loop: every reserved word other than as, in, is and on goes to ParseKeyword.
     virtual void ParseMain(bool stopAtImplementation);
 
+    // The routine stack. Opens a routine: an open routine becomes the owner of a routine that has none,
+    // the declaration level becomes local, a function's Result (not at target 0, not before external)
+    // and, unless skipped, the parameters are declared.
+    void EnterSubprogram(TAbsSubprog *routine, bool skipParameters);
+    // The innermost open routine now stands for `routine` (a forward or interface declaration met by its
+    // implementation); its parameters and Result are declared.
+    void SetCurrentSubprogram(TAbsSubprog *routine);
+    // Closes the innermost open routine: its code ends here (a block of the module records the line),
+    // with `popScope` its locals leave the symbol table; without open routines only the declaration
+    // level returns to module level.
+    virtual void LeaveSubprogram(bool popScope);
+
     int InterfaceUsesCount = 0;
     bool IsProgram = false;
     bool IsLibrary = false;
@@ -74,12 +87,14 @@ public:
     // in declaration order (not owned), and the names that pointer types pointed to before the type was
     // declared (object: the pointer type).
     std::vector<TAbsElement *> OverloadedRoutines;
+    // The module's block elements and the end line of each (the source module's lists; may be unset).
+    const std::vector<TAbsElement *> *BlockElements = nullptr;
+    std::vector<int> *BlockEndLines = nullptr;
     TStringList ForwardPointerNames{dupAccept, false};
 
-    // The part being parsed: 1 heading and main block, 2 interface, 3 implementation, 4 initialization,
-    // 5 finalization; and the declaration level (27 module level, 28 inside a routine).
-    int Part = 1;
-    int DeclarationLevel = 27;
+    // The part being parsed (the context's module part): 1 heading and main block, 2 interface,
+    // 3 implementation, 4 initialization, 5 finalization.
+    std::uint8_t Part() const noexcept { return Context().ModulePart; }
 
 protected:
     // Handles the reserved word that is the current token.
@@ -88,11 +103,11 @@ protected:
     virtual void ResetContext();
     // Binds the interface symbols of the implementation's used units (the symbol finder).
     virtual void BindImplementationUses() {}
-    // Closes the innermost open routine; without open routines only the declaration level returns to
-    // module level.
-    virtual void LeaveSubprogram(bool popScope);
 
 private:
+    bool NextIsExternal();
+    void DeclareResultVariable(TAbsSubprog *routine);
+    void DeclareParameters(TAbsSubprog *routine);
     void ReportParsedLines();
     static void MapUses(const TUsesClause &clause, const TModuleIndexLookup &lookup);
 

@@ -12,8 +12,6 @@ namespace tav {
 
 namespace {
 
-constexpr int InterfacePartNo = 2;
-
 TUsesClause InterfaceClause(TSourceModule &m) {
     return {m.InterfaceUses, m.InterfaceUsesLines, m.InterfaceUsesNames, m.InterfaceUsesUsage};
 }
@@ -35,7 +33,7 @@ public:
     // package.
     void ParseInterfacePart(IByteSource &source, bool wholeText) {
         ResetContext();
-        Part = wholeText ? 1 : InterfacePartNo;
+        Context().ModulePart = wholeText ? ModulePartCode::Main : ModulePartCode::Interface;
         StartModule(source);
         NextToken();
         ParseMain(!wholeText);
@@ -45,23 +43,35 @@ protected:
     void ParseKeyword() override {}
 };
 
-TModuleCodeParser::TModuleCodeParser(TSourceModule &module)
-    : FModule(module), FParser(std::make_unique<TOutlineParser>(module.Name, InterfaceClause(module),
-                                                                ImplementationClause(module))) {}
+TModuleCodeParser::TModuleCodeParser(TSourceModule &module) : FModule(module) {}
 
 TModuleCodeParser::~TModuleCodeParser() = default;
 
-TBaseCodeParser &TModuleCodeParser::CodeParser() noexcept {
+TBaseCodeParser &TModuleCodeParser::CodeParser() {
+    return Outline();
+}
+
+TModuleCodeParser::TOutlineParser &TModuleCodeParser::Outline() {
+    // Made on first use: by then a module found under its scope-qualified name carries that name.
+    if (!FParser) {
+        FParser = std::make_unique<TOutlineParser>(FModule.Name, InterfaceClause(FModule),
+                                                   ImplementationClause(FModule));
+        FParser->BlockElements = &FModule.BlockElements;
+        FParser->BlockEndLines = &FModule.BlockEndLines;
+        FParser->Context().Reported = FReported;
+    }
     return *FParser;
 }
 
 void TModuleCodeParser::SetReported(bool reported) {
     FReported = reported;
+    if (FParser) FParser->Context().Reported = reported;
 }
 
 void TModuleCodeParser::BeginPass(const TCodeLines &lines) {
     // The reserved words follow the build's target, which is known only once the build runs.
     InitKeywordsForTarget();
+    Outline();
     FParser->ModIndex = FModule.ModuleIndex;
     FParser->FileFormat = lines.GetFileFormat();
 }
@@ -109,23 +119,23 @@ void TModuleCodeParser::ParseImplementation(const TCodeLines &lines) {
 }
 
 void TModuleCodeParser::FreeStatementBuf() {
-    FParser->FreeStatementBuf();
+    if (FParser) FParser->FreeStatementBuf();
 }
 
 bool TModuleCodeParser::IsProgram() const {
-    return FParser->IsProgram;
+    return FParser && FParser->IsProgram;
 }
 
 bool TModuleCodeParser::IsLibrary() const {
-    return FParser->IsLibrary;
+    return FParser && FParser->IsLibrary;
 }
 
 bool TModuleCodeParser::IsPackage() const {
-    return FParser->IsPackage;
+    return FParser && FParser->IsPackage;
 }
 
 int TModuleCodeParser::ImplementationLine() const {
-    return FParser->ImplementationLine;
+    return FParser ? FParser->ImplementationLine : -1;
 }
 
 void UseCodeParserForModules() {

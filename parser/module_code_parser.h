@@ -30,12 +30,14 @@ public:
     bool IsPackage() const override;
     int ImplementationLine() const override;
 
-    TBaseCodeParser &CodeParser() noexcept;
+    // The code parser, made with the module's name as it stands at the first use.
+    TBaseCodeParser &CodeParser();
     bool Reported() const noexcept { return FReported; }
 
 private:
     class TOutlineParser;
 
+    TOutlineParser &Outline();
     // Prepares the parser for one pass over the module's lines.
     void BeginPass(const TCodeLines &lines);
     // Hands what the heading and uses scan found for the whole build to the build.

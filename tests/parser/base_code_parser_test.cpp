@@ -5,6 +5,8 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/raised_text.h"
+#include "model/element_classes.h"
+#include "model/element_pools.h"
 #include "parser/base_code_parser.h"
 #include "parser/parser_fixture.h"
 
@@ -19,7 +21,7 @@ public:
 
     void ParseInterface(IByteSource &source) {
         ResetContext();
-        Part = 2;
+        Context().ModulePart = 2;
         StartModule(source);
         NextToken();
         ParseMain(true);
@@ -93,7 +95,7 @@ TEST_F(BaseCodeParserTest, HeadingsAndClauses) {
     EXPECT_EQ(Joined(Impl->Names), "");
     u.ScanUses(Again(), false, false, false);
     EXPECT_EQ(Joined(Impl->Names), "Z");
-    EXPECT_EQ(u.Part, 3);
+    EXPECT_EQ(u.Part(), 3);
 
     TOutlineParser &pk = Parser("Pk");
     pk.ScanUses(Source("Pk", "package Pk; requires rtl, vcl; contains A, B in 'b.pas';"), true, false, true);
@@ -167,7 +169,7 @@ TEST_F(BaseCodeParserTest, MainLoopAndLineEvents) {
     EXPECT_EQ(p.Token().Keyword, Kw::Implementation);
     p.ParseImplementation(Again(), nullptr);
     EXPECT_EQ(p.ImplementationLine, 5);
-    EXPECT_EQ(p.Part, 3);
+    EXPECT_EQ(p.Part(), 3);
     const std::vector<std::string> expected = {"unit", "interface", "type",  "class", "end", "implementation",
                                                "uses", "procedure", "begin", "end",   "end"};
     EXPECT_EQ(p.Keywords, expected);
@@ -182,6 +184,105 @@ TEST_F(BaseCodeParserTest, MainLoopAndLineEvents) {
     TOutlineParser &q = Parser("U");
     EXPECT_EQ(RaisedText<ECancelled>([&] { q.ParseInterface(Source("U", "unit U;\r\ninterface")); }),
               "Cancelled by user");
+}
+
+TEST_F(BaseCodeParserTest, TokensReachTheContext) {
+    TOutlineParser &p = Parser("U");
+    p.ModIndex = 2;
+    p.StartModule(Source("U", "unit U;\r\nuses Foo;"));
+    const TPContext &c = p.Context();
+    EXPECT_EQ(c.ModIndex, 2);
+    p.NextToken();
+    p.NextToken();
+    EXPECT_EQ(c.TokenText, "U");
+    EXPECT_EQ(c.PreviousTokenText, "unit");
+    EXPECT_EQ(c.TokenKind, TToken::toSymbol);
+    EXPECT_EQ(c.PreviousTokenKind, TToken::toSymbol);
+    EXPECT_EQ(c.Keyword, 0);
+    EXPECT_EQ(c.IdentifierId, p.Token().IdentId);
+    EXPECT_GE(c.IdentifierId, 0);
+    EXPECT_EQ(c.LastIdentifierLoc, (TLoc{2, 0}));
+    p.NextToken();
+    p.NextToken();
+    EXPECT_EQ(c.Keyword, Kw::Uses);
+    EXPECT_EQ(c.Line, 1);
+    EXPECT_EQ(c.IdentifierId, -1);
+    EXPECT_EQ(c.LastIdentifierLoc, (TLoc{2, 0}));
+    EXPECT_EQ(c.NextTokenKind(), TToken::toSymbol);
+    p.FreeStatementBuf();
+    EXPECT_EQ(c.Buffer, nullptr);
+    EXPECT_EQ(c.NextTokenKind(), TToken::toNone);
+}
+
+TEST_F(BaseCodeParserTest, RoutineStack) {
+    ResetObjectPools();
+    TOutlineParser &p = Parser("U");
+    p.ModIndex = 2;
+    const TPContext &c = p.Context();
+    TPascalFunction *f = NewPascalFunction("F", {2, 1}, 27);
+    TPascalParameter *a = NewPascalParameter("A", {2, 1}, 28, 0);
+    f->Params.push_back(a);
+    TPascalProcedure *inner = NewPascalProcedure("Inner", {2, 2}, 28);
+    inner->Params.push_back(NewPascalParameter("B", {2, 2}, 28, 0));
+    std::vector<TAbsElement *> blocks = {inner, f};
+    std::vector<int> blockEnds = {-1, -1};
+    p.BlockElements = &blocks;
+    p.BlockEndLines = &blockEnds;
+
+    // Closing with nothing open only returns to module level.
+    p.Context().SetDeclarationLevel(DeclLevel::Local);
+    p.LeaveSubprogram(true);
+    EXPECT_EQ(c.DeclarationLevel, DeclLevel::ModuleGlobal);
+
+    p.StartModule(Source(
+        "U",
+        "function F(A: Integer): Integer;\r\n  procedure Inner(B: Integer);\r\n  begin end;\r\nbegin end;"));
+    p.NextToken();
+    p.EnterSubprogram(f, false);
+    EXPECT_EQ(c.DeclarationLevel, DeclLevel::Local);
+    ASSERT_EQ(c.GetDeclarationStack().size(), 1u);
+    EXPECT_EQ(c.TopDeclaration()->Locals, (std::vector<TAbsBaseElement *>{f->ResultVar.get(), a}));
+
+    // A nested routine whose parameters were declared by its heading already.
+    p.EnterSubprogram(inner, true);
+    EXPECT_EQ(inner->SubprogOwner, f);
+    EXPECT_TRUE(c.TopDeclaration()->Locals.empty());
+    while (p.Token().Line < 2)
+        p.NextToken();
+    p.LeaveSubprogram(true);
+    EXPECT_EQ(inner->CodeEndsLoc, (TLoc{2, 2}));
+    EXPECT_EQ(blockEnds, (std::vector<int>{2, -1}));
+    EXPECT_EQ(c.CurrentDeclaration(), f);
+    EXPECT_EQ(c.DeclarationLevel, DeclLevel::Local);
+
+    // The implementation of a forward declaration takes over the open entry.
+    TPascalFunction *g = NewPascalFunction("G", {2, 3}, 27);
+    p.SetCurrentSubprogram(g);
+    EXPECT_EQ(c.CurrentDeclaration(), g);
+    EXPECT_EQ(c.TopDeclaration()->Locals.back(), g->ResultVar.get());
+    p.LeaveSubprogram(false);
+    EXPECT_TRUE(c.GetDeclarationStack().empty());
+    EXPECT_EQ(c.DeclarationLevel, DeclLevel::ModuleGlobal);
+    EXPECT_EQ(blockEnds[1], -1);
+
+    // No Result variable before external, nor at target 0; an external routine has no code end.
+    TPascalFunction *e = NewPascalFunction("E", {2, 1}, 27);
+    e->Directives |= DirectiveBit(TDirective::External);
+    p.StartModule(Source("U", "function E: Integer; external 'k.dll';"));
+    for (int i = 0; i < 5; ++i)
+        p.NextToken();
+    ASSERT_EQ(p.Token().Kind, TToken::toSemicolon);
+    p.EnterSubprogram(e, false);
+    EXPECT_TRUE(c.TopDeclaration()->Locals.empty());
+    p.LeaveSubprogram(true);
+    EXPECT_TRUE(IsLocNone(e->CodeEndsLoc));
+
+    TOutlineParser &old = Parser("U", 0);
+    old.StartModule(Source("U", "function F: Integer; begin end;"));
+    old.NextToken();
+    old.EnterSubprogram(NewPascalFunction("F", {0, 0}, 27), false);
+    EXPECT_TRUE(old.Context().TopDeclaration()->Locals.empty());
+    ResetObjectPools();
 }
 
 } // namespace

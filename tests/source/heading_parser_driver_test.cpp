@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "foundation/raised_text.h"
+#include "foundation/string_helpers.h"
 #include "parser/module_code_parser.h"
 #include "project/target_codes.h"
 #include "source/module_test_support.h"
@@ -120,6 +121,14 @@ TEST_F(HeadingParserDriverTest, ModuleErrors) {
     Folder.Write("U.pas", "unit U;\ninterface\nconst C = 1;\0\nimplementation\nend.\n"s);
     EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Run("Main.dpr"); }),
               "Cannot read " + Folder / "U.pas" + ": it is not a text file (NUL byte at row 3)");
+
+    // A unit found under its scope-qualified name is named so.
+    Restart();
+    Folder.Write("Main.dpr", "program Main;\nuses SysUtils;\nbegin\nend.\n");
+    Folder.Write("System.SysUtils.pas", "unit System.SysUtils;\ninterface\nend.\n");
+    SplitSemicolonList("System", Context->NamespaceHandler->Namespaces, true);
+    EXPECT_EQ(RaisedText<EOwnHandledError>([&] { Run("Main.dpr"); }),
+              "Implementation expected in System.SysUtils");
 
     Restart();
     Folder.Write("Main.pas", "unit Main;\ninterface\nend.\n");
