@@ -126,7 +126,6 @@ public:
 protected:
     void ParseKeyword() override;
     void ResetContext() override;
-    void LeaveSubprogram(bool popScope) override;
 
     // Hooks of the type, class and designator parsers; by default they read the construct over.
     virtual void ParseTypeSection();
@@ -134,12 +133,10 @@ protected:
     virtual std::string ParseTypeName();
 
 private:
-    struct TOpenRoutine {
-        TAbsSubprog *Routine;
-        std::string OwnerType; // "TFoo" of "TFoo.Create"
-    };
-    void EnterSubprogram(TAbsSubprog *routine, std::string ownerType);
-    TAbsSubprog *TopRoutine() const noexcept { return OpenRoutines.empty() ? nullptr : OpenRoutines.back().Routine; }
+    // The innermost open routine or module block; nil when none is open.
+    TAbsSubprog *TopRoutine() const noexcept;
+    std::uint8_t DeclarationLevel() const noexcept;
+    void SetPart(std::uint8_t part) noexcept;
     TAbsSubprog *MakeRoutine(std::uint8_t kind, const std::string &name, TLoc loc);
     TAbsSubprog *FindDeclared(std::uint8_t kind, const std::string &name) const;
     // Overload matching by the parameter text of the heading.
@@ -156,7 +153,6 @@ private:
     // Declares a method heading of a class body with its owner type.
     void DeclareMethod(const std::string &typeName);
 
-    std::vector<TOpenRoutine> OpenRoutines;
     struct TDeclared {
         TAbsSubprog *Routine;
         std::string OwnerType;

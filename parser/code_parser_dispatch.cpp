@@ -4,6 +4,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/parser_context.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -34,7 +35,6 @@ TCodeParser::~TCodeParser() = default;
 
 void TCodeParser::ResetContext() {
     TBaseCodeParser::ResetContext();
-    OpenRoutines.clear();
     TryStack.clear();
     PathTop = 0;
     PathCounters[0] = 1;
@@ -54,20 +54,20 @@ void TCodeParser::AddLoc(const ILocList &list, TLoc loc) {
 void TCodeParser::ParseModuleInterface(IByteSource &source, TModIndex moduleIndex, bool isProgram,
                                        bool isPackage) {
     ResetContext();
-    Part = 2;
+    SetPart(2);
     ModIndex = moduleIndex;
     StartModule(source);
     NextToken();
     const TParserToken &t = Token();
     if (isProgram && t.Keyword != Kw::Program && t.Keyword != Kw::Library) {
         IsProgram = true;
-        DeclarationLevel = 27;
-        Part = 1;
+        Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
+        SetPart(1);
         ModuleElement = NewModule(ModuleName(), Location(), ProgramModule);
     } else if (isPackage && t.Keyword == Kw::Package) {
         IsPackage = true;
-        DeclarationLevel = 27;
-        Part = 1;
+        Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
+        SetPart(1);
         ModuleElement = NewModule(ModuleName(), Location(), PackageModule);
     } else if (!isProgram && !isPackage && t.Keyword != Kw::Library && t.Keyword != Kw::Package &&
                t.Keyword != Kw::Program && t.Keyword != Kw::Unit) {
@@ -82,9 +82,9 @@ void TCodeParser::ParseKeyword() {
     switch (t.Keyword) {
     case Kw::Begin: {
         if (IsProgram)
-            OpenModuleBlock(Part == 1 ? -1 : 20, Part == 1 ? MainBlock : InitBlock);
+            OpenModuleBlock(Part() == 1 ? -1 : 20, Part() == 1 ? MainBlock : InitBlock);
         else {
-            Part = 4;
+            SetPart(4);
             OpenModuleBlock(20, InitBlock);
         }
         NextToken();
@@ -104,7 +104,7 @@ void TCodeParser::ParseKeyword() {
         ParseTypeSection();
         break;
     case Kw::Var:
-        if (TopRoutine()) DeclarationLevel = 28;
+        if (TopRoutine()) Context().SetDeclarationLevel(DeclLevel::Local);
         ParseVarSection();
         break;
     case Kw::Exports:
@@ -112,14 +112,14 @@ void TCodeParser::ParseKeyword() {
         break;
     case Kw::Library:
         IsLibrary = true;
-        DeclarationLevel = 27;
-        Part = 1;
+        Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
+        SetPart(1);
         ParseLibraryHeading();
         break;
     case Kw::Program:
         IsProgram = true;
-        DeclarationLevel = 27;
-        Part = 1;
+        Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
+        SetPart(1);
         ParseProgramHeading();
         break;
     case Kw::Unit:
@@ -133,30 +133,30 @@ void TCodeParser::ParseKeyword() {
         break;
     case Kw::Finalization:
         LeaveSubprogram(true);
-        Part = 5;
+        SetPart(5);
         OpenModuleBlock(5, FinalBlock);
         ParseStatementsUntilEnd();
         break;
     case Kw::Function:
     case Kw::Procedure: {
         const std::uint8_t kind = t.Keyword == Kw::Function ? RoutineKind::Function : RoutineKind::Procedure;
-        if (Part == 2)
+        if (Part() == 2)
             ParseInterfaceSubprogram(kind);
         else
             ParseSubprogram(kind, false);
         break;
     }
     case Kw::Initialization:
-        Part = 4;
+        SetPart(4);
         OpenModuleBlock(20, InitBlock);
         ParseStatementsUntilEnd();
         break;
     case Kw::Interface:
-        DeclarationLevel = 26;
+        Context().SetDeclarationLevel(DeclLevel::Interfaced);
         break;
     case Kw::Implementation:
-        DeclarationLevel = 27;
-        Part = 3;
+        Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
+        SetPart(3);
         break;
     case Kw::Label:
         ParseLabelSection();
@@ -186,7 +186,7 @@ void TCodeParser::OpenModuleBlock(int codeType, std::uint8_t blockKind) {
     TModuleBlock *block = NewModuleBlock(Location(), blockKind);
     block->CodeBeginsLoc = Location();
     ModuleBlocks.push_back(block);
-    EnterSubprogram(block, {});
+    EnterSubprogram(block, true);
 }
 
 void TCodeParser::ParseStatementsUntilEnd() {

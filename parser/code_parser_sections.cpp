@@ -4,6 +4,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/parser_context.h"
 #include "predefined/predefined_builder.h"
 #include "source/conditional_symbols.h"
 
@@ -136,7 +137,7 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     std::vector<TPascalVariable *> variables;
     for (;;) {
         if (!IsName(t)) Error(25);
-        variables.push_back(NewPascalVariable(t.Text, Location(), static_cast<std::uint8_t>(DeclarationLevel)));
+        variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
         NextToken();
         if (t.Kind != TToken::toComma) break;
         NextToken();
@@ -190,7 +191,7 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    Constants.push_back(NewPascalConstant(t.Text, Location(), static_cast<std::uint8_t>(DeclarationLevel), false));
+    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), false));
     NextToken();
     if (t.Kind == TToken::toColon) ParseTypeName();
     if (t.Kind != TToken::toEquals) Error(89);
@@ -207,7 +208,7 @@ void TCodeParser::ParseLabelSection() {
     for (;;) {
         NextToken();
         if (!IsName(t) && t.Kind != TToken::toInteger) Error(90);
-        Labels.push_back(NewJumpLabel(t.Text, Location(), static_cast<std::uint8_t>(DeclarationLevel)));
+        Labels.push_back(NewJumpLabel(t.Text, Location(), DeclarationLevel()));
         NextToken();
         if (t.Kind == TToken::toSemicolon) return;
         if (t.Kind != TToken::toComma) Error(6);
@@ -309,7 +310,7 @@ void TCodeParser::DeclareMethod(const std::string &typeName) {
     TParserToken &t = Token();
     const TKeywordCode keyword = t.Keyword;
     NextToken();
-    const std::uint8_t scope = static_cast<std::uint8_t>(DeclarationLevel);
+    const std::uint8_t scope = DeclarationLevel();
     TAbsSubprog *method = nullptr;
     switch (keyword) {
     case Kw::Constructor: method = NewPascalConstructor(t.Text, Location(), scope, false, 0); break;

@@ -4,6 +4,7 @@
 #include "model/element_classes.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/parser_context.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -32,8 +33,8 @@ bool IsZeroValue(const TParserToken &t) {
 } // namespace
 
 bool TCodeParser::InConstructor() const {
-    for (auto it = OpenRoutines.rbegin(); it != OpenRoutines.rend(); ++it)
-        if (IsA<TPascalConstructor>(it->Routine)) return true;
+    for (const auto &open : Context().GetDeclarationStack())
+        if (IsA<TPascalConstructor>(open->Routine)) return true;
     return false;
 }
 
@@ -292,12 +293,13 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
 
 void TCodeParser::NoteAssignment(const std::string &target, TLoc loc) {
     // A field of the constructor's class set to its zero value: the memory of a new object is zero already.
-    if (target.empty() || OpenRoutines.empty()) return;
+    if (target.empty()) return;
     std::string owner;
-    for (auto it = OpenRoutines.rbegin(); it != OpenRoutines.rend(); ++it)
-        if (IsA<TPascalConstructor>(it->Routine)) {
+    const auto &stack = Context().GetDeclarationStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (IsA<TPascalConstructor>((*it)->Routine)) {
             for (const TDeclared &d : Declared)
-                if (d.Routine == it->Routine) owner = d.OwnerType;
+                if (d.Routine == (*it)->Routine) owner = d.OwnerType;
             break;
         }
     for (const auto &[type, field] : ClassFields)

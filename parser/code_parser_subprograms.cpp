@@ -7,6 +7,7 @@
 #include "foundation/string_table.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/parser_context.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -32,22 +33,20 @@ bool IsName(const TParserToken &t) noexcept {
 
 } // namespace
 
-void TCodeParser::EnterSubprogram(TAbsSubprog *routine, std::string ownerType) {
-    OpenRoutines.push_back({routine, std::move(ownerType)});
-    DeclarationLevel = 28;
+TAbsSubprog *TCodeParser::TopRoutine() const noexcept {
+    return As<TAbsSubprog>(Context().CurrentDeclaration());
 }
 
-void TCodeParser::LeaveSubprogram(bool popScope) {
-    if (!OpenRoutines.empty()) {
-        TAbsSubprog *routine = OpenRoutines.back().Routine;
-        if (routine->CodeBeginsLoc != LocNone) routine->CodeEndsLoc = Location();
-        OpenRoutines.pop_back();
-    }
-    if (OpenRoutines.empty()) TBaseCodeParser::LeaveSubprogram(popScope);
+std::uint8_t TCodeParser::DeclarationLevel() const noexcept {
+    return Context().SectionScope();
+}
+
+void TCodeParser::SetPart(std::uint8_t part) noexcept {
+    Context().ModulePart = part;
 }
 
 TAbsSubprog *TCodeParser::MakeRoutine(std::uint8_t kind, const std::string &name, TLoc loc) {
-    const std::uint8_t scope = static_cast<std::uint8_t>(DeclarationLevel);
+    const std::uint8_t scope = DeclarationLevel();
     TAbsSubprog *routine = nullptr;
     if (kind == RoutineKind::Function)
         routine = NewPascalFunction(name, loc, scope);
@@ -108,7 +107,7 @@ bool TCodeParser::ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool i
     case Kw::Far: SetDirective(routine, TDirective::Far); break;
     case Kw::Library: SetDirective(routine, TDirective::Library); break;
     case Kw::Local:
-        if (DeclarationLevel == 26 || interfaceHeading) Error(71);
+        if (DeclarationLevel() == DeclLevel::Interfaced || interfaceHeading) Error(71);
         SetDirective(routine, TDirective::Local);
         break;
     case Kw::Noreturn:
@@ -248,12 +247,9 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         const std::size_t dot = name.rfind('.');
         routine = MakeRoutine(kind, dot == std::string::npos ? name : name.substr(dot + 1), loc);
         Declared.push_back({routine, dot == std::string::npos ? std::string() : name.substr(0, dot), {}, false});
-        if (TAbsSubprog *outer = TopRoutine(); outer && nested) {
-            ++outer->NumLocalSubprogs;
-            routine->SubprogOwner = outer;
-        }
+        if (TAbsSubprog *outer = TopRoutine(); outer && nested) ++outer->NumLocalSubprogs;
     }
-    EnterSubprogram(routine, {});
+    EnterSubprogram(routine, false);
     std::string params;
     bool firstSemicolon = true;
     NextToken();
@@ -271,7 +267,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
                 if (!same)
                     if (TAbsSubprog *match = MatchOverload(routine, params)) {
                         routine = match;
-                        OpenRoutines.back().Routine = match;
+                        SetCurrentSubprogram(match);
                     }
             }
             firstSemicolon = false;
