@@ -170,7 +170,6 @@ private:
     TKeywordCode LastStatementKeyword = 0;
     int LoopDepth = 0;
     int ExceptDepth = 0;
-    std::vector<TStructure *> OpenStructures;
     int FNesting = 0;
     // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
     std::vector<std::pair<std::string, std::string>> ClassFields;

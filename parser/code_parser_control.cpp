@@ -5,6 +5,7 @@
 #include "model/element_classes.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/parser_context.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -42,16 +43,12 @@ void TCodeParser::DecPathCounter() noexcept {
     if (PathCounters[PathTop] != 0) --PathCounters[PathTop];
 }
 
-template <class T>
-static T *OpenNew(TCodeParser &parser, std::vector<TStructure *> &open, TCodeStructures &structures, TLoc loc) {
-    (void)parser;
-    auto owned = std::make_unique<T>(loc, open.empty() ? nullptr : open.back());
+// Makes a structure inside the innermost open one, lists it and opens it.
+template <class T> static T *OpenNew(TPContext &context, TCodeStructures &structures, TLoc loc) {
+    auto owned = std::make_unique<T>(loc, context.InnermostStructure());
     T *structure = owned.get();
-    if (structures.OwnedStructures)
-        structures.AddStructure(std::move(owned));
-    else
-        owned.release(); // unreachable in practice: the lists are made with the parser's structures
-    open.push_back(structure);
+    structures.AddStructure(std::move(owned));
+    context.OpenStructure(structure);
     return structure;
 }
 
@@ -61,7 +58,7 @@ void TCodeParser::ParseIf() {
     CountDecisionPoint(TopRoutine());
     NextToken();
     ParseExpression();
-    auto *structure = OpenNew<TIfStructure>(*this, OpenStructures, Structures, Location());
+    auto *structure = OpenNew<TIfStructure>(Context(), Structures, Location());
     NextToken();
     t.Advance = false;
     if (t.Kind == TToken::toSemicolon || t.Keyword == Kw::Else) AddLoc(Structures.EmptyBranchLocs, Location());
@@ -81,7 +78,7 @@ void TCodeParser::ParseIf() {
     }
     if (structure->Stop == LocNone) structure->SetStop(Location());
     t.Advance = false;
-    OpenStructures.pop_back();
+    Context().OpenStructure(nullptr);
     ExitLoc = RaiseLoc = LocNone;
     PopPathCounter(hasElse);
 }
@@ -92,8 +89,8 @@ void TCodeParser::ParseCase() {
     NextToken();
     ParseExpression();
     if (t.Keyword != Kw::Of) Error(86);
-    const std::size_t depth = OpenStructures.size();
-    auto *structure = OpenNew<TCaseStructure>(*this, OpenStructures, Structures, Location());
+    const std::size_t depth = Context().OpenStructures.size();
+    auto *structure = OpenNew<TCaseStructure>(Context(), Structures, Location());
     if (ParseCaseBranch(true, structure))
         while (ParseCaseBranch(false, structure)) {
         }
@@ -101,6 +98,7 @@ void TCodeParser::ParseCase() {
         ExitLoc = RaiseLoc = LocNone;
         if (structure->CaseLabels.empty()) Error(266);
         const TLoc elseLoc = Location();
+        Context().OpenStructure(structure);
         structure->StartElse(elseLoc, 0);
         if (TAbsSubprog *r = TopRoutine(); r && r->DecisionPoints > 0) --r->DecisionPoints;
         NextToken();
@@ -111,7 +109,7 @@ void TCodeParser::ParseCase() {
     }
     t.Advance = true;
     if (structure->Stop == LocNone) structure->SetStop(Location());
-    OpenStructures.resize(depth);
+    while (Context().OpenStructures.size() > depth) Context().OpenStructure(nullptr);
     ExitLoc = RaiseLoc = LocNone;
 }
 
@@ -122,6 +120,7 @@ bool TCodeParser::ParseCaseBranch(bool first, TCaseStructure *structure) {
     auto addValue = [&] {
         if (!label) {
             label = structure->AddLabel(Location());
+            Context().OpenStructure(label);
             if (!first) {
                 PopPathCounter(false);
                 DecPathCounter();
@@ -189,7 +188,7 @@ bool TCodeParser::ParseCaseBranch(bool first, TCaseStructure *structure) {
 
 void TCodeParser::ParseFor() {
     TParserToken &t = Token();
-    auto *structure = OpenNew<TForStructure>(*this, OpenStructures, Structures, Location());
+    auto *structure = OpenNew<TForStructure>(Context(), Structures, Location());
     PushPathCounter();
     CountDecisionPoint(TopRoutine());
     NextToken();
@@ -216,7 +215,7 @@ void TCodeParser::ParseFor() {
     --LoopDepth;
     if (structure->Stop == LocNone) structure->SetStop(Location());
     t.Advance = false;
-    OpenStructures.pop_back();
+    Context().OpenStructure(nullptr);
     PopPathCounter(false);
     if (structure->LoopsAtLeastOnce()) DecPathCounter();
     ExitLoc = RaiseLoc = LocNone;
@@ -224,7 +223,7 @@ void TCodeParser::ParseFor() {
 
 void TCodeParser::ParseWhile() {
     TParserToken &t = Token();
-    auto *structure = OpenNew<TWhileStructure>(*this, OpenStructures, Structures, Location());
+    auto *structure = OpenNew<TWhileStructure>(Context(), Structures, Location());
     PushPathCounter();
     CountDecisionPoint(TopRoutine());
     NextToken();
@@ -238,14 +237,14 @@ void TCodeParser::ParseWhile() {
     --LoopDepth;
     if (structure->Stop == LocNone) structure->SetStop(endLoc != LocNone ? endLoc : Location());
     t.Advance = false;
-    OpenStructures.pop_back();
+    Context().OpenStructure(nullptr);
     ExitLoc = RaiseLoc = LocNone;
     PopPathCounter(false);
 }
 
 void TCodeParser::ParseRepeat() {
     TParserToken &t = Token();
-    auto *structure = OpenNew<TRepeatStructure>(*this, OpenStructures, Structures, Location());
+    auto *structure = OpenNew<TRepeatStructure>(Context(), Structures, Location());
     CountDecisionPoint(TopRoutine());
     NextToken();
     t.Advance = false;
@@ -258,7 +257,7 @@ void TCodeParser::ParseRepeat() {
         ParseExpression();
     }
     t.Advance = false;
-    OpenStructures.pop_back();
+    Context().OpenStructure(nullptr);
     structure->SetStop(Location());
     ExitLoc = RaiseLoc = LocNone;
 }
@@ -266,7 +265,7 @@ void TCodeParser::ParseRepeat() {
 void TCodeParser::ParseTry() {
     TParserToken &t = Token();
     if (TryStack.size() >= TryStackSlots) Error(NestingTooDeepError);
-    auto *structure = OpenNew<TTryStructure>(*this, OpenStructures, Structures, Location());
+    auto *structure = OpenNew<TTryStructure>(Context(), Structures, Location());
     TryStack.push_back(structure);
     ParseStatementsUntilEnd();
     bool except = false;
@@ -283,7 +282,7 @@ void TCodeParser::ParseTry() {
         structure->ExceptionHandlers.back()->SetStop(Location());
     TryStack.pop_back();
     t.Advance = true;
-    OpenStructures.pop_back();
+    Context().OpenStructure(nullptr);
     ExitLoc = RaiseLoc = LocNone;
 }
 

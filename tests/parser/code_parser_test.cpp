@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "model/control_structures.h"
+#include "parser/parser_context.h"
 #include "tests/parser/code_parser_fixture.h"
 
 namespace tav::testing {
@@ -259,6 +261,44 @@ TEST_F(CodeParserTest, EmptyBranchesBodiesAndHandlers) {
     auto *cs = static_cast<TCaseStructure *>(p.Structures.CaseStructures->GetItem(0));
     ASSERT_EQ(cs->CaseLabels.size(), 1u);
     EXPECT_TRUE(cs->CaseLabels[0]->Empty);
+}
+
+TEST_F(CodeParserTest, StructuresNestInTheBlockOfTheirParent) {
+    TCodeParser &p = Parse(Unit("procedure P;\nbegin\n  if A then\n    while B do C\n  else\n    repeat D until E;\n"
+                                "  case X of 1: for I := 1 to 2 do ; end;\nend;\n"));
+    ASSERT_EQ(p.Structures.IfStructures->GetCount(), 1);
+    auto *ifs = static_cast<TIfStructure *>(p.Structures.IfStructures->GetItem(0));
+    ASSERT_EQ(ifs->MainBlock->Structures.size(), 1u);
+    EXPECT_TRUE(ifs->MainBlock->Structures[0]->IsWhileStructure());
+    ASSERT_NE(ifs->ElseBlock, nullptr);
+    ASSERT_EQ(ifs->ElseBlock->Structures.size(), 1u);
+    EXPECT_TRUE(ifs->ElseBlock->Structures[0]->IsRepeatStructure());
+    auto *cs = static_cast<TCaseStructure *>(p.Structures.CaseStructures->GetItem(0));
+    ASSERT_EQ(cs->CaseLabels.size(), 1u);
+    ASSERT_EQ(cs->CaseLabels[0]->MainBlock->Structures.size(), 1u);
+    EXPECT_TRUE(cs->CaseLabels[0]->MainBlock->Structures[0]->IsForStructure());
+}
+
+// The context answers from the open structures: loops, conditionals, and the branch of the innermost.
+TEST(ContextStructures, LoopsConditionalsAndBranches) {
+    TPContext context;
+    TIfStructure ifs({1, 1}, nullptr);
+    TWhileStructure loop({1, 2}, &ifs);
+    EXPECT_FALSE(context.InLoop());
+    context.OpenStructure(&ifs);
+    EXPECT_TRUE(context.InConditionalStatement());
+    EXPECT_TRUE(context.InThenBranch());
+    EXPECT_FALSE(context.InLoop());
+    context.OpenStructure(&loop);
+    EXPECT_TRUE(context.InLoop());
+    EXPECT_FALSE(context.InThenBranch());
+    EXPECT_EQ(ifs.MainBlock->Structures.size(), 1u); // linked into the then block
+    context.OpenStructure(nullptr);
+    ifs.StartElse({1, 3}, 0);
+    EXPECT_TRUE(context.InElseBranch());
+    EXPECT_FALSE(context.InThenBranch());
+    context.OpenStructure(nullptr);
+    EXPECT_FALSE(context.InConditionalStatement());
 }
 
 TEST_F(CodeParserTest, CatchAllHandlers) {
