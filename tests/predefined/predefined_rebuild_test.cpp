@@ -15,7 +15,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace tav {
@@ -151,6 +150,31 @@ TEST_F(RebuildTest, TargetsThatShareTables) {
     EXPECT_EQ(List(ilFunctions).GetCount(), 55);
     EXPECT_EQ(List(ilProcedures).GetCount(), 50);
     EXPECT_EQ(Type("Comp"), nullptr); // the simple types of 10 (list G)
+}
+
+TEST_F(RebuildTest, PinnedElementsPerTarget) {
+    struct TCase {
+        int Target;
+        std::uint8_t MaxIntKind;
+        bool HasCmdLine;
+    };
+    for (const TCase c : {TCase{0, ktInt16, false},
+                          {1, ktInt16, true},
+                          {2, ktInt32, true},
+                          {68, ktInt32, true},
+                          {70, ktInt32, false},
+                          {119, ktInt32, false}}) {
+        SCOPED_TRACE(c.Target);
+        Rebuild(c.Target);
+        auto *maxInt = As<TPascalConstant>(Registered("MaxInt"));
+        ASSERT_NE(maxInt, nullptr);
+        EXPECT_EQ(maxInt->PasTypeKind, c.MaxIntKind);
+        auto *cmdLine = As<TPascalFunction>(Registered("CmdLine"));
+        EXPECT_EQ(cmdLine != nullptr, c.HasCmdLine);
+        if (cmdLine) {
+            EXPECT_EQ(cmdLine->GetResultType(), Type("PChar"));
+        }
+    }
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
@@ -333,19 +357,6 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
     InitKeywordsForTarget(119); // what the build does before it tokenizes
     EXPECT_EQ(TokenKindOfText("begin"), etKeyword);
     EXPECT_EQ(::tav::MarkCreatedFreedArgument, &MarkPredefinedCreatedFreed);
-}
-
-TEST_F(RebuildTest, TimeOfOneRebuildFor119) {
-    Rebuild(119); // the tables' codes are converted on their first run
-    const auto start = std::chrono::steady_clock::now();
-    constexpr int runs = 20;
-    for (int i = 0; i < runs; ++i)
-        Rebuild(119);
-    const auto us =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    RecordProperty("RebuildMicroseconds", static_cast<int>(us.count() / runs));
-    std::printf("one rebuild for 119 (with a new context and pool reset): %lld us\n",
-                static_cast<long long>(us.count() / runs));
 }
 
 } // namespace
