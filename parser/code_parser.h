@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace tav {
 
 class TAbsElement;
+class TAbsBaseElement;
 class TAbsSubprog;
 class TModule;
 class TJumpLabel;
@@ -23,6 +25,9 @@ class TPascalConstant;
 class TPascalVariable;
 class TTryStructure;
 class TStructure;
+class TOverloadCallsStack;
+class TRefRegistrator;
+class TSymbolFinder;
 class TCaseStructure;
 
 // Routine kinds passed to ParseSubprogram.
@@ -98,6 +103,9 @@ public:
     // end, else, or a closing bracket that it did not open), which stays current.
     void ParseExpression();
 
+    TSymbolFinder &Finder() noexcept { return *FFinder; }
+    TRefRegistrator &Registrator() noexcept { return *FRegistrator; }
+
     // ---- Results.
     TModule *ModuleElement = nullptr;
     // Every routine made or implemented by this parser, in order of their headings.
@@ -160,6 +168,13 @@ private:
         bool Implemented;
     };
     std::vector<TDeclared> Declared;
+    // Resolves the plain identifier that is the current token and registers its use (a write when
+    // `write`); the element, or nil when the name is unknown.
+    TAbsElement *ResolveIdentifier(bool write);
+    void Declare(TAbsBaseElement *element);
+    std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
+    std::unique_ptr<TRefRegistrator> FRegistrator;
+    std::unique_ptr<TSymbolFinder> FFinder;
     std::vector<TTryStructure *> TryStack;
     std::array<std::uint64_t, 4097> PathCounters{};
     std::uint16_t PathTop = 0;

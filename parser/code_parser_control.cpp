@@ -6,6 +6,7 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
+#include "parser/symbol_finder.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -197,6 +198,7 @@ void TCodeParser::ParseFor() {
         if (Target() < 76) Error(261);
         NextToken();
         ParseVariableDeclaration(true);
+        Finder().EnterScope();
     } else if (HasNoIdentifierId(t.Keyword)) {
         Error(220);
     }

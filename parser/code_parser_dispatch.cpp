@@ -4,7 +4,11 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/overload_call_stack.h"
+#include "parser/reference_registrator.h"
+#include "parser/symbol_finder.h"
 #include "parser/parser_context.h"
+#include "predefined/predefined_builder.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -29,9 +33,37 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                          const TUsesClause &implementationUses, TCodeStructures structures)
     : TBaseCodeParser(std::move(moduleName), interfaceUses, implementationUses), Structures(std::move(structures)) {
     PathCounters[0] = 1;
+    FOverloadCalls = std::make_unique<TOverloadCallsStack>();
+    TRegistratorServices services;
+    services.IsModuleReported = [this](TModIndex m) { return Reported && m == ModIndex; };
+    FRegistrator = std::make_unique<TRefRegistrator>(Context(), *FOverloadCalls, ModIndex, false, services,
+                                                     nullptr, nullptr, nullptr, nullptr);
+    FFinder = std::make_unique<TSymbolFinder>(Context(), FRegistrator.get(), Predefined().Registry(),
+                                              [](TModIndex) { return std::span<TAbsElement *const>(); });
+    Context().SymbolFinder = FFinder.get();
 }
 
-TCodeParser::~TCodeParser() = default;
+TCodeParser::~TCodeParser() {
+    Context().SymbolFinder = nullptr;
+}
+
+void TCodeParser::Declare(TAbsBaseElement *element) {
+    FRegistrator->RegisterDeclaration(element->DeclBegins, element);
+    Context().DeclareSymbol(element);
+}
+
+TAbsElement *TCodeParser::ResolveIdentifier(bool write) {
+    const TParserToken &t = Token();
+    if (t.IdentId < 0) return nullptr;
+    bool isSelf = false;
+    TAbsElement *element = FFinder->FindSymbol(t.IdentId, isSelf, nullptr);
+    if (!element) return nullptr;
+    if (write)
+        FRegistrator->RegisterWrite(Location(), element, t.Text, 0);
+    else
+        FRegistrator->RegisterUse(Location(), element, t.Text, nullptr, 0);
+    return element;
+}
 
 void TCodeParser::ResetContext() {
     TBaseCodeParser::ResetContext();
@@ -56,6 +88,11 @@ void TCodeParser::ParseModuleInterface(IByteSource &source, TModIndex moduleInde
     ResetContext();
     SetPart(2);
     ModIndex = moduleIndex;
+    Context().ModIndex = moduleIndex;
+    FRegistrator->SetCurrentModule(moduleIndex);
+    FRegistrator->SetReported(Reported);
+    Context().Reported = Reported;
+    FFinder->SetCurrentModule(moduleIndex);
     StartModule(source);
     NextToken();
     const TParserToken &t = Token();

@@ -5,6 +5,7 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
+#include "parser/symbol_finder.h"
 #include "predefined/predefined_builder.h"
 #include "source/conditional_symbols.h"
 
@@ -106,6 +107,7 @@ void TCodeParser::ParseExpression() {
                 goOn = false;
             } else {
                 goOn = operand();
+                if (goOn) ResolveIdentifier(false);
             }
             break;
         default:
@@ -138,6 +140,7 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     for (;;) {
         if (!IsName(t)) Error(25);
         variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
+        Declare(variables.back());
         NextToken();
         if (t.Kind != TToken::toComma) break;
         NextToken();
@@ -191,7 +194,8 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), false));
+    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0));
+    Declare(Constants.back());
     NextToken();
     if (t.Kind == TToken::toColon) ParseTypeName();
     if (t.Kind != TToken::toEquals) Error(89);
@@ -209,6 +213,7 @@ void TCodeParser::ParseLabelSection() {
         NextToken();
         if (!IsName(t) && t.Kind != TToken::toInteger) Error(90);
         Labels.push_back(NewJumpLabel(t.Text, Location(), DeclarationLevel()));
+        Declare(Labels.back());
         NextToken();
         if (t.Kind == TToken::toSemicolon) return;
         if (t.Kind != TToken::toComma) Error(6);

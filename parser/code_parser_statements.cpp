@@ -5,6 +5,7 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
+#include "parser/symbol_finder.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -108,6 +109,8 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 }
                 if (!designatorSeen) firstName = t.Text;
                 designatorSeen = true;
+                if (t.PreviousText != ".")
+                    ResolveIdentifier(StatementBuf().PeekNext().Kind == TToken::toAssignment);
                 if (SameTextAscii(t.Text, "Exit") && t.PreviousText != "." && Reported && !inExcept)
                     ExitLoc = Location();
             }
@@ -159,6 +162,7 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                     ParseVariableDeclaration(true);
                 else
                     ParseConstantDeclaration(true);
+                Finder().EnterScope();
                 t.Advance = false;
                 break;
             }

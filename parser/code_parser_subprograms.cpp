@@ -8,6 +8,7 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
+#include "parser/symbol_finder.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -53,6 +54,7 @@ TAbsSubprog *TCodeParser::MakeRoutine(std::uint8_t kind, const std::string &name
     else
         routine = NewPascalProcedure(name, loc, scope);
     Routines.push_back(routine);
+    Declare(routine);
     return routine;
 }
 
@@ -354,6 +356,7 @@ void TCodeParser::ParseBody(TAbsSubprog *routine) {
         if (d.Routine == routine) d.Implemented = true;
     routine->SetImplemented(true);
     routine->CodeBeginsLoc = Location();
+    Finder().EnterScope();
     TParserToken &t = Token();
     NextToken();
     t.Advance = false;

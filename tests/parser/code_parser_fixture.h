@@ -56,7 +56,7 @@ protected:
                                                TCodeStructures::Create());
         Parser->SetReported(true);
         TMemoryByteSource first(Text);
-        Parser->ParseModuleInterface(first, 1, isProgram, false);
+        Parser->ParseModuleInterface(first, 2, isProgram, false);
         if (!Parser->IsProgram && !Parser->IsLibrary && !Parser->IsPackage) {
             TMemoryByteSource second(Text);
             Parser->ParseImplementation(second, nullptr);

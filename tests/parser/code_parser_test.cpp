@@ -216,6 +216,23 @@ TEST_F(CodeParserTest, StatementErrors) {
             << c.Body;
 }
 
+TEST_F(CodeParserTest, IdentifiersResolveToTheirDeclarations) {
+    TCodeParser &p = Parse(Unit("procedure P;\nvar L: Integer;\nbegin\n  Count := 1;\n  L := Count + 2;\n"
+                                "  if L > 0 then Q;\nend;\n",
+                                "var Count: Integer;\nprocedure Q;\n"));
+    ASSERT_EQ(p.Variables.size(), 2u);
+    auto refs = [](const TAbsElement *e) {
+        std::string s;
+        const auto *b = As<TAbsBaseElement>(e);
+        for (int i = 0; b && b->Refs && i < b->Refs->GetCount(); ++i)
+            s += std::to_string(b->Refs->GetItem(i).Loc.Line + 1) + (RefIsSet(b->Refs->GetItem(i)) ? "w " : "r ");
+        return s;
+    };
+    EXPECT_EQ(refs(p.Variables[0]), "9w 10r ");  // Count
+    EXPECT_EQ(refs(p.Variables[1]), "10w 11r "); // L, local to P
+    EXPECT_EQ(refs(Routine("Q")), "11r ");
+}
+
 // ---- Control structures and code paths.
 
 TEST_F(CodeParserTest, CodePathsPerStructure) {
