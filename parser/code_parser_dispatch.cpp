@@ -40,6 +40,7 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                                                      nullptr, nullptr, nullptr, nullptr);
     FFinder = std::make_unique<TSymbolFinder>(Context(), FRegistrator.get(), Predefined().Registry(),
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
+    FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
 }
 
