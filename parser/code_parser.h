@@ -44,8 +44,8 @@ constexpr int NestingTooDeepError = 299;
 
 class TCodeParser : public TBaseCodeParser {
 public:
-    TCodeParser(std::string moduleName, const TUsesClause &interfaceUses, const TUsesClause &implementationUses,
-                TCodeStructures structures);
+    TCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
+                const TUsesClause &implementationUses, TCodeStructures structures);
     ~TCodeParser() override;
 
     // Parses the heading and everything up to implementation (a program, library or package: the whole
@@ -141,6 +141,10 @@ protected:
     virtual std::string ParseTypeName();
 
 private:
+    // The target code of the build; .NET targets; a name that is no reserved word.
+    static std::uint8_t Target() noexcept;
+    static bool IsDotNetTarget() noexcept;
+    static bool IsName(const TParserToken &t) noexcept;
     // The innermost open routine or module block; nil when none is open.
     TAbsSubprog *TopRoutine() const noexcept;
     std::uint8_t DeclarationLevel() const noexcept;

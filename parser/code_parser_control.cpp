@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t TryStackSlots = 256;
 
-std::uint8_t Target() noexcept {
-    return static_cast<std::uint8_t>(CurrentTargetCode());
-}
-
 void CountDecisionPoint(TAbsSubprog *routine) noexcept {
     if (routine && routine->DecisionPoints < 0xFFFF) ++routine->DecisionPoints;
 }
@@ -62,7 +58,8 @@ void TCodeParser::ParseIf() {
     auto *structure = OpenNew<TIfStructure>(Context(), Structures, Location());
     NextToken();
     t.Advance = false;
-    if (t.Kind == TToken::toSemicolon || t.Keyword == Kw::Else) AddLoc(Structures.EmptyBranchLocs, Location());
+    if (t.Kind == TToken::toSemicolon || t.Keyword == Kw::Else)
+        AddLoc(Structures.EmptyBranchLocs, Location());
     ParseStatement();
     bool hasElse = false;
     if (t.Kind == TToken::toSymbol && t.Keyword == Kw::Else) {
@@ -74,7 +71,8 @@ void TCodeParser::ParseIf() {
         structure->StartElse(Location(), 0);
         NextToken();
         t.Advance = false;
-        if (t.Kind == TToken::toSemicolon || t.Keyword == Kw::Else) AddLoc(Structures.EmptyBranchLocs, Location());
+        if (t.Kind == TToken::toSemicolon || t.Keyword == Kw::Else)
+            AddLoc(Structures.EmptyBranchLocs, Location());
         ParseStatement();
     }
     if (structure->Stop == LocNone) structure->SetStop(Location());
@@ -110,7 +108,8 @@ void TCodeParser::ParseCase() {
     }
     t.Advance = true;
     if (structure->Stop == LocNone) structure->SetStop(Location());
-    while (Context().OpenStructures.size() > depth) Context().OpenStructure(nullptr);
+    while (Context().OpenStructures.size() > depth)
+        Context().OpenStructure(nullptr);
     ExitLoc = RaiseLoc = LocNone;
 }
 
@@ -138,7 +137,8 @@ bool TCodeParser::ParseCaseBranch(bool first, TCaseStructure *structure) {
         if (t.Kind == TToken::toEndOfFile) Error(87);
         if (t.Kind == TToken::toSymbol && (t.Keyword == Kw::Else || t.Keyword == Kw::End)) {
             PopPathCounter(false);
-            for (std::size_t i = 1; i < structure->CaseLabels.size(); ++i) PopPathCounter(true);
+            for (std::size_t i = 1; i < structure->CaseLabels.size(); ++i)
+                PopPathCounter(true);
             return false;
         }
         switch (t.Kind) {
@@ -317,7 +317,8 @@ void TCodeParser::ParseExceptionHandler() {
         const std::size_t dot = typeName.rfind('.');
         const std::string shortName = dot == std::string::npos ? typeName : typeName.substr(dot + 1);
         const bool catchAll = SameTextAscii(shortName, "Exception") || SameTextAscii(shortName, "TObject");
-        tryStructure->AddHandler(std::make_unique<TExceptionHandler>(onLoc, tryStructure, typeName, catchAll));
+        tryStructure->AddHandler(
+            std::make_unique<TExceptionHandler>(onLoc, tryStructure, typeName, catchAll));
     }
     NextToken();
     if (t.Kind == TToken::toSemicolon) {

@@ -5,9 +5,9 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/overload_call_stack.h"
+#include "parser/parser_context.h"
 #include "parser/reference_registrator.h"
 #include "parser/symbol_finder.h"
-#include "parser/parser_context.h"
 #include "predefined/predefined_builder.h"
 #include "source/conditional_symbols.h"
 
@@ -23,15 +23,12 @@ constexpr std::uint8_t MainBlock = 22;
 constexpr std::uint8_t InitBlock = 23;
 constexpr std::uint8_t FinalBlock = 24;
 
-std::uint8_t Target() noexcept {
-    return static_cast<std::uint8_t>(CurrentTargetCode());
-}
-
 } // namespace
 
 TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
                          const TUsesClause &implementationUses, TCodeStructures structures)
-    : TBaseCodeParser(std::move(moduleName), interfaceUses, implementationUses), Structures(std::move(structures)) {
+    : TBaseCodeParser(std::move(moduleName), interfaceUses, implementationUses),
+      Structures(std::move(structures)) {
     PathCounters[0] = 1;
     FOverloadCalls = std::make_unique<TOverloadCallsStack>();
     TRegistratorServices services;
@@ -42,6 +39,19 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
+}
+
+std::uint8_t TCodeParser::Target() noexcept {
+    return static_cast<std::uint8_t>(CurrentTargetCode());
+}
+
+bool TCodeParser::IsDotNetTarget() noexcept {
+    const std::uint8_t t = Target();
+    return t == 8 || t == 10 || t == 12 || t == 14;
+}
+
+bool TCodeParser::IsName(const TParserToken &t) noexcept {
+    return t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword);
 }
 
 TCodeParser::~TCodeParser() {
@@ -207,7 +217,8 @@ void TCodeParser::ParseKeyword() {
         if (SameTextAscii(StatementBuf().PeekNext().Text, "operator")) {
             TTargetSet targets;
             targets.set();
-            for (int code = 0; code <= 7; ++code) targets.reset(static_cast<std::size_t>(code));
+            for (int code = 0; code <= 7; ++code)
+                targets.reset(static_cast<std::size_t>(code));
             targets.reset(9);
             CheckTargetSet(targets);
             NextToken();

@@ -13,14 +13,6 @@ namespace tav {
 
 namespace {
 
-std::uint8_t Target() noexcept {
-    return static_cast<std::uint8_t>(CurrentTargetCode());
-}
-
-bool IsName(const TParserToken &t) noexcept {
-    return t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword);
-}
-
 bool IsStringLiteral(TToken kind) noexcept {
     return kind == TToken::toAnsiString || kind == TToken::toUnicodeString;
 }
@@ -85,7 +77,8 @@ void TCodeParser::ParseExpression() {
                 afterOperand = true; // a member name, reserved or not
                 break;
             }
-            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118) Error(301);
+            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118)
+                Error(301);
             if (t.Keyword == Kw::Function || t.Keyword == Kw::Procedure) {
                 if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
                 ParseAnonymousMethod(t.Keyword == Kw::Function);
@@ -150,7 +143,8 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         const std::string typeName = ParseTypeName();
         if (TAbsElement *type = Predefined().RegisteredByName(AsciiLowerCase(typeName)))
             if (auto *pascalType = As<TAbsBaseElement>(type))
-                for (TPascalVariable *v : variables) v->SetPasType(pascalType);
+                for (TPascalVariable *v : variables)
+                    v->SetPasType(pascalType);
     } else if (!inlineDeclaration || t.Kind != TToken::toAssignment) {
         Error(26);
     }
@@ -171,7 +165,8 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
             const TToken next = StatementBuf().PeekNext().Kind;
             if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
                 const bool oneChar = t.Text.size() == 1;
-                const TSimpleType simple = oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
+                const TSimpleType simple =
+                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
                 if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
                     variables[0]->SetPasType(type);
             }
@@ -274,9 +269,9 @@ void TCodeParser::ParseTypeSection() {
             break;
         }
         if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) typeName = t.Text;
-        if (t.Kind == TToken::toSymbol && (t.Keyword == Kw::Class || t.Keyword == Kw::Record ||
-                                           t.Keyword == Kw::Object || t.Keyword == Kw::Interface ||
-                                           t.Keyword == Kw::Dispinterface)) {
+        if (t.Kind == TToken::toSymbol &&
+            (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Object ||
+             t.Keyword == Kw::Interface || t.Keyword == Kw::Dispinterface)) {
             const TToken next = StatementBuf().PeekNext().Kind;
             // "class of", "class;" and "class(TBase);" open no body.
             bool body = next != TToken::toSemicolon && StatementBuf().PeekNext().Keyword != Kw::Of;
@@ -290,8 +285,8 @@ void TCodeParser::ParseTypeSection() {
                 if (depth > MaxParserNesting) Error(NestingTooDeepError);
             }
         } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor || t.Keyword == Kw::Procedure ||
-                    t.Keyword == Kw::Function) &&
+                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
+                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
                    StatementBuf().PeekNext().Kind == TToken::toSymbol) {
             DeclareMethod(typeName);
         } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
@@ -318,10 +313,18 @@ void TCodeParser::DeclareMethod(const std::string &typeName) {
     const std::uint8_t scope = DeclarationLevel();
     TAbsSubprog *method = nullptr;
     switch (keyword) {
-    case Kw::Constructor: method = NewPascalConstructor(t.Text, Location(), scope, false, 0); break;
-    case Kw::Destructor: method = NewPascalDestructor(t.Text, Location(), scope, false, 0); break;
-    case Kw::Function: method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false); break;
-    default: method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0); break;
+    case Kw::Constructor:
+        method = NewPascalConstructor(t.Text, Location(), scope, false, 0);
+        break;
+    case Kw::Destructor:
+        method = NewPascalDestructor(t.Text, Location(), scope, false, 0);
+        break;
+    case Kw::Function:
+        method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false);
+        break;
+    default:
+        method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0);
+        break;
     }
     Routines.push_back(method);
     TDeclared declared{method, typeName, {}, false};

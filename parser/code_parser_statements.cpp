@@ -12,10 +12,6 @@ namespace tav {
 
 namespace {
 
-std::uint8_t Target() noexcept {
-    return static_cast<std::uint8_t>(CurrentTargetCode());
-}
-
 bool IsWord(const TParserToken &t) noexcept {
     return t.Kind == TToken::toSymbol;
 }
@@ -91,7 +87,8 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
         if (t.Kind == TToken::toEndOfFile) return false;
         t.Advance = true;
         if (IsWord(t) && (!IsReserved(t) || t.PreviousText == ".")) {
-            if (t.Keyword == Kw::On && t.PreviousText != "." && StatementBuf().PeekNext().Kind != TToken::toColon) {
+            if (t.Keyword == Kw::On && t.PreviousText != "." &&
+                StatementBuf().PeekNext().Kind != TToken::toColon) {
                 ParseExceptionHandler();
             } else if ((t.Keyword == Kw::As || t.Keyword == Kw::In || t.Keyword == Kw::Is) &&
                        StatementBuf().PeekNext().Kind != TToken::toColon) {
@@ -130,7 +127,7 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
             case Kw::Xor:
                 break;
             case Kw::Asm:
-                if (Target() == 8 || Target() == 10 || Target() == 12 || Target() == 14) Error(224);
+                if (IsDotNetTarget()) Error(224);
                 if (TAbsSubprog *r = TopRoutine()) r->Directives |= DirectiveBit(TDirective::AsmCode);
                 SkipAsmBlock();
                 break;
@@ -153,8 +150,7 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 ParseCase();
                 break;
             case Kw::Const:
-            case Kw::Var:
-            {
+            case Kw::Var: {
                 if (Target() < 76) Error(261);
                 const bool isVar = t.Keyword == Kw::Var;
                 NextToken();
@@ -252,8 +248,9 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 NextToken();
                 if (InConstructor() && LoopDepth == 0 && IsZeroValue(t)) {
                     const TBufToken &after = StatementBuf().PeekNext();
-                    if (after.Kind == TToken::toSemicolon || (after.Kind == TToken::toSymbol &&
-                                                              (after.Keyword == Kw::End || after.Keyword == Kw::Else)))
+                    if (after.Kind == TToken::toSemicolon ||
+                        (after.Kind == TToken::toSymbol &&
+                         (after.Keyword == Kw::End || after.Keyword == Kw::Else)))
                         NoteAssignment(firstName, at);
                 }
                 ParseExpression();
@@ -335,8 +332,8 @@ void TCodeParser::ParseAnonymousMethod(bool isFunction) {
         } else if (t.Kind == TToken::toLeftBrack) {
             ReadBracketed();
         } else if (t.Kind == TToken::toRightBrack || t.Kind == TToken::toRightChevron) {
-        } else if (t.Kind == TToken::toEquals || t.Kind == TToken::toRightPar || t.Kind == TToken::toSemicolon ||
-                   t.Kind == TToken::toComma) {
+        } else if (t.Kind == TToken::toEquals || t.Kind == TToken::toRightPar ||
+                   t.Kind == TToken::toSemicolon || t.Kind == TToken::toComma) {
             t.Advance = false;
             return;
         } else if (IsReserved(t)) {

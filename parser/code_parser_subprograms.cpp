@@ -1,10 +1,10 @@
 // Routine headings in the interface and at module level, nested routines, overload matching, and the
 // four kinds of body: begin ... end, asm ... end, a Borland Pascal inline byte list and external.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
-#include "foundation/string_table.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
@@ -15,21 +15,8 @@ namespace tav {
 
 namespace {
 
-std::uint8_t Target() noexcept {
-    return static_cast<std::uint8_t>(CurrentTargetCode());
-}
-
-bool IsDotNetTarget() noexcept {
-    const std::uint8_t t = Target();
-    return t == 8 || t == 10 || t == 12 || t == 14;
-}
-
 void SetDirective(TAbsElement *e, TDirective d) noexcept {
     e->Directives |= DirectiveBit(d);
-}
-
-bool IsName(const TParserToken &t) noexcept {
-    return t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword);
 }
 
 } // namespace
@@ -97,17 +84,27 @@ bool TCodeParser::ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool i
     TParserToken &t = Token();
     const TKeywordCode d = t.Keyword ? t.Keyword : DirectiveCode(t.Text);
     switch (d) {
-    case Kw::Assembler: SetDirective(routine, TDirective::Assembler); break;
-    case Kw::Cdecl: SetDirective(routine, TDirective::Cdecl); break;
+    case Kw::Assembler:
+        SetDirective(routine, TDirective::Assembler);
+        break;
+    case Kw::Cdecl:
+        SetDirective(routine, TDirective::Cdecl);
+        break;
     case Kw::Deprecated:
         SetDirective(routine, TDirective::Deprecated);
         if (StatementBuf().PeekNext().Kind == TToken::toAnsiString ||
             StatementBuf().PeekNext().Kind == TToken::toUnicodeString)
             NextToken();
         break;
-    case Kw::Experimental: SetDirective(routine, TDirective::Experimental); break;
-    case Kw::Far: SetDirective(routine, TDirective::Far); break;
-    case Kw::Library: SetDirective(routine, TDirective::Library); break;
+    case Kw::Experimental:
+        SetDirective(routine, TDirective::Experimental);
+        break;
+    case Kw::Far:
+        SetDirective(routine, TDirective::Far);
+        break;
+    case Kw::Library:
+        SetDirective(routine, TDirective::Library);
+        break;
     case Kw::Local:
         if (DeclarationLevel() == DeclLevel::Interfaced || interfaceHeading) Error(71);
         SetDirective(routine, TDirective::Local);
@@ -132,11 +129,21 @@ bool TCodeParser::ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool i
             OverloadedRoutines.push_back(routine);
         }
         break;
-    case Kw::Platform: SetDirective(routine, TDirective::Platform); break;
-    case Kw::Register: SetDirective(routine, TDirective::Register); break;
-    case Kw::Safecall: SetDirective(routine, TDirective::Safecall); break;
-    case Kw::Stdcall: SetDirective(routine, TDirective::Stdcall); break;
-    case Kw::Varargs: SetDirective(routine, TDirective::Varargs); break;
+    case Kw::Platform:
+        SetDirective(routine, TDirective::Platform);
+        break;
+    case Kw::Register:
+        SetDirective(routine, TDirective::Register);
+        break;
+    case Kw::Safecall:
+        SetDirective(routine, TDirective::Safecall);
+        break;
+    case Kw::Stdcall:
+        SetDirective(routine, TDirective::Stdcall);
+        break;
+    case Kw::Varargs:
+        SetDirective(routine, TDirective::Varargs);
+        break;
     case Kw::Forward:
         SetDirective(routine, TDirective::Forward);
         ReadOptionalSemicolon();
@@ -248,7 +255,8 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         if (kind != RoutineKind::Function && kind != RoutineKind::Procedure) Error(179);
         const std::size_t dot = name.rfind('.');
         routine = MakeRoutine(kind, dot == std::string::npos ? name : name.substr(dot + 1), loc);
-        Declared.push_back({routine, dot == std::string::npos ? std::string() : name.substr(0, dot), {}, false});
+        Declared.push_back(
+            {routine, dot == std::string::npos ? std::string() : name.substr(0, dot), {}, false});
         if (TAbsSubprog *outer = TopRoutine(); outer && nested) ++outer->NumLocalSubprogs;
     }
     EnterSubprogram(routine, false);
@@ -301,7 +309,8 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
             case Kw::Function:
             case Kw::Procedure:
                 EnterNesting();
-                ParseSubprogram(t.Keyword == Kw::Function ? RoutineKind::Function : RoutineKind::Procedure, true);
+                ParseSubprogram(t.Keyword == Kw::Function ? RoutineKind::Function : RoutineKind::Procedure,
+                                true);
                 LeaveNesting();
                 break;
             case Kw::Begin:
@@ -417,8 +426,8 @@ void TCodeParser::ParseExternalClause(TAbsSubprog *routine) {
     if (t.Kind != TToken::toSymbol && t.Kind != TToken::toAnsiString && t.Kind != TToken::toUnicodeString &&
         t.Kind != TToken::toLeftPar)
         Error(127);
-    if ((t.Kind == TToken::toAnsiString || t.Kind == TToken::toUnicodeString) && routine->DllNameIndex == -1 &&
-        AnalysisGlobals && AnalysisGlobals->Identifiers)
+    if ((t.Kind == TToken::toAnsiString || t.Kind == TToken::toUnicodeString) &&
+        routine->DllNameIndex == -1 && AnalysisGlobals && AnalysisGlobals->Identifiers)
         routine->DllNameIndex = AnalysisGlobals->Identifiers->Add(AsciiLowerCase(t.Text));
     ParseExpression();
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {

@@ -93,12 +93,14 @@ protected:
     // The 1-based rows of a location list.
     static std::vector<int> Rows(const ILocList &list) {
         std::vector<int> rows;
-        for (int i = 0; list && i < list->GetCount(); ++i) rows.push_back(list->GetItem(i).Line + 1);
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            rows.push_back(list->GetItem(i).Line + 1);
         return rows;
     }
     static std::vector<int> Rows(const std::vector<TLoc> &list) {
         std::vector<int> rows;
-        for (TLoc loc : list) rows.push_back(loc.Line + 1);
+        for (TLoc loc : list)
+            rows.push_back(loc.Line + 1);
         return rows;
     }
 

@@ -18,7 +18,8 @@ std::string Unit(const std::string &implementation, const std::string &interface
 
 std::string Repeat(const std::string &s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
@@ -34,7 +35,8 @@ TEST_F(CodeParserTest, ProgramWithoutHeadingHasAMainBlock) {
 }
 
 TEST_F(CodeParserTest, UnitInitializationAndFinalizationBlocks) {
-    TCodeParser &p = Parse("unit U;\ninterface\nimplementation\ninitialization\n  Foo;\nfinalization\n  Bar;\nend.\n");
+    TCodeParser &p =
+        Parse("unit U;\ninterface\nimplementation\ninitialization\n  Foo;\nfinalization\n  Bar;\nend.\n");
     ASSERT_EQ(p.ModuleBlocks.size(), 2u);
     EXPECT_NE(p.ModuleBlocks[0]->CodeEndsLoc, LocNone); // closed by finalization
     EXPECT_EQ(p.ModuleBlocks[0]->CodeBeginsLoc.Line, 3);
@@ -68,11 +70,12 @@ TEST_F(CodeParserTest, DispatchErrorsByTarget) {
         {"library L\nbegin end.\n", 20, true, 6},
         {"unit U;\ninterface\nimplementation\nclass operator Add;\nend.\n", 9, false, 5},
         {"unit U;\ninterface\nimplementation\nclass operator Add;\nend.\n", 7, false, 5},
-        {"unit U;\ninterface\nimplementation\nprocedure P;\nthreadvar T: Integer;\nbegin end;\nend.\n", 20, false,
-         257},
+        {"unit U;\ninterface\nimplementation\nprocedure P;\nthreadvar T: Integer;\nbegin end;\nend.\n", 20,
+         false, 257},
         {"unit U;\ninterface\nimplementation\nthreadvar T: Integer;\nend.\n", 20, false, 0},
     };
-    for (const Case &c : cases) EXPECT_EQ(ErrorOf(c.Text, c.Target, c.Program), c.Error) << c.Text << " @" << c.Target;
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorOf(c.Text, c.Target, c.Program), c.Error) << c.Text << " @" << c.Target;
 }
 
 TEST_F(CodeParserTest, ClassOperatorWithoutDeclarationAtTarget8IsParsed) {
@@ -114,7 +117,8 @@ TEST_F(CodeParserTest, ExternalRoutinesNameTheirLibrary) {
 }
 
 TEST_F(CodeParserTest, AsmBodiesEndAtTheirEndNotAtAnAtLabel) {
-    TCodeParser &p = Parse(Unit("procedure A;\nasm\n  jmp @@end\n@@end:\n  ret\nend;\nprocedure B;\nbegin\nend;\n"));
+    TCodeParser &p =
+        Parse(Unit("procedure A;\nasm\n  jmp @@end\n@@end:\n  ret\nend;\nprocedure B;\nbegin\nend;\n"));
     ASSERT_NE(Routine("B"), nullptr);
     EXPECT_TRUE(HasDirective(Routine("A")->Directives, TDirective::AsmMacro));
     EXPECT_EQ(Routine("A")->CodeEndsLoc.Line, 8);
@@ -152,13 +156,15 @@ TEST_F(CodeParserTest, SubprogramErrors) {
         {Unit("", "procedure P; bogus;\n"), 20, 187},
         {Unit("procedure P; external 'a.dll' bogus 1;\n"), 20, 28},
     };
-    for (const Case &c : cases) EXPECT_EQ(ErrorOf(c.Text, c.Target), c.Error) << c.Text << " @" << c.Target;
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorOf(c.Text, c.Target), c.Error) << c.Text << " @" << c.Target;
 }
 
 // ---- Statements and sections.
 
 TEST_F(CodeParserTest, SeveralStatementsOnOneLine) {
-    TCodeParser &p = Parse(Unit("procedure P;\nbegin\n  X := 1; Y := 2;\n  if A then B; C;\n  begin X := 1 end;\nend;\n"));
+    TCodeParser &p =
+        Parse(Unit("procedure P;\nbegin\n  X := 1; Y := 2;\n  if A then B; C;\n  begin X := 1 end;\nend;\n"));
     EXPECT_THAT(Rows(p.MultiStatementLocs), ElementsAre(6));
 }
 
@@ -173,9 +179,10 @@ TEST_F(CodeParserTest, StatementsAfterExitAndRaise) {
 }
 
 TEST_F(CodeParserTest, InlineVariablesAndConstants) {
-    TCodeParser &p = Parse(Unit("procedure P;\nbegin\n  var S := 'abc';\n  const C = 5;\n  var I: Integer := 1;\n"
-                                "  for var K := 0 to 9 do ;\nend;\n"),
-                           76);
+    TCodeParser &p =
+        Parse(Unit("procedure P;\nbegin\n  var S := 'abc';\n  const C = 5;\n  var I: Integer := 1;\n"
+                   "  for var K := 0 to 9 do ;\nend;\n"),
+              76);
     ASSERT_EQ(p.Variables.size(), 3u);
     ASSERT_NE(p.Variables[0]->PasType, nullptr);
     EXPECT_EQ(p.Variables[0]->PasType->GetName(), "UnicodeString");
@@ -190,7 +197,8 @@ TEST_F(CodeParserTest, InitialValueOnlyForGlobalVariables) {
 }
 
 TEST_F(CodeParserTest, ExportsWithIndexNameAndResident) {
-    TCodeParser &p = Parse("library L;\nexports\n  A index 1 name 'AA' resident,\n  B;\nbegin\nend.\n", 20, true);
+    TCodeParser &p =
+        Parse("library L;\nexports\n  A index 1 name 'AA' resident,\n  B;\nbegin\nend.\n", 20, true);
     ASSERT_EQ(p.Exports.size(), 2u);
     EXPECT_EQ(p.Exports[0].Name, "A");
     EXPECT_EQ(p.Exports[0].Index, "1");
@@ -206,13 +214,20 @@ TEST_F(CodeParserTest, StatementErrors) {
         int Error;
     };
     const Case cases[] = {
-        {"except\n", 20, 222},   {"goto begin;\n", 20, 140},      {"goto 1.5;\n", 20, 141},
-        {"asm nop end;\n", 8, 224}, {"inline($90);\n", 20, 225},   {"X := function: Integer begin end;\n", 14, 226},
-        {"X := procedure begin end;\n", 14, 227}, {"X := procedure begin end;\n", 15, 0},
-        {"uses;\n", 20, 228},    {"X := 1 \\ 2;\n", 20, 230},
+        {"except\n", 20, 222},
+        {"goto begin;\n", 20, 140},
+        {"goto 1.5;\n", 20, 141},
+        {"asm nop end;\n", 8, 224},
+        {"inline($90);\n", 20, 225},
+        {"X := function: Integer begin end;\n", 14, 226},
+        {"X := procedure begin end;\n", 14, 227},
+        {"X := procedure begin end;\n", 15, 0},
+        {"uses;\n", 20, 228},
+        {"X := 1 \\ 2;\n", 20, 230},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target), c.Error)
+        EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target),
+                  c.Error)
             << c.Body;
 }
 
@@ -225,7 +240,8 @@ TEST_F(CodeParserTest, IdentifiersResolveToTheirDeclarations) {
         std::string s;
         const auto *b = As<TAbsBaseElement>(e);
         for (int i = 0; b && b->Refs && i < b->Refs->GetCount(); ++i)
-            s += std::to_string(b->Refs->GetItem(i).Loc.Line + 1) + (RefIsSet(b->Refs->GetItem(i)) ? "w " : "r ");
+            s += std::to_string(b->Refs->GetItem(i).Loc.Line + 1) +
+                 (RefIsSet(b->Refs->GetItem(i)) ? "w " : "r ");
         return s;
     };
     EXPECT_EQ(refs(p.Variables[0]), "9w 10r ");  // Count
@@ -262,12 +278,12 @@ TEST_F(CodeParserTest, CodePathsPerStructure) {
 
 TEST_F(CodeParserTest, EmptyBranchesBodiesAndHandlers) {
     TCodeParser &p = Parse(Unit("procedure P;\nbegin\n"
-                                "  if A then else B;\n"     // 6
-                                "  while C do ;\n"          // 7
-                                "  for I := 1 to 2 do ;\n"  // 8
-                                "  repeat until C;\n"       // 9
+                                "  if A then else B;\n"                          // 6
+                                "  while C do ;\n"                               // 7
+                                "  for I := 1 to 2 do ;\n"                       // 8
+                                "  repeat until C;\n"                            // 9
                                 "  try\n  except\n    on E: EFoo do ;\n  end;\n" // 10-13
-                                "  case X of 1: ; end;\n"   // 14
+                                "  case X of 1: ; end;\n"                        // 14
                                 "end;\n"));
     EXPECT_THAT(Rows(p.Structures.EmptyBranchLocs), ElementsAre(6));
     EXPECT_THAT(Rows(p.Structures.EmptyWhileBodyLocs), ElementsAre(7));
@@ -281,8 +297,9 @@ TEST_F(CodeParserTest, EmptyBranchesBodiesAndHandlers) {
 }
 
 TEST_F(CodeParserTest, StructuresNestInTheBlockOfTheirParent) {
-    TCodeParser &p = Parse(Unit("procedure P;\nbegin\n  if A then\n    while B do C\n  else\n    repeat D until E;\n"
-                                "  case X of 1: for I := 1 to 2 do ; end;\nend;\n"));
+    TCodeParser &p =
+        Parse(Unit("procedure P;\nbegin\n  if A then\n    while B do C\n  else\n    repeat D until E;\n"
+                   "  case X of 1: for I := 1 to 2 do ; end;\nend;\n"));
     ASSERT_EQ(p.Structures.IfStructures->GetCount(), 1);
     auto *ifs = static_cast<TIfStructure *>(p.Structures.IfStructures->GetItem(0));
     ASSERT_EQ(ifs->MainBlock->Structures.size(), 1u);
@@ -340,18 +357,23 @@ TEST_F(CodeParserTest, ControlStructureErrors) {
 // Deep nesting ends in a syntax error, never in a crash; no input makes the parser loop for ever.
 TEST_F(CodeParserTest, DeepNestingIsASyntaxError) {
     const int n = 5000;
-    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n" + Repeat("if A then\n", n) + "B;\nend;\n")), NestingTooDeepError);
-    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n" + Repeat("try\n", n) + "B;" + Repeat("\nfinally end;", n) + "\nend;\n")),
+    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n" + Repeat("if A then\n", n) + "B;\nend;\n")),
               NestingTooDeepError);
-    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n  X := " + Repeat("(\n", n) + "1" + Repeat(")\n", n) + ";\nend;\n")),
+    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n" + Repeat("try\n", n) + "B;" + Repeat("\nfinally end;", n) +
+                           "\nend;\n")),
               NestingTooDeepError);
-    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n" + Repeat("begin\n", n) + Repeat("end;\n", n) + "\nend;\n")),
+    EXPECT_EQ(ErrorOf(Unit("procedure P;\nbegin\n  X := " + Repeat("(\n", n) + "1" + Repeat(")\n", n) +
+                           ";\nend;\n")),
               NestingTooDeepError);
+    EXPECT_EQ(
+        ErrorOf(Unit("procedure P;\nbegin\n" + Repeat("begin\n", n) + Repeat("end;\n", n) + "\nend;\n")),
+        NestingTooDeepError);
 }
 
 TEST_F(CodeParserTest, TruncatedTextsEndTheParse) {
-    const std::string full = Unit("procedure P;\nvar A: Integer;\nbegin\n  if A > 0 then\n    case A of 1: A := 2; end\n"
-                                  "  else while A < 3 do begin A := A + 1 end;\n  try A := 1 finally end;\nend;\n");
+    const std::string full =
+        Unit("procedure P;\nvar A: Integer;\nbegin\n  if A > 0 then\n    case A of 1: A := 2; end\n"
+             "  else while A < 3 do begin A := A + 1 end;\n  try A := 1 finally end;\nend;\n");
     for (std::size_t n = 0; n < full.size(); n += 3) {
         try {
             Parse(full.substr(0, n));
@@ -370,10 +392,11 @@ TEST_F(CodeParserTest, IsNotNeedsTarget118) {
 }
 
 TEST_F(CodeParserTest, ZeroInitialisationOfAFieldInAConstructor) {
-    TCodeParser &p = Parse(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  for I := 1 to 2 do FCount := 0;\n"
-                                "  FName := 'x';\nend;\n",
-                                "type\n  TFoo = class\n  private\n    FCount: Integer;\n    FName: string;\n"
-                                "  public\n    constructor Create;\n  end;\n"));
+    TCodeParser &p =
+        Parse(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  for I := 1 to 2 do FCount := 0;\n"
+                   "  FName := 'x';\nend;\n",
+                   "type\n  TFoo = class\n  private\n    FCount: Integer;\n    FName: string;\n"
+                   "  public\n    constructor Create;\n  end;\n"));
     EXPECT_THAT(Rows(p.NeedlessInitLocs), ElementsAre(14));
 }
 
