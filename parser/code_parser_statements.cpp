@@ -5,6 +5,7 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
+#include "parser/reference_registrator.h"
 #include "parser/symbol_finder.h"
 #include "source/conditional_symbols.h"
 
@@ -106,10 +107,28 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 }
                 if (!designatorSeen) firstName = t.Text;
                 designatorSeen = true;
-                if (t.PreviousText != ".")
-                    ResolveIdentifier(StatementBuf().PeekNext().Kind == TToken::toAssignment);
-                if (SameTextAscii(t.Text, "Exit") && t.PreviousText != "." && Reported && !inExcept)
-                    ExitLoc = Location();
+                const TBufToken &next = StatementBuf().PeekNext();
+                TAbsElement *element = nullptr;
+                if (t.PreviousText != ".") element = ResolveIdentifier(next.Kind == TToken::toAssignment);
+                const bool isExit = SameTextAscii(t.Text, "Exit") && t.PreviousText != ".";
+                if (isExit && (!element || element->IsPredefined())) {
+                    // Exit(Value) sets the result of the function.
+                    if (Target() >= 15 && next.Kind == TToken::toLeftPar &&
+                        StatementBuf().PeekToken(1).Kind != TToken::toRightPar)
+                        if (auto *function = As<TPascalFunction>(TopRoutine())) {
+                            if (!function->ResultSet) function->ResultSet = std::make_shared<TLocList>(4, 4);
+                            function->ResultSet->Add(Location());
+                            if (function->ResultVar)
+                                Registrator().RegisterWrite(Location(), function->ResultVar.get(), "Result",
+                                                            0);
+                        }
+                    if (Reported && !inExcept) ExitLoc = Location();
+                } else if (atStart && IsA<TPascalFunction>(element) &&
+                           StatementBuf().AssignmentState() != 1 &&
+                           (next.Kind == TToken::toSemicolon || next.Kind == TToken::toLeftPar)) {
+                    // A function called as a statement: its result is thrown away.
+                    static_cast<TPascalFunction *>(element)->AddCalledAsProcRef(Location(), &Context());
+                }
             }
         } else if (t.Kind == TToken::toSymbol) {
             switch (t.Keyword) {

@@ -249,6 +249,18 @@ TEST_F(CodeParserTest, IdentifiersResolveToTheirDeclarations) {
     EXPECT_EQ(refs(Routine("Q")), "11r ");
 }
 
+TEST_F(CodeParserTest, ExitWithAValueSetsTheResultAndFunctionsCalledAsStatements) {
+    TCodeParser &p = Parse(Unit("function F: Integer;\nbegin\n  Exit(5);\nend;\n"
+                                "procedure P;\nbegin\n  F;\n  F();\n  X := F;\nend;\n"));
+    auto *f = As<TPascalFunction>(Routine("F"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->ResultSet);
+    EXPECT_THAT(Rows(f->ResultSet), ElementsAre(6));
+    ASSERT_TRUE(f->CalledAsProc);
+    EXPECT_EQ(f->CalledAsProc->GetCount(), 2);
+    EXPECT_TRUE(Rows(p.Structures.StatementAfterExitLocs).empty());
+}
+
 // ---- Control structures and code paths.
 
 TEST_F(CodeParserTest, CodePathsPerStructure) {
