@@ -1,6 +1,7 @@
 // Statements: the token loop of one statement, compound statements, with, raise, goto, Exit, asm and
 // inline statements, inline variables and constants, and anonymous methods.
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
 #include "model/element_classes.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
@@ -45,6 +46,8 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
     TParserToken &t = Token();
     endLoc = LocNone;
     bool result = true;
+    if (AnalysisGlobals) AnalysisGlobals->StatementRefs.clear();
+    Context().NewStatement(3);
     if (t.Advance) NextToken();
     t.Advance = true;
 

@@ -166,6 +166,7 @@ TEST_F(CodeParserTest, SeveralStatementsOnOneLine) {
     TCodeParser &p =
         Parse(Unit("procedure P;\nbegin\n  X := 1; Y := 2;\n  if A then B; C;\n  begin X := 1 end;\nend;\n"));
     EXPECT_THAT(Rows(p.MultiStatementLocs), ElementsAre(6));
+    EXPECT_GE(Context->StatementCount, 5); // every statement is counted for the block sizes
 }
 
 TEST_F(CodeParserTest, StatementsAfterExitAndRaise) {
