@@ -194,18 +194,30 @@ void TCodeParser::ParseFor() {
     CountDecisionPoint(TopRoutine());
     NextToken();
     if (t.Kind != TToken::toSymbol) Error(220);
+    TAbsElement *loopVariable = nullptr;
     if (t.Keyword == Kw::Var) {
         if (Target() < 76) Error(261);
         NextToken();
         ParseVariableDeclaration(true);
         Finder().EnterScope();
+        if (!Variables.empty()) loopVariable = Variables.back();
     } else if (HasNoIdentifierId(t.Keyword)) {
         Error(220);
+    } else {
+        loopVariable = ResolveIdentifier(StatementBuf().PeekNext().Kind == TToken::toAssignment);
+        if (StatementBuf().PeekNext().Keyword == Kw::In) NextToken();
+    }
+    if (t.Keyword == Kw::In) {
+        // A for-in loop: the variable takes each element of the collection.
+        structure->LoopWithIn = true;
+        if (auto *variable = As<TAbsPascalVariable>(loopVariable)) {
+            variable->SetForLoopVar(true);
+            structure->LoopVariable = variable;
+        }
     }
     // The loop variable, its bounds or its collection, up to do.
     for (int guard = 0; t.Kind != TToken::toEndOfFile && t.Keyword != Kw::Do; ++guard) {
         if (t.Kind == TToken::toSemicolon || (t.Keyword == Kw::End && t.Kind == TToken::toSymbol)) break;
-        if (t.Keyword == Kw::In) structure->LoopWithIn = true;
         NextToken();
         ParseExpression();
     }

@@ -145,7 +145,7 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
             if (auto *pascalType = As<TAbsBaseElement>(type))
                 for (TPascalVariable *v : variables)
                     v->SetPasType(pascalType);
-    } else if (!inlineDeclaration || t.Kind != TToken::toAssignment) {
+    } else if (!inlineDeclaration || (t.Kind != TToken::toAssignment && t.Keyword != Kw::In)) {
         Error(26);
     }
     // Hint directives and absolute.

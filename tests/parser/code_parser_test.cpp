@@ -348,6 +348,20 @@ TEST(ContextStructures, LoopsConditionalsAndBranches) {
     EXPECT_FALSE(context.InConditionalStatement());
 }
 
+TEST_F(CodeParserTest, ForInLoops) {
+    TCodeParser &p =
+        Parse(Unit("procedure P;\nvar I: Integer;\nbegin\n  for I in L do ;\n  for var X in L do ;\n"
+                   "  for I := 1 to 2 do ;\nend;\n"),
+              76);
+    ASSERT_EQ(p.Structures.ForStructures->GetCount(), 3);
+    auto loop = [&](int i) { return static_cast<TForStructure *>(p.Structures.ForStructures->GetItem(i)); };
+    EXPECT_TRUE(loop(0)->LoopWithIn);
+    EXPECT_EQ(loop(0)->LoopVariable, p.Variables[0]);
+    EXPECT_TRUE(loop(1)->LoopWithIn);
+    EXPECT_EQ(loop(1)->LoopVariable, p.Variables[1]);
+    EXPECT_FALSE(loop(2)->LoopWithIn);
+}
+
 TEST_F(CodeParserTest, CatchAllHandlers) {
     TCodeParser &p = Parse(Unit("procedure P;\nbegin\n  try\n  except\n    on EConvertError do ;\n"
                                 "    on E: Exception do ;\n  end;\nend;\n"));
