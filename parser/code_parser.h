@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/code_structures.h"
+#include "model/element_enums.h"
 #include "model/locations.h"
 #include "parser/base_code_parser.h"
 
@@ -29,15 +30,6 @@ class TOverloadCallsStack;
 class TRefRegistrator;
 class TSymbolFinder;
 class TCaseStructure;
-
-// Routine kinds passed to ParseSubprogram.
-namespace RoutineKind {
-constexpr std::uint8_t Constructor = 9;
-constexpr std::uint8_t Destructor = 10;
-constexpr std::uint8_t Function = 15;
-constexpr std::uint8_t Operator = 22;
-constexpr std::uint8_t Procedure = 24;
-} // namespace RoutineKind
 
 // The syntax error that ends a parse whose input nests deeper than the parser's fixed stacks hold.
 constexpr int NestingTooDeepError = 299;
@@ -60,6 +52,7 @@ public:
     void OpenModuleBlock(int codeType, std::uint8_t blockKind);
 
     // ---- Routines.
+    // The routine kinds are ikConstructor, ikDestructor, ikFunction, ikOperator and ikProcedure.
     void ParseInterfaceSubprogram(std::uint8_t kind);
     void ParseSubprogram(std::uint8_t kind, bool nested);
     void ParseBody(TAbsSubprog *routine);

@@ -174,10 +174,10 @@ void TCodeParser::ParseKeyword() {
         ParseUnitHeading();
         break;
     case Kw::Constructor:
-        ParseSubprogram(RoutineKind::Constructor, false);
+        ParseSubprogram(ikConstructor, false);
         break;
     case Kw::Destructor:
-        ParseSubprogram(RoutineKind::Destructor, false);
+        ParseSubprogram(ikDestructor, false);
         break;
     case Kw::Finalization:
         LeaveSubprogram(true);
@@ -187,7 +187,7 @@ void TCodeParser::ParseKeyword() {
         break;
     case Kw::Function:
     case Kw::Procedure: {
-        const std::uint8_t kind = t.Keyword == Kw::Function ? RoutineKind::Function : RoutineKind::Procedure;
+        const std::uint8_t kind = t.Keyword == Kw::Function ? ikFunction : ikProcedure;
         if (Part() == 2)
             ParseInterfaceSubprogram(kind);
         else
@@ -222,7 +222,7 @@ void TCodeParser::ParseKeyword() {
             targets.reset(9);
             CheckTargetSet(targets);
             NextToken();
-            ParseSubprogram(RoutineKind::Operator, false);
+            ParseSubprogram(ikOperator, false);
         }
         break;
     default:

@@ -36,7 +36,7 @@ void TCodeParser::SetPart(std::uint8_t part) noexcept {
 TAbsSubprog *TCodeParser::MakeRoutine(std::uint8_t kind, const std::string &name, TLoc loc) {
     const std::uint8_t scope = DeclarationLevel();
     TAbsSubprog *routine = nullptr;
-    if (kind == RoutineKind::Function)
+    if (kind == ikFunction)
         routine = NewPascalFunction(name, loc, scope);
     else
         routine = NewPascalProcedure(name, loc, scope);
@@ -53,8 +53,8 @@ TAbsSubprog *TCodeParser::FindDeclared(std::uint8_t kind, const std::string &nam
     for (const TDeclared &d : Declared) {
         if (!SameTextAscii(d.OwnerType, owner) || !SameTextAscii(d.Routine->GetName(), last)) continue;
         const bool isFunction = IsA<TPascalFunction>(d.Routine);
-        if ((kind == RoutineKind::Function) != isFunction && kind != RoutineKind::Constructor &&
-            kind != RoutineKind::Destructor && kind != RoutineKind::Operator)
+        if ((kind == ikFunction) != isFunction && kind != ikConstructor && kind != ikDestructor &&
+            kind != ikOperator)
             continue;
         if (!d.Implemented) return d.Routine;
         implemented = d.Routine;
@@ -226,7 +226,7 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
         } else if (t.Kind == TToken::toSymbol) {
             if (!ParseRoutineDirective(routine, done, true)) Error(187);
         } else if (t.Kind == TToken::toColon) {
-            if (kind != RoutineKind::Function) Error(190);
+            if (kind != ikFunction) Error(190);
             ParseTypeName();
             t.Advance = false;
         } else if (t.Kind == TToken::toLeftPar) {
@@ -252,7 +252,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
     const TLoc loc = Location();
     TAbsSubprog *routine = FindDeclared(kind, name);
     if (!routine) {
-        if (kind != RoutineKind::Function && kind != RoutineKind::Procedure) Error(179);
+        if (kind != ikFunction && kind != ikProcedure) Error(179);
         const std::size_t dot = name.rfind('.');
         routine = MakeRoutine(kind, dot == std::string::npos ? name : name.substr(dot + 1), loc);
         Declared.push_back(
@@ -286,7 +286,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
             for (TDeclared &d : Declared)
                 if (d.Routine == routine && d.Params.empty()) d.Params = params;
         } else if (t.Kind == TToken::toColon) {
-            if (kind != RoutineKind::Function && kind != RoutineKind::Operator) Error(184);
+            if (kind != ikFunction && kind != ikOperator) Error(184);
             ParseTypeName();
             t.Advance = false;
         } else if (t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword)) {
@@ -309,8 +309,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
             case Kw::Function:
             case Kw::Procedure:
                 EnterNesting();
-                ParseSubprogram(t.Keyword == Kw::Function ? RoutineKind::Function : RoutineKind::Procedure,
-                                true);
+                ParseSubprogram(t.Keyword == Kw::Function ? ikFunction : ikProcedure, true);
                 LeaveNesting();
                 break;
             case Kw::Begin:
