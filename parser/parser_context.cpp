@@ -1,8 +1,11 @@
 #include "parser/parser_context.h"
 
+#include "model/control_structures.h"
+
 #include "foundation/string_helpers.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
+#include "model/control_structures.h"
 #include "model/element_classes.h"
 #include "model/element_predicates.h"
 #include "model/type_kinds.h"
@@ -500,10 +503,37 @@ void TPContext::RemoveDecisionPoint() noexcept {
 }
 
 void TPContext::OpenStructure(TStructure *structure) {
-    if (structure)
-        OpenStructures.push_back(structure);
-    else if (!OpenStructures.empty())
-        OpenStructures.pop_back();
+    if (!structure) {
+        if (!OpenStructures.empty()) OpenStructures.pop_back();
+        return;
+    }
+    // A case label belongs to its case structure, which lists it; every other structure is a child of
+    // the block of its parent that receives statements now.
+    if (!structure->IsCaseLabel())
+        if (TStrucBlock *block = structure->GetParentBlock()) block->Structures.push_back(structure);
+    OpenStructures.push_back(structure);
+}
+
+bool TPContext::InLoop() const {
+    for (const TStructure *s : OpenStructures)
+        if (s->IsForStructure() || s->IsWhileStructure() || s->IsRepeatStructure()) return true;
+    return false;
+}
+
+bool TPContext::InConditionalStatement() const {
+    for (const TStructure *s : OpenStructures)
+        if (s->IsIfStructure() || s->IsCaseStructure() || s->IsCaseLabel()) return true;
+    return false;
+}
+
+bool TPContext::InThenBranch() const {
+    const TStructure *s = InnermostStructure();
+    return s && (s->IsIfStructure() || s->IsCaseLabel()) && !s->HasElse();
+}
+
+bool TPContext::InElseBranch() const {
+    const TStructure *s = InnermostStructure();
+    return s && (s->IsIfStructure() || s->IsCaseLabel()) && s->HasElse();
 }
 
 void TPContext::StartRecording(TExprKind kind) {

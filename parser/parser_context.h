@@ -60,12 +60,11 @@ public:
     TCtxToken PreviousToken() const override { return CtxToken(PreviousTokenKind); }
     TCtxToken NextToken() const override { return CtxToken(NextTokenKind()); }
     bool CurrentKeywordIsIn() const override;
-    // Loops and conditional statements are told by the open control structures, whose classes the
-    // model does not have yet: until then no use counts as inside one.
-    bool InLoop() const override { return false; }
-    bool InConditionalStatement() const override { return false; }
-    bool InThenBranch() const override { return false; }
-    bool InElseBranch() const override { return false; }
+    // Loops and conditional statements are told by the open control structures.
+    bool InLoop() const override;
+    bool InConditionalStatement() const override;
+    bool InThenBranch() const override;
+    bool InElseBranch() const override;
     bool DeclarationStackEmpty() const override { return DeclarationStack.empty(); }
     TAbsElement *PrevElement() const override { return CurrentElement; }
     TPascalParameter *FormalParam() const override { return CurrentParameter; }

@@ -3,6 +3,7 @@
 #include "foundation/string_list.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
+#include "model/code_structures.h"
 #include "model/element_classes.h"
 #include "model/element_predicates.h"
 #include "model/element_queries.h"
@@ -101,6 +102,7 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
         }
         if (!result && SameTextAscii(FContext.PendingName, "string") && AnalysisGlobals)
             result = AnalysisGlobals->TargetCode >= 15 ? FContext.UnicodeStringType : FContext.AnsiStringType;
+        NoteWithMember(result, nameId, withStack);
         return result;
     };
     if (nameId == -1) return finish();
@@ -195,6 +197,15 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
         result = m;
     }
     return finish();
+}
+
+void TSymbolFinder::NoteWithMember(TAbsElement *result, std::int32_t nameId, const TWithStack *withStack) {
+    if (!FStructures || !withStack || !FContext.Reported || !IsMemberOrInstance(result)) return;
+    if (!FSymbols.Find(nameId)) return;
+    const auto *member = As<TAbsBaseElement>(result);
+    if (!member || !withStack->Contains(member->Owner)) return;
+    if (FStructures->WithMemberElements) FStructures->WithMemberElements->Add(result);
+    if (FStructures->WithMemberLocs) FStructures->WithMemberLocs->Add(FContext.ParserLocation());
 }
 
 TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, TAbsElement *type,

@@ -19,6 +19,7 @@ namespace tav {
 class TAbsElement;
 class TAbsBaseElement;
 class TAbsPascalVariable;
+struct TCodeStructures;
 class TPascalField;
 class TPascalProperty;
 class TPascalType;
@@ -55,6 +56,9 @@ public:
     void LeaveScope(int count);
     void SetNoGenericRetry(bool value) noexcept { FNoGenericRetry = value; }
     void SetFindMember(TFindMember findMember) { FFindMember = std::move(findMember); }
+    // The module's result lists: members found through `with` although the name is also bound in the
+    // table go to its with-member lists (nil: not recorded).
+    void SetStructures(TCodeStructures *structures) noexcept { FStructures = structures; }
 
     // ---- Lookups.
     TAbsElement *FindSymbol(std::int32_t nameId, bool &isSelf, const TWithStack *withStack,
@@ -101,6 +105,7 @@ private:
     TAbsElement *PropertyInstanceFor(TPascalProperty *prop, TAbsPascalVariable *variable);
     TAbsElement *FindForward(int list, std::string_view name, const TAbsElement *owner) const;
     int MemberArgCount() const;
+    void NoteWithMember(TAbsElement *result, std::int32_t nameId, const TWithStack *withStack);
     bool MembersBeforeHelpers() const;
 
     TPContext &FContext;
@@ -109,6 +114,7 @@ private:
     TSymbolTable FSymbols;
     std::vector<TModIndex> FUsedModules;
     TFindMember FFindMember;
+    TCodeStructures *FStructures = nullptr;
 };
 
 // Looks up "result" and gives it the type (a function's result type once the heading is read).

@@ -4,6 +4,7 @@
 
 #include "foundation/raised_text.h"
 #include "machinery_fixture.h"
+#include "model/code_structures.h"
 
 namespace tav {
 namespace {
@@ -126,6 +127,26 @@ TEST_F(FinderTest, TheInnerWithWins) {
     TPascalVariable *global = Var("X");
     Finder->AddSymbol(global);
     EXPECT_EQ(Find("X", &with), global);
+}
+
+TEST_F(FinderTest, AMemberFoundThroughWithWhileTheNameIsBoundIsRecorded) {
+    TCodeStructures structures = TCodeStructures::Create();
+    Finder->SetStructures(&structures);
+    TPascalType *rec = NewPascalType("TRec", At(1), 27, ktRecord);
+    TPascalField *x = FieldOf(rec, "X");
+    Finder->AddSymbol(Var("X"));
+    TWithStack with;
+    with.Push(rec, rec, 1, 0, false, At(3));
+    Context->PreviousTokenKind = TToken::toDot;
+    Context->SetLine(7);
+    for (bool reported : {false, true}) {
+        SetReported(reported);
+        EXPECT_EQ(Find("X", &with), x);
+    }
+    ASSERT_EQ(structures.WithMemberElements->GetCount(), 1);
+    EXPECT_EQ(structures.WithMemberElements->GetItem(0), x);
+    EXPECT_EQ(structures.WithMemberLocs->GetItem(0).Line, 7);
+    Finder->SetStructures(nullptr);
 }
 
 TEST_F(FinderTest, AFieldReachedThroughAWithVariableIsThatVariablesInstance) {

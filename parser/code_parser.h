@@ -1,0 +1,194 @@
+// The Object Pascal parser of one module: module headings and blocks, routine headings and bodies,
+// statements, the variable, constant, label and exports sections, the control structures with their
+// code-path counts, and expressions. The declaration parsers for types, class bodies and designators
+// hang on the virtual hooks below; until they exist the hooks read the construct over.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/code_structures.h"
+#include "model/element_enums.h"
+#include "model/locations.h"
+#include "parser/base_code_parser.h"
+
+namespace tav {
+
+class TAbsElement;
+class TAbsBaseElement;
+class TAbsSubprog;
+class TModule;
+class TJumpLabel;
+class TPascalConstant;
+class TPascalVariable;
+class TTryStructure;
+class TStructure;
+class TOverloadCallsStack;
+class TRefRegistrator;
+class TSymbolFinder;
+class TCaseStructure;
+
+// The syntax error that ends a parse whose input nests deeper than the parser's fixed stacks hold.
+constexpr int NestingTooDeepError = 299;
+
+class TCodeParser : public TBaseCodeParser {
+public:
+    TCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
+                const TUsesClause &implementationUses, TCodeStructures structures);
+    ~TCodeParser() override;
+
+    // Parses the heading and everything up to implementation (a program, library or package: the whole
+    // text).
+    void ParseModuleInterface(IByteSource &source, TModIndex moduleIndex, bool isProgram, bool isPackage);
+    void SetReported(bool value) noexcept { Reported = value; }
+
+    // ---- Module level.
+    void ParseProgramHeading();
+    void ParseLibraryHeading();
+    void ParseUnitHeading();
+    void OpenModuleBlock(int codeType, std::uint8_t blockKind);
+
+    // ---- Routines.
+    // The routine kinds are ikConstructor, ikDestructor, ikFunction, ikOperator and ikProcedure.
+    void ParseInterfaceSubprogram(std::uint8_t kind);
+    void ParseSubprogram(std::uint8_t kind, bool nested);
+    void ParseBody(TAbsSubprog *routine);
+    void ParseAsmBody(TAbsSubprog *routine);
+    void SkipAsmBlock();
+    void SkipInlineBytes();
+    void ParseExternalClause(TAbsSubprog *routine);
+
+    // ---- Statements and sections.
+    // Reads one statement; false when the statement sequence ended.
+    bool ParseStatement(TLoc &endLoc);
+    bool ParseStatement() {
+        TLoc endLoc;
+        return ParseStatement(endLoc);
+    }
+    void ParseGoto();
+    void ParseAnonymousMethod(bool isFunction);
+    void ParseVarSection();
+    void ParseVariableDeclaration(bool inlineDeclaration);
+    void ParseConstSection();
+    void ParseConstantDeclaration(bool inlineDeclaration);
+    void ParseLabelSection();
+    void ParseExports();
+
+    // ---- Control structures and code paths.
+    void ParseIf();
+    void ParseCase();
+    bool ParseCaseBranch(bool first, TCaseStructure *structure);
+    void ParseFor();
+    void ParseWhile();
+    void ParseRepeat();
+    void ParseTry();
+    void ParseExceptionHandler();
+    void PushPathCounter();
+    void PopPathCounter(bool add);
+    void DecPathCounter() noexcept;
+    std::uint64_t PathCount() const noexcept { return PathCounters[PathTop]; }
+
+    // ---- Expressions.
+    // Reads an expression up to the token that ends it (";", a reserved word such as then, do, of, to,
+    // end, else, or a closing bracket that it did not open), which stays current.
+    void ParseExpression();
+
+    TSymbolFinder &Finder() noexcept { return *FFinder; }
+    TRefRegistrator &Registrator() noexcept { return *FRegistrator; }
+
+    // ---- Results.
+    TModule *ModuleElement = nullptr;
+    // Every routine made or implemented by this parser, in order of their headings.
+    std::vector<TAbsSubprog *> Routines;
+    // The module blocks (main, initialization, finalization).
+    std::vector<TAbsSubprog *> ModuleBlocks;
+    // Locations of assignments of 0, nil, False or '' to a field of the class inside its constructor.
+    std::vector<TLoc> NeedlessInitLocs;
+    // The variables, constants and labels declared, in order.
+    std::vector<TPascalVariable *> Variables;
+    std::vector<TPascalConstant *> Constants;
+    std::vector<TJumpLabel *> Labels;
+    // The entries of exports clauses.
+    struct TExportEntry {
+        std::string Name;
+        std::string Index;
+        std::string ExportName;
+        bool Resident = false;
+    };
+    std::vector<TExportEntry> Exports;
+    // The lines that hold more than one statement.
+    std::vector<TLoc> MultiStatementLocs;
+    TCodeStructures Structures;
+    bool Reported = false;
+
+protected:
+    void ParseKeyword() override;
+    void ResetContext() override;
+
+    // Hooks of the type, class and designator parsers; by default they read the construct over.
+    virtual void ParseTypeSection();
+    // Reads a type up to the token that ends it; used for variables, constants and results.
+    virtual std::string ParseTypeName();
+
+private:
+    // The target code of the build; .NET targets; a name that is no reserved word.
+    static std::uint8_t Target() noexcept;
+    static bool IsDotNetTarget() noexcept;
+    static bool IsName(const TParserToken &t) noexcept;
+    // The innermost open routine or module block; nil when none is open.
+    TAbsSubprog *TopRoutine() const noexcept;
+    std::uint8_t DeclarationLevel() const noexcept;
+    void SetPart(std::uint8_t part) noexcept;
+    TAbsSubprog *MakeRoutine(std::uint8_t kind, const std::string &name, TLoc loc);
+    TAbsSubprog *FindDeclared(std::uint8_t kind, const std::string &name) const;
+    // Overload matching by the parameter text of the heading.
+    TAbsSubprog *MatchOverload(TAbsSubprog *found, const std::string &params) const;
+    bool ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool interfaceHeading);
+    std::string ReadParameterText();
+    void ParseStatementsUntilEnd();
+    void CheckEnd(int code);
+    void AddLoc(const ILocList &list, TLoc loc);
+    void EnterNesting();
+    void LeaveNesting() noexcept { --FNesting; }
+    void NoteAssignment(const std::string &target, TLoc loc);
+    bool InConstructor() const;
+    // Declares a method heading of a class body with its owner type.
+    void DeclareMethod(const std::string &typeName);
+
+    struct TDeclared {
+        TAbsSubprog *Routine;
+        std::string OwnerType;
+        std::string Params;
+        bool Implemented;
+    };
+    std::vector<TDeclared> Declared;
+    // Resolves the plain identifier that is the current token and registers its use (a write when
+    // `write`); the element, or nil when the name is unknown.
+    TAbsElement *ResolveIdentifier(bool write);
+    void Declare(TAbsBaseElement *element);
+    std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
+    std::unique_ptr<TRefRegistrator> FRegistrator;
+    std::unique_ptr<TSymbolFinder> FFinder;
+    std::vector<TTryStructure *> TryStack;
+    std::array<std::uint64_t, 4097> PathCounters{};
+    std::uint16_t PathTop = 0;
+    TLoc ExitLoc = LocNone;
+    TLoc RaiseLoc = LocNone;
+    std::int32_t LastStatementLine = -1;
+    TToken LastStatementKind = TToken::toNone;
+    TKeywordCode LastStatementKeyword = 0;
+    int LoopDepth = 0;
+    int ExceptDepth = 0;
+    int FNesting = 0;
+    // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
+    std::vector<std::pair<std::string, std::string>> ClassFields;
+    std::string PendingAssignTarget;
+};
+
+// The depth of nested statements, expressions and blocks the parser accepts.
+constexpr int MaxParserNesting = 1000;
+
+} // namespace tav

@@ -1,0 +1,365 @@
+// Variable, constant, label and exports sections, the type-section hook, and expressions.
+#include "foundation/text.h"
+#include "model/element_classes.h"
+#include "model/element_pools.h"
+#include "parser/code_parser.h"
+#include "parser/keywords.h"
+#include "parser/parser_context.h"
+#include "parser/symbol_finder.h"
+#include "predefined/predefined_builder.h"
+#include "source/conditional_symbols.h"
+
+namespace tav {
+
+namespace {
+
+bool IsStringLiteral(TToken kind) noexcept {
+    return kind == TToken::toAnsiString || kind == TToken::toUnicodeString;
+}
+
+} // namespace
+
+// ---- Expressions.
+
+void TCodeParser::ParseExpression() {
+    EnterNesting();
+    TParserToken &t = Token();
+    // Operands and operators alternate: a second operand in a row starts what follows the expression.
+    bool afterOperand = false;
+    auto operand = [&]() {
+        if (afterOperand) return false;
+        afterOperand = true;
+        return true;
+    };
+    for (;;) {
+        bool goOn = true;
+        switch (t.Kind) {
+        case TToken::toLeftPar:
+        case TToken::toLeftBrack: {
+            const TToken close = t.Kind == TToken::toLeftPar ? TToken::toRightPar : TToken::toRightBrack;
+            NextToken();
+            for (;;) {
+                ParseExpression();
+                if (t.Kind == close) break;
+                if (t.Kind == TToken::toComma || t.Kind == TToken::toColon || t.Kind == TToken::toDoubleDot ||
+                    t.Kind == TToken::toAssignment) {
+                    NextToken();
+                    continue;
+                }
+                // An unbalanced group: the statement decides what the token means.
+                LeaveNesting();
+                return;
+            }
+            afterOperand = true;
+            break;
+        }
+        case TToken::toInteger:
+        case TToken::toFloat:
+        case TToken::toAnsiString:
+        case TToken::toUnicodeString:
+            goOn = operand();
+            break;
+        case TToken::toPlus:
+        case TToken::toMinus:
+        case TToken::toMultiply:
+        case TToken::toDiv:
+        case TToken::toEquals:
+        case TToken::toLeftChevron:
+        case TToken::toRightChevron:
+        case TToken::toAt:
+        case TToken::toDot:
+            afterOperand = false;
+            break;
+        case TToken::toCaret:
+            break;
+        case TToken::toSymbol:
+            if (t.PreviousText == ".") {
+                afterOperand = true; // a member name, reserved or not
+                break;
+            }
+            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118)
+                Error(301);
+            if (t.Keyword == Kw::Function || t.Keyword == Kw::Procedure) {
+                if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
+                ParseAnonymousMethod(t.Keyword == Kw::Function);
+                afterOperand = true;
+                if (!t.Advance) {
+                    LeaveNesting();
+                    return;
+                }
+                break;
+            }
+            if (t.Keyword == Kw::Nil || t.Keyword == Kw::Inherited || t.Keyword == Kw::String) {
+                goOn = operand();
+            } else if (t.Keyword == Kw::Not) {
+                goOn = !afterOperand;
+            } else if (IsWordOperator(t.Keyword) || t.Keyword == Kw::As || t.Keyword == Kw::Div) {
+                // "on" and the operators named by words
+                afterOperand = false;
+            } else if (t.Keyword == Kw::On || HasNoIdentifierId(t.Keyword)) {
+                goOn = false;
+            } else {
+                goOn = operand();
+                if (goOn) ResolveIdentifier(false);
+            }
+            break;
+        default:
+            goOn = false;
+            break;
+        }
+        if (!goOn) {
+            LeaveNesting();
+            return;
+        }
+        NextToken();
+    }
+}
+
+// ---- Sections.
+
+void TCodeParser::ParseVarSection() {
+    TParserToken &t = Token();
+    NextToken();
+    while (IsName(t)) {
+        ParseVariableDeclaration(false);
+        if (t.Kind == TToken::toSemicolon) NextToken();
+    }
+    t.Advance = false;
+}
+
+void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
+    TParserToken &t = Token();
+    std::vector<TPascalVariable *> variables;
+    for (;;) {
+        if (!IsName(t)) Error(25);
+        variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
+        Declare(variables.back());
+        NextToken();
+        if (t.Kind != TToken::toComma) break;
+        NextToken();
+    }
+    Variables.insert(Variables.end(), variables.begin(), variables.end());
+    if (t.Kind == TToken::toColon) {
+        const std::string typeName = ParseTypeName();
+        if (TAbsElement *type = Predefined().RegisteredByName(AsciiLowerCase(typeName)))
+            if (auto *pascalType = As<TAbsBaseElement>(type))
+                for (TPascalVariable *v : variables)
+                    v->SetPasType(pascalType);
+    } else if (!inlineDeclaration || (t.Kind != TToken::toAssignment && t.Keyword != Kw::In)) {
+        Error(26);
+    }
+    // Hint directives and absolute.
+    while (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword) && DirectiveCode(t.Text) != 0) {
+        NextToken();
+        if (IsStringLiteral(t.Kind) || IsName(t)) NextToken();
+    }
+    if (t.Kind == TToken::toEquals) {
+        // An initial value is allowed for global variables only.
+        if (TopRoutine() && !inlineDeclaration) Error(251);
+        NextToken();
+        ParseExpression();
+    } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
+        NextToken();
+        // An untyped inline variable takes the type of its value.
+        if (variables.size() == 1 && !variables[0]->PasType && IsStringLiteral(t.Kind)) {
+            const TToken next = StatementBuf().PeekNext().Kind;
+            if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
+                const bool oneChar = t.Text.size() == 1;
+                const TSimpleType simple =
+                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
+                if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
+                    variables[0]->SetPasType(type);
+            }
+        }
+        ParseExpression();
+    }
+}
+
+void TCodeParser::ParseConstSection() {
+    TParserToken &t = Token();
+    NextToken();
+    while (IsName(t)) {
+        ParseConstantDeclaration(false);
+        if (t.Kind == TToken::toSemicolon) NextToken();
+    }
+    t.Advance = false;
+}
+
+void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
+    (void)inlineDeclaration;
+    TParserToken &t = Token();
+    if (!IsName(t)) Error(88);
+    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0));
+    Declare(Constants.back());
+    NextToken();
+    if (t.Kind == TToken::toColon) ParseTypeName();
+    if (t.Kind != TToken::toEquals) Error(89);
+    NextToken();
+    ParseExpression();
+    while (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword) && DirectiveCode(t.Text) != 0) {
+        NextToken();
+        if (IsStringLiteral(t.Kind)) NextToken();
+    }
+}
+
+void TCodeParser::ParseLabelSection() {
+    TParserToken &t = Token();
+    for (;;) {
+        NextToken();
+        if (!IsName(t) && t.Kind != TToken::toInteger) Error(90);
+        Labels.push_back(NewJumpLabel(t.Text, Location(), DeclarationLevel()));
+        Declare(Labels.back());
+        NextToken();
+        if (t.Kind == TToken::toSemicolon) return;
+        if (t.Kind != TToken::toComma) Error(6);
+    }
+}
+
+void TCodeParser::ParseExports() {
+    TParserToken &t = Token();
+    for (;;) {
+        NextToken();
+        if (!IsName(t)) Error(157);
+        TExportEntry entry;
+        entry.Name = t.Text;
+        while (StatementBuf().PeekNext().Kind == TToken::toDot) {
+            NextToken();
+            NextToken();
+            entry.Name += '.' + t.Text;
+        }
+        NextToken();
+        if (t.Kind == TToken::toLeftPar) {
+            ReadParenthesized();
+            NextToken();
+        }
+        for (int guard = 0; t.Kind == TToken::toSymbol; ++guard) {
+            const TKeywordCode d = t.Keyword ? t.Keyword : DirectiveCode(t.Text);
+            if (d == Kw::Resident) {
+                entry.Resident = true;
+                NextToken();
+            } else if (d == Kw::Index || d == Kw::Name) {
+                NextToken();
+                (d == Kw::Index ? entry.Index : entry.ExportName) = t.Text;
+                ParseExpression();
+            } else {
+                Error(158);
+            }
+        }
+        Exports.push_back(entry);
+        if (t.Kind == TToken::toSemicolon) return;
+        if (t.Kind != TToken::toComma) Error(158);
+    }
+}
+
+// ---- Hooks of the declaration parsers.
+
+void TCodeParser::ParseTypeSection() {
+    // The type declarations are read over; the fields of class types are noted for the constructor
+    // checks.
+    TParserToken &t = Token();
+    std::string typeName;
+    int depth = 0;
+    NextToken();
+    for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
+        if (depth == 0 && t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword) &&
+            t.Keyword != Kw::Class && t.Keyword != Kw::Record && t.Keyword != Kw::Object &&
+            t.Keyword != Kw::Interface && t.Keyword != Kw::Packed && t.Keyword != Kw::Array &&
+            t.Keyword != Kw::Set && t.Keyword != Kw::Of && t.Keyword != Kw::File && t.Keyword != Kw::String &&
+            t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface) {
+            break;
+        }
+        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) typeName = t.Text;
+        if (t.Kind == TToken::toSymbol &&
+            (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Object ||
+             t.Keyword == Kw::Interface || t.Keyword == Kw::Dispinterface)) {
+            const TToken next = StatementBuf().PeekNext().Kind;
+            // "class of", "class;" and "class(TBase);" open no body.
+            bool body = next != TToken::toSemicolon && StatementBuf().PeekNext().Keyword != Kw::Of;
+            if (next == TToken::toLeftPar) {
+                NextToken();
+                ReadParenthesized();
+                body = StatementBuf().PeekNext().Kind != TToken::toSemicolon;
+            }
+            if (body && (depth == 0 || t.Keyword == Kw::Record)) {
+                ++depth;
+                if (depth > MaxParserNesting) Error(NestingTooDeepError);
+            }
+        } else if (depth == 1 && t.Kind == TToken::toSymbol &&
+                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
+                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
+                   StatementBuf().PeekNext().Kind == TToken::toSymbol) {
+            DeclareMethod(typeName);
+        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
+            --depth;
+        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toColon &&
+                   !SameTextAscii(t.PreviousText, "function") && !SameTextAscii(t.PreviousText, "property")) {
+            ClassFields.emplace_back(typeName, t.Text);
+        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toComma &&
+                   (t.PreviousText == ";" || t.PreviousText == ",")) {
+            ClassFields.emplace_back(typeName, t.Text);
+        } else if (depth > 0 && t.Kind == TToken::toLeftPar) {
+            ReadParenthesized();
+        }
+        NextToken();
+    }
+    t.Advance = false;
+}
+
+void TCodeParser::DeclareMethod(const std::string &typeName) {
+    // Current token: the routine keyword of a method heading in a class body.
+    TParserToken &t = Token();
+    const TKeywordCode keyword = t.Keyword;
+    NextToken();
+    const std::uint8_t scope = DeclarationLevel();
+    TAbsSubprog *method = nullptr;
+    switch (keyword) {
+    case Kw::Constructor:
+        method = NewPascalConstructor(t.Text, Location(), scope, false, 0);
+        break;
+    case Kw::Destructor:
+        method = NewPascalDestructor(t.Text, Location(), scope, false, 0);
+        break;
+    case Kw::Function:
+        method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false);
+        break;
+    default:
+        method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0);
+        break;
+    }
+    Routines.push_back(method);
+    TDeclared declared{method, typeName, {}, false};
+    if (StatementBuf().PeekNext().Kind == TToken::toLeftPar) {
+        NextToken();
+        declared.Params = ReadParameterText();
+    }
+    Declared.push_back(std::move(declared));
+}
+
+std::string TCodeParser::ParseTypeName() {
+    // Current token ":"; reads the type up to the token that ends it.
+    TParserToken &t = Token();
+    NextToken();
+    std::string name = t.Text;
+    int depth = 0;
+    for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
+        if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) {
+            if (++depth > MaxParserNesting) Error(NestingTooDeepError);
+        } else if (t.Kind == TToken::toRightPar || t.Kind == TToken::toRightBrack) {
+            if (depth == 0) break;
+            --depth;
+        } else if (depth == 0 && (t.Kind == TToken::toSemicolon || t.Kind == TToken::toEquals ||
+                                  t.Kind == TToken::toAssignment)) {
+            break;
+        } else if (depth == 0 && t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword) &&
+                   t.Keyword != Kw::Array && t.Keyword != Kw::Of && t.Keyword != Kw::String &&
+                   t.Keyword != Kw::Set && t.Keyword != Kw::File && t.Keyword != Kw::Packed &&
+                   t.Keyword != Kw::Record && t.Keyword != Kw::Procedure && t.Keyword != Kw::Function &&
+                   t.Keyword != Kw::Object) {
+            break;
+        }
+        NextToken();
+    }
+    return name;
+}
+
+} // namespace tav
