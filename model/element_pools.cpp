@@ -206,20 +206,18 @@ TPascalFieldInstance *NewPascalFieldInstance(std::string_view name, TLoc loc, st
     return e;
 }
 
-TPascalType *NewRootPascalType(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind) {
+TPascalType *NewPascalType(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind) {
     TPascalType *e = ObjectPools().Types.Take();
     e->Init(name, loc, scope);
-    if (typeKind == ktClass)
-        RootObjectType = e;
-    else
-        RootInterfaceType = e;
     e->SetPasTypeKind(typeKind);
     return e;
 }
 
-TPascalType *NewPascalType(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind) {
+TPascalType *NewRootPascalType(std::string_view name, TLoc loc, std::uint8_t scope, std::uint8_t typeKind) {
+    // Registered as the root before its kind is set, so that the root does not become its own ancestor.
     TPascalType *e = ObjectPools().Types.Take();
     e->Init(name, loc, scope);
+    (typeKind == ktClass ? RootObjectType : RootInterfaceType) = e;
     e->SetPasTypeKind(typeKind);
     return e;
 }

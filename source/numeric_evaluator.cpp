@@ -67,6 +67,14 @@ struct TFuncRec {
     TMathFunc Func;
 };
 
+// Applies `f` to x rounded to a 64-bit integer; false when x does not round into that range.
+template <typename F> bool OnRounded(double x, double &r, F f) {
+    int64_t i;
+    if (!RoundToInt64(x, i)) return false;
+    r = double(f(i));
+    return true;
+}
+
 bool FnArcTan(double x, double &r) {
     return r = std::atan(x), true;
 }
@@ -80,10 +88,7 @@ bool FnFrac(double x, double &r) {
     return r = x - std::trunc(x), true;
 }
 bool FnHi(double x, double &r) {
-    int64_t i;
-    if (!RoundToInt64(x, i)) return false;
-    r = double(int64_t(uint64_t(i) >> 8) & 255);
-    return true;
+    return OnRounded(x, r, [](int64_t i) { return int64_t(uint64_t(i) >> 8) & 255; });
 }
 bool FnInt(double x, double &r) {
     return r = std::trunc(x), true;
@@ -98,25 +103,16 @@ bool FnLn(double x, double &r) {
     return r = std::log(x), true;
 }
 bool FnLo(double x, double &r) {
-    int64_t i;
-    if (!RoundToInt64(x, i)) return false;
-    r = double(i & 255);
-    return true;
+    return OnRounded(x, r, [](int64_t i) { return i & 255; });
 }
 bool FnNot(double x, double &r) {
-    int64_t i;
-    if (!RoundToInt64(x, i)) return false;
-    r = double(~i);
-    return true;
+    return OnRounded(x, r, [](int64_t i) { return ~i; });
 }
 bool FnPi(double, double &r) {
     return r = 3.141592653589793, true;
 }
 bool FnRound(double x, double &r) {
-    int64_t i;
-    if (!RoundToInt64(x, i)) return false;
-    r = double(i);
-    return true;
+    return OnRounded(x, r, [](int64_t i) { return i; });
 }
 bool FnSin(double x, double &r) {
     return r = std::sin(x), true;
