@@ -31,6 +31,12 @@ class TRefRegistrator;
 class TSymbolFinder;
 class TCaseStructure;
 
+// A set of identifier kinds, one bit per TPascalIdKind; 0 is the empty set (any kind).
+using TPascalIdKinds = std::uint64_t;
+constexpr TPascalIdKinds IdKindBit(TPascalIdKind kind) noexcept {
+    return TPascalIdKinds{1} << kind;
+}
+
 // The syntax error that ends a parse whose input nests deeper than the parser's fixed stacks hold.
 constexpr int NestingTooDeepError = 299;
 
@@ -95,6 +101,76 @@ public:
     // Reads an expression up to the token that ends it (";", a reserved word such as then, do, of, to,
     // end, else, or a closing bracket that it did not open), which stays current.
     void ParseExpression();
+
+    // Full form: mode 0 an expression of a statement or declaration, 1 one argument of an argument list,
+    // 2 the contents of square brackets. `callee`/`argIndex` name the call an argument belongs to;
+    // `steer` is handed through to designators; `formatCall` while reading the arguments of Format.
+    void ParseExpression(std::uint8_t mode, TAbsSubprog *callee, int argIndex, TAbsElement *steer,
+                         bool formatCall);
+    // The bracket before a declaration (a custom attribute or a GUID constant).
+    bool ParseBracketContent();
+    void RecordBooleanComparison();
+
+    // ---- Designators (code_parser_designators.cpp).
+    TAbsElement *ParseDesignator(TPascalIdKinds expectedKinds, TPascalType *steerType, TAbsSubprog *callee,
+                                 int argIndex, TAbsElement *steer, bool collectFormat);
+    void ParseUnitQualifier(int &moduleIndex);
+    int FindModuleByQualifier(const std::string &name) const;
+    void RecordFreeCall(TAbsElement *element);
+    void AddWithSubject(TAbsElement *element, TAbsElement *typeElement, bool flag);
+
+    // ---- Calls and overload choice (code_parser_calls.cpp).
+    TAbsSubprog *ParseCall(TAbsSubprog *routine);
+    void ParseCallArguments(TAbsSubprog *callee);
+    void AddLiteralArgument(TToken tokenKind, int argIndex);
+    void AddElementArgument(TAbsElement *element, int argIndex, TAbsElement *typeElement);
+    TAbsSubprog *ChooseOverload();
+
+    // ---- Declared values (code_parser_values.cpp).
+    void ParseDeclaredValue(TAbsElement *element, TPascalType *typeElement, bool stopAtComma,
+                            bool stopAtColon, bool readHints);
+
+    // ---- Generic lists and qualified method names (code_parser_generics.cpp).
+    int ParseGenericParams(TPascalType *generic);
+    void ParseGenericArgs(TAbsElement *&element);
+    TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
+
+    // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
+    // code_parser_type_forms.cpp, code_parser_records.cpp).
+    void ParseTypeSection(TPascalType *owner);
+    void ParseTypeDeclaration(TPascalType *owner);
+    TPascalType *ParseType(TAbsElement *declared, bool keepStrings, bool inSet);
+    void ParseAbsoluteClause();
+    void ParseHintDirectives(TAbsElement *element);
+    void SetTypeKindOfDeclared(TPasTypeKind kind);
+    void SetTypeOfDeclared(TPascalType *typeElement);
+    void SetEndLineOfDeclared();
+    TPascalType *ParseArrayType(bool isParameter);
+    void ParseEnumeration(TAbsElement *declared, bool inSet);
+    void ParseSetType(TAbsElement *declared);
+    void ParseFileType();
+    TPascalType *ParseStringType(bool keepStrings);
+    void ParseProceduralType(bool isFunction);
+    void ParseTypeOf();
+    void ParseRecordBody(TPascalType *recType);
+    void ParseVariantPart(TPascalType *recType);
+
+    // ---- Class, object and interface bodies, method headings, properties (code_parser_classes.cpp,
+    // code_parser_headings.cpp, code_parser_properties.cpp).
+    void ParseClassBody(TPascalType *classType);
+    void ParseObjectBody(TPascalType *objType);
+    void ParseInterfaceBody(TPascalType *intfType, bool isDispInterface);
+    void ParseAncestorList(bool allowInterfaces, TPascalType *theType);
+    TPascalType *ResolveListedType(TPasTypeKind kind, bool isClassOf);
+    void ParseGuid();
+    void ParseFieldList(bool inClass, TPascalType *owner, bool classVarMode);
+    void ParseConstSection(TPascalType *owner);
+    void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
+    void ResolveMethodResolutions(TPascalType *owner);
+    void ParseParameterList(TAbsSubprog *routine, bool standalone);
+    void ParseResultType(TAbsSubprog *func);
+    void AddDirective(TAbsElement *element, TDirective directive);
+    void ParseProperty(TPasTypeKind ownerKind, TPascalType *owner);
 
     TSymbolFinder &Finder() noexcept { return *FFinder; }
     TRefRegistrator &Registrator() noexcept { return *FRegistrator; }
