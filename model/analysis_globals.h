@@ -19,6 +19,8 @@
 
 namespace tav {
 
+struct TCodeStructures;
+
 class TCloneCodeManager;
 class TExprManager;
 class TIncludeFileCache;
@@ -93,6 +95,9 @@ public:
     std::string SearchPath;
     TStringList SearchTerms;
     std::unique_ptr<TSourceModuleList> Modules;
+    // The result lists of the build's structure analysis, shared by every module's parser (nil: each
+    // parser keeps its own).
+    TCodeStructures *CodeStructures = nullptr;
     TStringList SearchHits;
     TStringList SearchMisses;
     std::unique_ptr<TStringTable> Identifiers;

@@ -103,6 +103,8 @@ protected:
     virtual void ResetContext();
     // Binds the interface symbols of the implementation's used units (the symbol finder).
     virtual void BindImplementationUses() {}
+    const TUsesClause &InterfaceUses() const noexcept { return FInterfaceUses; }
+    const TUsesClause &ImplementationUses() const noexcept { return FImplementationUses; }
 
 private:
     bool NextIsExternal();

@@ -14,6 +14,7 @@
 #include "model/element_enums.h"
 #include "model/locations.h"
 #include "parser/base_code_parser.h"
+#include "parser/symbol_table.h"
 
 namespace tav {
 
@@ -42,13 +43,19 @@ constexpr int NestingTooDeepError = 299;
 
 class TCodeParser : public TBaseCodeParser {
 public:
+    // `interfaceElementsOf` gives the interface declarations of a used unit; the module's own interface
+    // declarations go to `interfaceElements` (both optional).
     TCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
-                const TUsesClause &implementationUses, TCodeStructures structures);
+                const TUsesClause &implementationUses, TCodeStructures structures,
+                TInterfaceElementsOf interfaceElementsOf = {},
+                TDynPointerArray<TAbsElement> *interfaceElements = nullptr);
     ~TCodeParser() override;
 
     // Parses the heading and everything up to implementation (a program, library or package: the whole
     // text).
-    void ParseModuleInterface(IByteSource &source, TModIndex moduleIndex, bool isProgram, bool isPackage);
+    // `lookup` gives the module index of a used unit's name (none: the uses keep the indexes they have).
+    void ParseModuleInterface(IByteSource &source, TModIndex moduleIndex, bool isProgram, bool isPackage,
+                              const TModuleIndexLookup &lookup = {});
     void SetReported(bool value) noexcept { Reported = value; }
 
     // ---- Module level.
@@ -203,6 +210,7 @@ public:
 protected:
     void ParseKeyword() override;
     void ResetContext() override;
+    void BindImplementationUses() override;
 
     // Hooks of the type, class and designator parsers; by default they read the construct over.
     virtual void ParseTypeSection();

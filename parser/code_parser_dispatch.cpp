@@ -26,7 +26,9 @@ constexpr std::uint8_t FinalBlock = 24;
 } // namespace
 
 TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUses,
-                         const TUsesClause &implementationUses, TCodeStructures structures)
+                         const TUsesClause &implementationUses, TCodeStructures structures,
+                         TInterfaceElementsOf interfaceElementsOf,
+                         TDynPointerArray<TAbsElement> *interfaceElements)
     : TBaseCodeParser(std::move(moduleName), interfaceUses, implementationUses),
       Structures(std::move(structures)) {
     PathCounters[0] = 1;
@@ -36,7 +38,8 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
     FRegistrator = std::make_unique<TRefRegistrator>(Context(), *FOverloadCalls, ModIndex, false, services,
                                                      nullptr, nullptr, nullptr, nullptr);
     FFinder = std::make_unique<TSymbolFinder>(Context(), FRegistrator.get(), Predefined().Registry(),
-                                              [](TModIndex) { return std::span<TAbsElement *const>(); });
+                                              std::move(interfaceElementsOf));
+    Context().InterfaceElements = interfaceElements;
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
 }
@@ -95,15 +98,17 @@ void TCodeParser::AddLoc(const ILocList &list, TLoc loc) {
 }
 
 void TCodeParser::ParseModuleInterface(IByteSource &source, TModIndex moduleIndex, bool isProgram,
-                                       bool isPackage) {
+                                       bool isPackage, const TModuleIndexLookup &lookup) {
     ResetContext();
     SetPart(2);
+    MapInterfaceUses(lookup);
     ModIndex = moduleIndex;
     Context().ModIndex = moduleIndex;
     FRegistrator->SetCurrentModule(moduleIndex);
     FRegistrator->SetReported(Reported);
     Context().Reported = Reported;
     FFinder->SetCurrentModule(moduleIndex);
+    FFinder->AddUsedUnits(InterfaceUses().Names);
     StartModule(source);
     NextToken();
     const TParserToken &t = Token();
@@ -123,6 +128,10 @@ void TCodeParser::ParseModuleInterface(IByteSource &source, TModIndex moduleInde
     }
     ParseMain(true);
     if (IsProgram || IsPackage || IsLibrary) LeaveSubprogram(true);
+}
+
+void TCodeParser::BindImplementationUses() {
+    FFinder->AddUsedUnits(ImplementationUses().Names);
 }
 
 void TCodeParser::ParseKeyword() {

@@ -1,6 +1,7 @@
 #include "parser/module_code_parser.h"
 
 #include "model/analysis_globals.h"
+#include "model/code_structures.h"
 #include "parser/keywords.h"
 #include "parser/text_source.h"
 #include "source/code_lines.h"
@@ -21,57 +22,51 @@ TUsesClause ImplementationClause(TSourceModule &m) {
             m.ImplementationUsesUsage};
 }
 
+int ModuleIndexOfName(std::string_view name) {
+    if (!AnalysisGlobals || !AnalysisGlobals->Modules) return -1;
+    const TSourceModule *module = AnalysisGlobals->Modules->FindByName(name);
+    return module ? module->ModuleIndex : -1;
+}
+
+std::span<TAbsElement *const> InterfaceElementsOfModule(TModIndex modIndex) {
+    if (!AnalysisGlobals || !AnalysisGlobals->Modules) return {};
+    const TSourceModule *module = AnalysisGlobals->Modules->GetModule(modIndex);
+    if (!module) return {};
+    const TDynPointerArray<TAbsElement> &elements = module->InterfaceElements;
+    return {elements.begin(), static_cast<std::size_t>(elements.GetCount())};
+}
+
 } // namespace
-
-// The base code parser with a keyword handler that passes every reserved word over: the outline of the
-// module is read, its declarations are not.
-class TModuleCodeParser::TOutlineParser final : public TBaseCodeParser {
-public:
-    using TBaseCodeParser::TBaseCodeParser;
-
-    // Reads the interface of a unit up to implementation, or the whole text of a program, library or
-    // package.
-    void ParseInterfacePart(IByteSource &source, bool wholeText) {
-        ResetContext();
-        Context().ModulePart = wholeText ? ModulePartCode::Main : ModulePartCode::Interface;
-        StartModule(source);
-        NextToken();
-        ParseMain(!wholeText);
-    }
-
-protected:
-    void ParseKeyword() override {}
-};
 
 TModuleCodeParser::TModuleCodeParser(TSourceModule &module) : FModule(module) {}
 
 TModuleCodeParser::~TModuleCodeParser() = default;
 
-TBaseCodeParser &TModuleCodeParser::CodeParser() {
-    return Outline();
-}
-
-TModuleCodeParser::TOutlineParser &TModuleCodeParser::Outline() {
+TCodeParser &TModuleCodeParser::CodeParser() {
     // Made on first use: by then a module found under its scope-qualified name carries that name.
     if (!FParser) {
-        FParser = std::make_unique<TOutlineParser>(FModule.Name, InterfaceClause(FModule),
-                                                   ImplementationClause(FModule));
+        TCodeStructures structures = AnalysisGlobals && AnalysisGlobals->CodeStructures
+                                         ? *AnalysisGlobals->CodeStructures
+                                         : TCodeStructures::Create();
+        FParser = std::make_unique<TCodeParser>(FModule.Name, InterfaceClause(FModule),
+                                                ImplementationClause(FModule), std::move(structures),
+                                                InterfaceElementsOfModule, &FModule.InterfaceElements);
         FParser->BlockElements = &FModule.BlockElements;
         FParser->BlockEndLines = &FModule.BlockEndLines;
-        FParser->Context().Reported = FReported;
+        FParser->SetReported(FReported);
     }
     return *FParser;
 }
 
 void TModuleCodeParser::SetReported(bool reported) {
     FReported = reported;
-    if (FParser) FParser->Context().Reported = reported;
+    if (FParser) FParser->SetReported(reported);
 }
 
 void TModuleCodeParser::BeginPass(const TCodeLines &lines) {
     // The reserved words follow the build's target, which is known only once the build runs.
     InitKeywordsForTarget();
-    Outline();
+    CodeParser();
     FParser->ModIndex = FModule.ModuleIndex;
     FParser->FileFormat = lines.GetFileFormat();
 }
@@ -105,17 +100,13 @@ void TModuleCodeParser::ParseModuleInterface(const TCodeLines &lines, TModIndex 
     BeginPass(lines);
     FParser->ModIndex = moduleIndex;
     TLineSourceReader reader(lines);
-    FParser->ParseInterfacePart(reader, isProgram || isPackage || FParser->IsProgram || FParser->IsLibrary ||
-                                            FParser->IsPackage);
+    FParser->ParseModuleInterface(reader, moduleIndex, isProgram, isPackage, ModuleIndexOfName);
 }
 
 void TModuleCodeParser::ParseImplementation(const TCodeLines &lines) {
     BeginPass(lines);
     TLineSourceReader reader(lines);
-    FParser->ParseImplementation(reader, [](std::string_view name) {
-        const TSourceModule *module = AnalysisGlobals->Modules->FindByName(name);
-        return module ? module->ModuleIndex : -1;
-    });
+    FParser->ParseImplementation(reader, ModuleIndexOfName);
 }
 
 void TModuleCodeParser::FreeStatementBuf() {

@@ -1,12 +1,12 @@
-// The parser a source module drives: the base code parser over the module's line store. It reads the
-// heading and the uses clauses into the module's lists, hands the files named with "in 'file'" and the
-// scope of a dotted unit heading to the build, and passes over the interface and the implementation
-// keyword by keyword until the declaration parsers take those parts over.
+// The parser a source module drives: the code parser over the module's line store. It reads the heading
+// and the uses clauses into the module's lists, hands the files named with "in 'file'" and the scope of a
+// dotted unit heading to the build, and parses the interface and the implementation, declaring the
+// interface's elements for the units that use this one.
 #pragma once
 
 #include <memory>
 
-#include "parser/base_code_parser.h"
+#include "parser/code_parser.h"
 #include "source/module_parser.h"
 
 namespace tav {
@@ -31,20 +31,17 @@ public:
     int ImplementationLine() const override;
 
     // The code parser, made with the module's name as it stands at the first use.
-    TBaseCodeParser &CodeParser();
+    TCodeParser &CodeParser();
     bool Reported() const noexcept { return FReported; }
 
 private:
-    class TOutlineParser;
-
-    TOutlineParser &Outline();
     // Prepares the parser for one pass over the module's lines.
     void BeginPass(const TCodeLines &lines);
     // Hands what the heading and uses scan found for the whole build to the build.
     void PublishScanResults();
 
     TSourceModule &FModule;
-    std::unique_ptr<TOutlineParser> FParser;
+    std::unique_ptr<TCodeParser> FParser;
     bool FReported = false;
 };
 

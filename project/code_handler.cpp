@@ -338,6 +338,7 @@ void TCodeHandler::Prepare(const std::string &projectFile, std::string &buildCon
     SplitSemicolonList(NamespacesText, context.NamespaceHandler->GetNamespaceList(), true);
     SplitSemicolonList(DefaultNamespaceText, context.NamespaceHandler->GetDefaultNamespaceList(), true);
     FCodeStructures = TCodeStructures::Create();
+    context.CodeStructures = &FCodeStructures;
     InitKeywordsForTarget(context.TargetCode);
     OutputFolder = outputFolder;
     if (!OutputFolder.empty()) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/dyn_arrays.h"
 #include "foundation/string_list.h"
 #include "foundation/text.h"
 #include "model/locations.h"
@@ -130,6 +131,8 @@ public:
     std::vector<int> BlockStartLines;
     std::vector<int> BlockEndLines;
     std::vector<TAbsElement *> BlockElements;
+    // The elements the module's interface declares, in order.
+    TDynPointerArray<TAbsElement> InterfaceElements{64, 64};
     std::string Preamble;
 
 private:
