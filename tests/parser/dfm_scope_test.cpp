@@ -165,6 +165,20 @@ TEST_F(DfmScopeTest, DottedValueMarksTheUsesEntryOfItsUnit) {
     EXPECT_EQ(ListObjectToInt(IntfUnitUsage[1]), 1);
 }
 
+// Collection items are no form objects, but what their properties name is used by the form.
+TEST_F(DfmScopeTest, CollectionItemPropertiesReachTheFormClass) {
+    TPascalType *form = Class("TForm1");
+    TPascalStrucProcedure *handler = Method(form, "SaveExecute");
+    const int before = Context->IdLists[ilDfmObjects]->GetCount();
+    ParseForm("object Form1: TForm1\n"
+              "  object Actions: TActionList\n"
+              "    Items = <\n      item\n        OnExecute = SaveExecute\n      end>\n"
+              "  end\n"
+              "end\n");
+    EXPECT_TRUE(handler->IsFormRef());
+    EXPECT_EQ(Context->IdLists[ilDfmObjects]->GetCount() - before, 2);
+}
+
 TEST_F(DfmScopeTest, InheritedFormLinksToTheAncestorForm) {
     TPascalType *base = Class("TBaseForm", 3);
     TPascalType *derived = Class("TForm2");

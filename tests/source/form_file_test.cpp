@@ -118,6 +118,15 @@ TEST_F(FormFileTest, BrokenFormEndsTheBuild) {
     }
 }
 
+TEST_F(FormFileTest, CancelWhileLoadingIsNoLoadError) {
+    FormUnit("A");
+    Folder.Write("A.dfm", "object A: TA\nend\n");
+    Context->OnStatus = [](const std::string &what, const std::string &detail) {
+        if (what == "Loading " && detail == "A.dfm") throw ECancelled();
+    };
+    EXPECT_THROW(Run("A.pas"), ECancelled);
+}
+
 TEST_F(FormFileTest, FormsAreReadOnlyWhenTheBuildAsksForThem) {
     struct Case {
         int target;
