@@ -8,6 +8,7 @@
 #include "model/analysis_globals.h"
 #include "model/element_names.h"
 #include "model/source_locator.h"
+#include "parser/clone_code_manager.h"
 #include "parser/keywords.h"
 #include "project/target_codes.h"
 
@@ -63,6 +64,10 @@ void TAbstractParser::NextToken() {
         FToken.LastIdentLoc = Location();
         c.LastIdentifierLoc = FToken.LastIdentLoc;
     }
+    // Every token of a statement of a reported routine goes into the duplicate-code token map.
+    if (c.BlockPart == 3 && c.Reported && AnalysisGlobals && AnalysisGlobals->CloneCodeManager)
+        if (const TAbsElement *routine = c.CurrentDeclaration())
+            AnalysisGlobals->CloneCodeManager->AddToken(ModIndex, c.Line, routine, t.Kind, c.Keyword);
     TokenRead();
 }
 

@@ -89,8 +89,8 @@ public:
     std::string FileFormat = "ANSI";
 
 protected:
-    // Called by NextToken after the token is loaded, handed to the context and given its identifier id:
-    // the duplicate-code token map hangs here.
+    // Called by NextToken after the token is loaded, handed to the context, given its identifier id and
+    // fed to the duplicate-code token map.
     virtual void TokenRead() {}
 
 private:

@@ -9,8 +9,10 @@
 #include "model/analysis_globals.h"
 #include "model/element_lists.h"
 #include "model/element_pools.h"
+#include "model/element_tests.h"
 #include "parser/binary_form_reader.h"
 #include "parser/keywords.h"
+#include "parser/symbol_finder.h"
 
 namespace tav {
 
@@ -108,9 +110,9 @@ TFormInteger FormIntegerValue(std::string_view text, std::int32_t &value) noexce
     return TFormInteger::Ok;
 }
 
-TDfmParser::TDfmParser(const ILineSource &formLines)
+TDfmParser::TDfmParser(const ILineSource &formLines, TSymbolFinder *symbolFinder, const TFormUses &uses)
     : TAbstractParser(formLines.GetLineCount() > 0 ? formLines.GetSourceName(0) : std::string()),
-      FFormLines(formLines) {
+      FFormLines(formLines), FSymbolFinder(symbolFinder), FUses(uses) {
     for (int i = 0; i < fwCount; ++i)
         FIds[i] = Intern(kFormWords[i]);
 }
@@ -146,9 +148,14 @@ void TDfmParser::ReportLineProgress() {
 
 void TDfmParser::Parse(IByteSource &stream, TModIndex modIndex) {
     ModIndex = modIndex;
+    InitKeywordsForTarget(); // the header words follow the build's target
     StartModule(stream);
+    // The tokenizer's own errors name the form file and its rows.
+    Tokenizer().SetLinePlaces(&FFormLines);
     RootObject = nullptr;
+    if (FSymbolFinder) FSymbolFinder->SetNoGenericRetry(true);
     const auto finish = [this] {
+        if (FSymbolFinder) FSymbolFinder->SetNoGenericRetry(false);
         ReportLineProgress();
         ResolveAncestorForms();
     };
@@ -190,6 +197,10 @@ void TDfmParser::ParseObject(TDfmObject *parent, bool isInherited) {
     else
         obj->OwnerForm = RootObject;
     NextToken();
+    // The object's name goes into the unit's scope. An unnamed object (only its class given) is not
+    // bound: its class name would hide the class itself from this and every later object.
+    const bool classOnly = Token().Kind == TToken::toSymbol && Token().Keyword != Kw::End;
+    if (FSymbolFinder && !classOnly) FSymbolFinder->AddSymbol(obj);
     bool first;
     switch (Token().Kind) {
     case TToken::toColon:
@@ -415,13 +426,73 @@ bool TDfmParser::ParseCollectionItem(TDfmObject *parent) {
     return true;
 }
 
-// The class of an object in the unit's scope, a placeholder class for an unknown name, and the form
-// class's field for the component: these need the module's symbol finder and are not resolved yet.
-void TDfmParser::ResolveClass(TDfmObject &, std::string_view, int) {}
+TAbsElement *TDfmParser::FindSymbol(int nameId) {
+    if (!FSymbolFinder) return nullptr;
+    bool isSelf = false;
+    return FSymbolFinder->FindSymbol(nameId, isSelf, nullptr, -1, true, false);
+}
 
-// The form-class member or unit symbol that a value names (event handlers, linked components, dotted
-// values of other units): needs the module's symbol finder; not resolved yet.
-void TDfmParser::ResolveValueReference(const std::string &, int) {}
+TAbsElement *TDfmParser::FindFormClassMember(int nameId) const {
+    auto *formClass = RootObject ? As<TPascalType>(RootObject->DfmType) : nullptr;
+    return formClass ? formClass->FindMember(nameId, nullptr, nullptr, false, -1, false) : nullptr;
+}
+
+// The class of the object being created: the type of that name in the unit's scope, else the
+// placeholder type of the name. The form class's field for the component counts as used by the form.
+void TDfmParser::ResolveClass(TDfmObject &obj, std::string_view className, int classNameId) {
+    TAbsElement *found = FindSymbol(classNameId);
+    if (!IsType(found)) found = nullptr;
+    if (!found) {
+        TPascalType *&placeholder = FPlaceholders[classNameId >= 0 ? classNameId : Intern(className)];
+        if (!placeholder) {
+            placeholder = NewPascalType(className, LocNone, Ord(TElementFlag::ModuleGlobal_Scope), ktUnknown);
+            AnalysisGlobals->IdLists[ilTypes]->Add(placeholder);
+            if (FSymbolFinder) FSymbolFinder->AddSymbol(placeholder);
+        }
+        found = placeholder;
+    }
+    obj.DfmType = found;
+    // For the form itself the root is the object being created: its class is searched for a field named
+    // like the form.
+    TAbsElement *field = FindFormClassMember(obj.NameId);
+    if (IsField(field)) field->SetFormRef(true);
+}
+
+// What an identifier value names: a member of the form class (an event handler, a linked component), or
+// for a dotted value the element of its prefix (a data module of another unit, whose uses entry is marked).
+void TDfmParser::ResolveValueReference(const std::string &value, int valueId) {
+    const bool dotted = value.find('.') != std::string::npos;
+    const bool hasFormClass = RootObject && RootObject->DfmType;
+    TAbsElement *member = nullptr;
+    if (hasFormClass) member = dotted ? MarkUnitOfPrefix(value) : FindFormClassMember(valueId);
+    if (IsBaseElement(member))
+        member->SetFormRef(true);
+    else if (dotted && !hasFormClass)
+        MarkUnitOfPrefix(value);
+}
+
+TAbsElement *TDfmParser::MarkUnitOfPrefix(const std::string &value) {
+    std::string prefix = value.substr(0, value.find('.'));
+    AsciiLowerInto(prefix, FLower);
+    TAbsElement *element = FindSymbol(AnalysisGlobals->Identifiers->IndexOf(FLower));
+    if (!element) return nullptr;
+    const TModIndex unit = element->GetModIdx();
+    const auto mark = [unit](const TStringList *uses, std::vector<void *> *usage, int value) {
+        if (!uses) return false;
+        for (int i = 0; i < uses->GetCount(); ++i) {
+            if (ListObjectToInt(uses->GetObject(i)) != unit) continue;
+            if (usage) {
+                if (std::size_t(i) >= usage->size()) usage->resize(std::size_t(i) + 1, nullptr);
+                (*usage)[std::size_t(i)] = IntToListObject(value);
+            }
+            return true;
+        }
+        return false;
+    };
+    if (!mark(FUses.InterfaceUses, FUses.InterfaceUsesUsage, 1))
+        mark(FUses.ImplementationUses, FUses.ImplementationUsesUsage, 2);
+    return element;
+}
 
 void TDfmParser::ResolveAncestorForms() {
     const TIdList &objects = *AnalysisGlobals->IdLists[ilDfmObjects];

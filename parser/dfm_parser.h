@@ -2,15 +2,18 @@
 // nested objects and collection items) into form objects. It is lenient: it passes over what it does not
 // know and raises "DFM Syntax error #..." only for a few broken token sequences.
 //
-// Not yet here: the lookups in the unit's scope (the class of each object, the form-class members that
-// property values name, the uses marks of dotted values, binding object names in the symbol table); they
-// need the module's symbol finder. ResolveClass and ResolveValueReference are the places they go.
+// It runs after the unit's code is parsed and borrows the unit's symbol finder: each object's class is
+// looked up in the unit's scope (an unknown class gets one placeholder type), the form class's field for a
+// component and the form-class members that property values name (event handlers, linked components) are
+// marked as used by the form, and a dotted value marks the uses entry of the unit its prefix comes from.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "model/element_classes.h"
 #include "parser/abstract_parser.h"
@@ -18,10 +21,26 @@
 
 namespace tav {
 
+class TStringList;
+class TSymbolFinder;
+
+// The module's uses clauses as the form parser marks them: the objects of a list are the module indexes
+// of its units; a usage array runs parallel to its list (entries 1 for the interface, 2 for the
+// implementation clause). Any of them may be nil.
+struct TFormUses {
+    const TStringList *InterfaceUses = nullptr;
+    const TStringList *ImplementationUses = nullptr;
+    std::vector<void *> *InterfaceUsesUsage = nullptr;
+    std::vector<void *> *ImplementationUsesUsage = nullptr;
+};
+
 class TDfmParser : public TAbstractParser {
 public:
     // `formLines` are the module's form lines: the file name, rows and context of error texts.
-    explicit TDfmParser(const ILineSource &formLines);
+    // `symbolFinder` is the finder of the module's code parser (not owned); without one no class or
+    // member is found and every class is a placeholder.
+    explicit TDfmParser(const ILineSource &formLines, TSymbolFinder *symbolFinder = nullptr,
+                        const TFormUses &uses = {});
 
     // Parses the whole form text of module `modIndex`; EOwnHandledError on a syntax error.
     void Parse(IByteSource &stream, TModIndex modIndex);
@@ -89,6 +108,12 @@ private:
     void StringValue(TDfmObject &obj, const std::string &name, int nameId);
     void ResolveClass(TDfmObject &obj, std::string_view className, int classNameId);
     void ResolveValueReference(const std::string &value, int valueId);
+    // The element the prefix of a dotted value names; marks the uses entry of its unit.
+    TAbsElement *MarkUnitOfPrefix(const std::string &value);
+    // The unit's symbol of that name (any module, the table first); nil without a finder.
+    TAbsElement *FindSymbol(int nameId);
+    // The member of the form class (the root object's class) of that name; nil when there is none.
+    TAbsElement *FindFormClassMember(int nameId) const;
     void ResolveAncestorForms();
 
     bool IsHeaderKeyword(TKeywordCode keyword) const noexcept;
@@ -99,6 +124,11 @@ private:
     int Id(TFormWord w) const noexcept { return FIds[w]; }
 
     const ILineSource &FFormLines;
+    TSymbolFinder *FSymbolFinder;
+    TFormUses FUses;
+    // The placeholder type of each unknown class name (by name id), so that all objects of that class
+    // share one.
+    std::unordered_map<int, TPascalType *> FPlaceholders;
     std::array<int, fwCount> FIds{};
     std::int32_t FLastReportedLine = 0;
     std::string FLower;

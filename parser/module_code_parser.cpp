@@ -129,6 +129,10 @@ int TModuleCodeParser::ImplementationLine() const {
     return FParser ? FParser->ImplementationLine : -1;
 }
 
+TSymbolFinder *TModuleCodeParser::SymbolFinder() const {
+    return FParser ? FParser->Context().SymbolFinder : nullptr;
+}
+
 void UseCodeParserForModules() {
     SetModuleParserFactory([](TSourceModule &module) { return std::make_unique<TModuleCodeParser>(module); });
 }

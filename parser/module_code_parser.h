@@ -29,6 +29,7 @@ public:
     bool IsLibrary() const override;
     bool IsPackage() const override;
     int ImplementationLine() const override;
+    TSymbolFinder *SymbolFinder() const override;
 
     // The code parser, made with the module's name as it stands at the first use.
     TCodeParser &CodeParser();

@@ -9,6 +9,7 @@
 #include "model/element_classes.h"
 #include "model/element_predicates.h"
 #include "model/type_kinds.h"
+#include "parser/clone_code_manager.h"
 #include "parser/keywords.h"
 #include "parser/statement_buf.h"
 #include "parser/symbol_finder.h"
@@ -114,6 +115,8 @@ void TPContext::NewStatement(std::uint8_t blockPart) {
                            Keyword != Kw::If && nextKeyword != Kw::End && nextKind != TToken::toSemicolon &&
                            !(nextKind == TToken::toAssignment && TokenKind == TToken::toSymbol);
         if ((afterBranch || plain) && AnalysisGlobals) ++AnalysisGlobals->StatementCount;
+        if (AnalysisGlobals && AnalysisGlobals->CloneCodeManager)
+            AnalysisGlobals->CloneCodeManager->SetNewStatement(true);
     }
     AssignTarget = nullptr;
     IsSelf = false;
@@ -545,6 +548,8 @@ void TPContext::StartRecording(TExprKind kind) {
 // ---- Resolution
 
 void TPContext::ElementResolved(TAbsElement *element, TAbsElement *steer) {
+    if (BlockPart == 3 && element && AnalysisGlobals && AnalysisGlobals->CloneCodeManager)
+        AnalysisGlobals->CloneCodeManager->BindIdentifier(element);
     if (Reported && element) {
         if (element == ExitRoutine) {
             const TLoc at = IsLocNone(ExitLoc) ? ParserLocation() : ExitLoc;

@@ -14,6 +14,7 @@ namespace tav {
 
 class TCodeLines;
 class TSourceModule;
+class TSymbolFinder;
 
 class IModuleParser {
 public:
@@ -37,6 +38,9 @@ public:
     virtual bool IsLibrary() const = 0;
     virtual bool IsPackage() const = 0;
     virtual int ImplementationLine() const = 0;
+    // The finder of the module's scope once its code is parsed, which the form file's parser borrows;
+    // nil when the parser keeps none.
+    virtual TSymbolFinder *SymbolFinder() const { return nullptr; }
 };
 
 using TModuleParserFactory = std::function<std::unique_ptr<IModuleParser>(TSourceModule &module)>;

@@ -308,6 +308,7 @@ void TSourceModule::LoadAndParse(const std::string &path) {
         FreeParserBuffers();
         LineProgress(0, 0);
     }
+    ProcessFormFile(path);
 }
 
 void TSourceModule::SetUsesEntry(TStringList &uses, TStringList *usesLines, TStringList &usesNames, int entry,

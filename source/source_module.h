@@ -48,6 +48,11 @@ public:
     void ParseImplementation();
     // Reads the file (with its include files) into Lines.
     void LoadSource(const std::string &fileName, bool useCache);
+    // Reads the form file (text, or binary converted to text) into FormLines; EOwnHandledError
+    // "Error loading <file>" when it cannot be read.
+    void LoadFormFile(const std::string &fileName);
+    // Parses FormLines with the form-file parser, which borrows the module parser's symbol finder.
+    void ParseFormFile();
     void DecideReported();
     bool InParseScope() const;
     void FreeParserBuffers();
@@ -139,6 +144,8 @@ private:
     TSourceModule() = default;
 
     void LoadAndParse(const std::string &path);
+    // Looks up, loads and parses the form file of the module's file `path` when the build reads forms.
+    void ProcessFormFile(const std::string &path);
     TSourceModule *CreateAndProcess(const std::string &name);
     // Found under a scope-qualified name: the module and every uses list take that name.
     void TakeQualifiedName(const std::string &qualifiedName);
