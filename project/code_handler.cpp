@@ -33,6 +33,7 @@
 #include "project/ide_project_reader.h"
 #include "project/parser_options.h"
 #include "project/progress.h"
+#include "project/source_todo.h"
 #include "source/directive_handler.h"
 #include "source/namespace_handler.h"
 #include "source/numeric_evaluator.h"
@@ -379,6 +380,12 @@ void TCodeHandler::ImportIdeOptions(const std::string &optionFileBase, std::stri
 }
 
 // ---- Queries.
+
+std::unique_ptr<TSourceTodoHandler> TCodeHandler::CollectTodoItems(bool upperFirst) const {
+    if (!FContext->Modules) return std::make_unique<TSourceTodoHandler>(MainFile, upperFirst);
+    const TModuleListTodoComments modules(*FContext->Modules);
+    return std::make_unique<TSourceTodoHandler>(MainFile, upperFirst, &modules);
+}
 
 std::string TCodeHandler::GetUnitName(const TAbsElement *element) const {
     if (!element || element->GetModIdx() == -1 || IsModule(element)) return {};
