@@ -62,6 +62,17 @@ protected:
         std::string config;
         handler.Prepare("", config, Options);
     }
+    // The parse ends with "Cancelled by user", the Stop is cleared and the parse does not count as done.
+    static void ParseExpectingCancel(TCodeHandler &handler) {
+        try {
+            handler.Parse();
+            FAIL() << "no cancel";
+        } catch (const ECancelled &error) {
+            EXPECT_EQ(error.Message(), "Cancelled by user");
+        }
+        EXPECT_FALSE(CancelRequested);
+        EXPECT_FALSE(handler.ParseCompleted());
+    }
     static std::vector<std::string> ModuleNames(const TCodeHandler &handler) {
         std::vector<std::string> names;
         for (int i = 0; i < handler.Context().Modules->GetCount(); ++i)
@@ -118,14 +129,7 @@ TEST_F(CodeHandlerParseTest, AStopDuringTheParseCancelsIt) {
     TCodeHandler handler(&Recorder);
     Prepare(handler);
     Recorder.StopAtStatus = 2;
-    try {
-        handler.Parse();
-        FAIL() << "no cancel";
-    } catch (const ECancelled &error) {
-        EXPECT_EQ(error.Message(), "Cancelled by user");
-    }
-    EXPECT_FALSE(CancelRequested);
-    EXPECT_FALSE(handler.ParseCompleted());
+    ParseExpectingCancel(handler);
     EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
 }
 
@@ -174,14 +178,7 @@ TEST_F(CodeHandlerParseTest, AStopWhenTheModulesAreParsedCancelsBeforeThePasses)
     });
     TCodeHandler handler(&Recorder);
     Prepare(handler);
-    try {
-        handler.Parse();
-        FAIL() << "no cancel";
-    } catch (const ECancelled &error) {
-        EXPECT_EQ(error.Message(), "Cancelled by user");
-    }
-    EXPECT_FALSE(CancelRequested);
-    EXPECT_FALSE(handler.ParseCompleted());
+    ParseExpectingCancel(handler);
     // The passes did not run: they would have released the parsers.
     EXPECT_NE(handler.Context().Modules->GetModule(0)->Parser, nullptr);
     EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
