@@ -82,6 +82,7 @@ TCaseInsensitiveResolver::TListing &TCaseInsensitiveResolver::Listing(const std:
     if (it != FListings.end()) return it->second;
     TListing listing;
     if (DIR *dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        listing.Readable = true;
         while (const dirent *entry = readdir(dir)) {
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..") continue;
@@ -118,6 +119,12 @@ TCaseInsensitiveResolver::Lookup(const std::string &folder, std::string_view nam
         }
         return entry.Kind == kind ? &entry : nullptr;
     };
+    if (!listing.Readable) {
+        // A folder that may be passed through but not listed: the name is asked for as written.
+        const auto [exact, added] = listing.Exact.emplace(std::string(name), listing.Entries.size());
+        if (added) listing.Entries.push_back({std::string(name), TEntryKind::Unknown});
+        return matches(exact->second);
+    }
     if (auto exact = listing.Exact.find(std::string(name)); exact != listing.Exact.end())
         if (const TEntry *entry = matches(exact->second)) return entry;
     if (auto folded = listing.Folded.find(FoldName(name)); folded != listing.Folded.end())

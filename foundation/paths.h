@@ -55,6 +55,7 @@ private:
         TEntryKind Kind;
     };
     struct TListing {
+        bool Readable = false;
         std::vector<TEntry> Entries; // sorted by name
         std::unordered_map<std::string, std::size_t> Exact;
         std::unordered_map<std::string, std::size_t> Folded; // first spelling in byte order
