@@ -2,6 +2,8 @@
 
 #include "foundation/text.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -62,20 +64,102 @@ bool Exists(const std::string &path) {
     return fs::exists(path, ec);
 }
 
+// The case-folded form names are compared in; plain ASCII names take the short way.
+std::string FoldName(std::string_view name) {
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string folded(name);
+        for (char &c : folded)
+            c = AsciiUpper(c);
+        return folded;
+    }
+    return AnsiUpperCase(name);
+}
+
 } // namespace
 
-const TCaseInsensitiveResolver::TListing &TCaseInsensitiveResolver::Listing(const std::string &folder) {
+TCaseInsensitiveResolver::TListing &TCaseInsensitiveResolver::Listing(const std::string &folder) {
     auto it = FListings.find(folder);
     if (it != FListings.end()) return it->second;
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator d(folder.empty() ? "." : folder, ec), end; !ec && d != end; d.increment(ec))
-        names.push_back(d->path().filename().string());
-    std::sort(names.begin(), names.end());
     TListing listing;
-    for (auto &name : names)
-        listing.emplace(AnsiUpperCase(name), std::move(name));
+    if (DIR *dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        listing.Readable = true;
+        while (const dirent *entry = readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            // Links and file systems that give no type are asked when the entry is looked up.
+            const TEntryKind kind = entry->d_type == DT_REG   ? TEntryKind::File
+                                    : entry->d_type == DT_DIR ? TEntryKind::Folder
+                                    : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN
+                                        ? TEntryKind::Unknown
+                                        : TEntryKind::Other;
+            listing.Entries.push_back({std::string(name), kind});
+        }
+        closedir(dir);
+    }
+    std::sort(listing.Entries.begin(), listing.Entries.end(),
+              [](const TEntry &a, const TEntry &b) { return a.Name < b.Name; });
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+        listing.Exact.emplace(listing.Entries[i].Name, i);
+        listing.Folded.emplace(FoldName(listing.Entries[i].Name), i);
+    }
     return FListings.emplace(folder, std::move(listing)).first->second;
+}
+
+const TCaseInsensitiveResolver::TEntry *
+TCaseInsensitiveResolver::Lookup(const std::string &folder, std::string_view name, TEntryKind kind) {
+    TListing &listing = Listing(folder);
+    auto matches = [&](std::size_t index) {
+        TEntry &entry = listing.Entries[index];
+        if (entry.Kind == TEntryKind::Unknown) {
+            std::error_code ec;
+            const fs::file_status status = fs::status(folder + entry.Name, ec);
+            entry.Kind = fs::is_regular_file(status) ? TEntryKind::File
+                         : fs::is_directory(status)  ? TEntryKind::Folder
+                                                     : TEntryKind::Other;
+        }
+        return entry.Kind == kind ? &entry : nullptr;
+    };
+    if (!listing.Readable) {
+        // A folder that may be passed through but not listed: the name is asked for as written.
+        const auto [exact, added] = listing.Exact.emplace(std::string(name), listing.Entries.size());
+        if (added) listing.Entries.push_back({std::string(name), TEntryKind::Unknown});
+        return matches(exact->second);
+    }
+    if (auto exact = listing.Exact.find(std::string(name)); exact != listing.Exact.end())
+        if (const TEntry *entry = matches(exact->second)) return entry;
+    if (auto folded = listing.Folded.find(FoldName(name)); folded != listing.Folded.end())
+        return matches(folded->second);
+    return nullptr;
+}
+
+const std::string *TCaseInsensitiveResolver::LocateFolder(const std::string &folder) {
+    static const std::string none, root(1, PathDelim);
+    if (folder.empty()) return &none;
+    if (folder == root) return &root;
+    if (auto known = FFolders.find(folder); known != FFolders.end()) return known->second.get();
+    const std::string trimmed = ExcludeTrailingPathDelimiter(folder);
+    if (trimmed.empty()) return &root; // separators only
+    const std::string_view leaf = ExtractFileName(trimmed);
+    std::unique_ptr<std::string> located;
+    if (const std::string *parent = LocateFolder(std::string(ExtractFilePath(trimmed)))) {
+        if (leaf == "." || leaf == "..") {
+            located = std::make_unique<std::string>(*parent + std::string(leaf) + PathDelim);
+        } else if (const TEntry *entry = Lookup(*parent, leaf, TEntryKind::Folder)) {
+            located = std::make_unique<std::string>(*parent + entry->Name + PathDelim);
+        }
+    }
+    return FFolders.emplace(folder, std::move(located)).first->second.get();
+}
+
+std::string TCaseInsensitiveResolver::FindFile(std::string_view path) {
+    const std::string normal = NormalizePathSeparators(path);
+    const std::string_view name = ExtractFileName(normal);
+    if (name.empty() || name == "." || name == "..") return {};
+    std::lock_guard lock(FLock);
+    const std::string *folder = LocateFolder(std::string(ExtractFilePath(normal)));
+    if (!folder) return {};
+    const TEntry *entry = Lookup(*folder, name, TEntryKind::File);
+    return entry ? *folder + entry->Name : std::string();
 }
 
 std::string TCaseInsensitiveResolver::Resolve(std::string_view folder, std::string_view name) {
@@ -101,10 +185,10 @@ std::string TCaseInsensitiveResolver::Resolve(std::string_view folder, std::stri
             current = next + std::string(part);
             continue;
         }
-        const TListing &listing = Listing(current);
-        const auto found = listing.find(AnsiUpperCase(part));
-        if (found == listing.end()) return {};
-        current = next + found->second;
+        const TListing &listing = Listing(next);
+        const auto found = listing.Folded.find(FoldName(part));
+        if (found == listing.Folded.end()) return {};
+        current = next + listing.Entries[found->second].Name;
     }
     return current;
 }
@@ -112,6 +196,7 @@ std::string TCaseInsensitiveResolver::Resolve(std::string_view folder, std::stri
 void TCaseInsensitiveResolver::Clear() {
     std::lock_guard lock(FLock);
     FListings.clear();
+    FFolders.clear();
 }
 
 } // namespace tav

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tav {
 
@@ -39,14 +41,35 @@ public:
     // "" when some part does not exist. An exact spelling is preferred; of several spellings that
     // differ only in case the first in byte order is taken.
     std::string Resolve(std::string_view folder, std::string_view name);
+    // The regular file (symbolic links followed) that `path` names, relative paths read against the
+    // working folder, with its folder parts and name spelled as on disk; "" when there is none. Answered
+    // from the listings: once a folder is listed, looking for a name that is not there costs no file
+    // system query. Spellings are preferred as by Resolve.
+    std::string FindFile(std::string_view path);
     void Clear();
 
 private:
-    using TListing = std::unordered_map<std::string, std::string>; // folded name -> name on disk
-    const TListing &Listing(const std::string &folder);
+    enum class TEntryKind : unsigned char { Unknown, File, Folder, Other };
+    struct TEntry {
+        std::string Name;
+        TEntryKind Kind;
+    };
+    struct TListing {
+        bool Readable = false;
+        std::vector<TEntry> Entries; // sorted by name
+        std::unordered_map<std::string, std::size_t> Exact;
+        std::unordered_map<std::string, std::size_t> Folded; // first spelling in byte order
+    };
+    // The listing of a folder ("" is the working folder); empty when it cannot be read.
+    TListing &Listing(const std::string &folder);
+    // The entry of `name` in `folder` of the wanted kind, the exact spelling first; nullptr when none.
+    const TEntry *Lookup(const std::string &folder, std::string_view name, TEntryKind kind);
+    // A folder path (with its final "/", or "") spelled as on disk; nullptr when it does not exist.
+    const std::string *LocateFolder(const std::string &folder);
 
     std::mutex FLock;
     std::map<std::string, TListing> FListings;
+    std::unordered_map<std::string, std::unique_ptr<std::string>> FFolders; // nullptr: no such folder
 };
 
 } // namespace tav

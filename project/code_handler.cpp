@@ -27,12 +27,14 @@
 #include "parser/keywords.h"
 #include "predefined/buffer_routines.h"
 #include "predefined/predefined_rebuild.h"
+#include "project/format_calls.h"
 #include "project/ide_environment.h"
 #include "project/ide_option_import.h"
 #include "project/ide_paths.h"
 #include "project/ide_project_reader.h"
 #include "project/parser_options.h"
 #include "project/progress.h"
+#include "project/source_todo.h"
 #include "source/directive_handler.h"
 #include "source/namespace_handler.h"
 #include "source/numeric_evaluator.h"
@@ -269,6 +271,7 @@ void TCodeHandler::Prepare(const std::string &projectFile, std::string &buildCon
     UnitInNames.Clear();
     UnitInPaths.Clear();
     ResetObjectPools();
+    FormatCallCollector().Reset();
     Defines = options.Defines;
     UnitAliases = options.UnitAliases;
     IdExcludeDirs = options.IdExcludeDirs;
@@ -380,6 +383,12 @@ void TCodeHandler::ImportIdeOptions(const std::string &optionFileBase, std::stri
 }
 
 // ---- Queries.
+
+std::unique_ptr<TSourceTodoHandler> TCodeHandler::CollectTodoItems(bool upperFirst) const {
+    if (!FContext->Modules) return std::make_unique<TSourceTodoHandler>(MainFile, upperFirst);
+    const TModuleListTodoComments modules(*FContext->Modules);
+    return std::make_unique<TSourceTodoHandler>(MainFile, upperFirst, &modules);
+}
 
 std::string TCodeHandler::GetUnitName(const TAbsElement *element) const {
     if (!element || element->GetModIdx() == -1 || IsModule(element)) return {};

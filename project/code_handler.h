@@ -22,6 +22,7 @@ class TAbsElement;
 class TAnalysisGlobals;
 class TDirectiveHandler;
 class TIdList;
+class TSourceTodoHandler;
 struct TRef;
 struct TParserOptions;
 
@@ -53,6 +54,10 @@ public:
     void Parse();
     void RunPostParsePasses();
     void SortElementLists();
+
+    // The to-do items of the build: the blocks of the to-do file beside the main source, then the TODO
+    // and DONE comments of every loaded module. Raises EFileError when the to-do file cannot be read.
+    std::unique_ptr<TSourceTodoHandler> CollectTodoItems(bool upperFirst) const;
 
     std::string GetUnitName(const TAbsElement *element) const;
     std::string GetFullName(const TAbsElement *element) const;

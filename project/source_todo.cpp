@@ -8,6 +8,8 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "project/ini_file.h"
+#include "source/source_module.h"
+#include "source/source_module_list.h"
 
 namespace tav {
 
@@ -23,6 +25,19 @@ std::string_view DropChars(std::string_view S, std::size_t Count) {
 }
 
 } // namespace
+
+int TModuleListTodoComments::ModuleCount() const {
+    return FModules.GetCount();
+}
+
+bool TModuleListTodoComments::IsModuleLoaded(int ModuleIndex) const {
+    const TSourceModule *module = FModules.GetModule(ModuleIndex);
+    return module && module->Loaded && module->Lines;
+}
+
+void TModuleListTodoComments::CollectTodoComments(int ModuleIndex, TStringList &List) const {
+    if (IsModuleLoaded(ModuleIndex)) FModules.GetModule(ModuleIndex)->CollectTodoComments(List);
+}
 
 std::string TodoFileName(std::string_view MainSourceFile) {
     const std::string_view ext = ExtractFileExt(MainSourceFile);

@@ -36,6 +36,20 @@ public:
     virtual void CollectTodoComments(int ModuleIndex, TStringList &List) const = 0;
 };
 
+class TSourceModuleList;
+
+// The TODO and DONE comments of the modules of a build's module list.
+class TModuleListTodoComments final : public ITodoCommentSource {
+public:
+    explicit TModuleListTodoComments(const TSourceModuleList &Modules) : FModules(Modules) {}
+    int ModuleCount() const override;
+    bool IsModuleLoaded(int ModuleIndex) const override;
+    void CollectTodoComments(int ModuleIndex, TStringList &List) const override;
+
+private:
+    const TSourceModuleList &FModules;
+};
+
 class TSourceTodoHandler {
 public:
     // Loads the items: the to-do file's, then those of every loaded module of Modules (when given). Raises

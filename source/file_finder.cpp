@@ -1,8 +1,5 @@
 #include "source/file_finder.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
 #include "foundation/string_list.h"
@@ -19,19 +16,11 @@ TCaseInsensitiveResolver &Resolver() {
     return resolver;
 }
 
-bool IsRegularFile(const std::string &path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-// The path of an existing regular file spelled as on disk, or "".
+// The path of an existing regular file spelled as on disk, or "". The listing of each folder is read once
+// per build (ClearSourceFileCache), so the many names tried in folders that do not hold them cost no
+// file-system query each.
 std::string ExistingFile(std::string_view path) {
-    if (path.empty()) return {};
-    std::string normal = NormalizePathSeparators(path);
-    if (IsRegularFile(normal)) return normal;
-    std::string resolved =
-        normal.front() == PathDelim ? Resolver().Resolve("", normal) : Resolver().Resolve(".", normal);
-    return !resolved.empty() && IsRegularFile(resolved) ? resolved : std::string();
+    return path.empty() ? std::string() : Resolver().FindFile(path);
 }
 
 bool SameFolder(std::string_view a, std::string_view b) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tav {
 namespace {
 
@@ -64,6 +66,42 @@ TEST(CaseInsensitiveResolver, ListsEachFolderOnceUntilCleared) {
     EXPECT_EQ(resolver.Resolve(base, "Second.pas"), tmp / "Second.pas"); // the exact name needs no listing
     resolver.Clear();
     EXPECT_EQ(resolver.Resolve(base, "second.pas"), tmp / "Second.pas");
+}
+
+TEST(CaseInsensitiveResolver, FindFileTakesOnlyRegularFilesFromTheListings) {
+    TTempFolder tmp;
+    tmp.Write("Source/Units/MyUnit.PAS");
+    tmp.Write("Source/Both.pas");
+    tmp.Write("Source/BOTH.pas");
+    tmp.Write("Source/Folder.pas/inner.txt");
+    std::filesystem::create_symlink(tmp / "Source/Both.pas", tmp / "Source/Linked.pas");
+    std::filesystem::create_symlink(tmp / "Source/Units", tmp / "LinkedUnits");
+    const std::string base = tmp.Path().string();
+    TCaseInsensitiveResolver resolver;
+
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {base + "/source\\units\\myunit.pas", tmp / "Source/Units/MyUnit.PAS"},
+        {base + "/Source/Units/../both.PAS", tmp / "Source/Units/../BOTH.pas"}, // first in byte order
+        {base + "/Source/Both.pas", tmp / "Source/Both.pas"},                   // the exact spelling
+        {base + "/source/linked.pas", tmp / "Source/Linked.pas"},               // a link to a file
+        {base + "/linkedunits/MYUNIT.pas", tmp / "LinkedUnits/MyUnit.PAS"},     // through a folder link
+        {base + "/Source/Folder.pas", ""},                                      // a folder is no file
+        {base + "/Source/missing.pas", ""},
+        {base + "/NoFolder/Both.pas", ""},
+        {base + "/Source/", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(resolver.FindFile(c.path), c.expected) << c.path;
+
+    // The listing is kept until Clear: a file made later is seen only then.
+    tmp.Write("Source/Later.pas");
+    EXPECT_EQ(resolver.FindFile(base + "/Source/Later.pas"), "");
+    resolver.Clear();
+    EXPECT_EQ(resolver.FindFile(base + "/SOURCE/later.pas"), tmp / "Source/Later.pas");
 }
 
 } // namespace

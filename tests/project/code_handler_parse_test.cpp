@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ protected:
         std::string config;
         handler.Prepare("", config, Options);
     }
+    // The parse ends with "Cancelled by user", the Stop is cleared and the parse does not count as done.
+    static void ParseExpectingCancel(TCodeHandler &handler) {
+        try {
+            handler.Parse();
+            FAIL() << "no cancel";
+        } catch (const ECancelled &error) {
+            EXPECT_EQ(error.Message(), "Cancelled by user");
+        }
+        EXPECT_FALSE(CancelRequested);
+        EXPECT_FALSE(handler.ParseCompleted());
+    }
     static std::vector<std::string> ModuleNames(const TCodeHandler &handler) {
         std::vector<std::string> names;
         for (int i = 0; i < handler.Context().Modules->GetCount(); ++i)
@@ -86,38 +98,63 @@ TEST_F(CodeHandlerParseTest, ParsesTheMainFileAndTheUnitsItReaches) {
     EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
 }
 
+TEST_F(CodeHandlerParseTest, FilesParsedLimitsTheModulesThatAreRead) {
+    // Main uses A, A uses B; A also uses C in its implementation.
+    Folder.Write("A.pas", "unit A;\ninterface\nuses B;\nimplementation\nuses C;\nend.\n");
+    Folder.Write("C.pas", "unit C;\ninterface\nimplementation\nend.\n");
+    const struct {
+        int FilesParsed;
+        std::vector<std::string> Loaded;
+    } rows[] = {
+        {0, {"Main", "A", "B", "C"}},
+        {1, {"Main", "A"}}, // the main file and the units it uses directly
+        {2, {"Main"}},      // the main file only
+    };
+    for (const auto &row : rows) {
+        Options.FilesParsed = static_cast<std::uint8_t>(row.FilesParsed);
+        TCodeHandler handler(&Recorder);
+        Prepare(handler);
+        handler.Parse();
+        EXPECT_TRUE(handler.ParseCompleted()) << row.FilesParsed;
+        std::vector<std::string> loaded;
+        const TSourceModuleList &modules = *handler.Context().Modules;
+        for (int i = 0; i < modules.GetCount(); ++i)
+            if (modules.IsModuleLoaded(i) && !modules.GetModule(i)->IsSystem)
+                loaded.push_back(modules.GetModuleName(i));
+        EXPECT_EQ(loaded, row.Loaded) << "FilesParsed " << row.FilesParsed;
+    }
+}
+
 TEST_F(CodeHandlerParseTest, AStopDuringTheParseCancelsIt) {
     TCodeHandler handler(&Recorder);
     Prepare(handler);
     Recorder.StopAtStatus = 2;
-    try {
-        handler.Parse();
-        FAIL() << "no cancel";
-    } catch (const ECancelled &error) {
-        EXPECT_EQ(error.Message(), "Cancelled by user");
-    }
-    EXPECT_FALSE(CancelRequested);
-    EXPECT_FALSE(handler.ParseCompleted());
+    ParseExpectingCancel(handler);
     EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
 }
 
-// The real parser, except that unit B's uses scan meets a Stop and a fault at the same moment.
-class TFaultyParser final : public IModuleParser {
+// The real parser with two hooks: before a module's uses scan and after each part of it was parsed (a
+// program has its one part).
+class THookedParser final : public IModuleParser {
 public:
-    explicit TFaultyParser(TSourceModule &module) : FModule(module), FInner(module) {}
+    using THook = std::function<void(TSourceModule &)>;
+    THookedParser(TSourceModule &module, THook beforeUses, THook afterPart)
+        : FModule(module), FInner(module), FBeforeUses(std::move(beforeUses)),
+          FAfterPart(std::move(afterPart)) {}
     void SetReported(bool reported) override { FInner.SetReported(reported); }
     void ScanUses(const TCodeLines &lines, bool interfacePart, bool isProgram, bool isPackage) override {
-        if (FModule.Name == "B") {
-            CancelRequested = true;
-            throw EParserError("Syntax error");
-        }
+        if (FBeforeUses) FBeforeUses(FModule);
         FInner.ScanUses(lines, interfacePart, isProgram, isPackage);
     }
     void ParseModuleInterface(const TCodeLines &lines, TModIndex index, bool isProgram,
                               bool isPackage) override {
         FInner.ParseModuleInterface(lines, index, isProgram, isPackage);
+        if (FAfterPart) FAfterPart(FModule);
     }
-    void ParseImplementation(const TCodeLines &lines) override { FInner.ParseImplementation(lines); }
+    void ParseImplementation(const TCodeLines &lines) override {
+        FInner.ParseImplementation(lines);
+        if (FAfterPart) FAfterPart(FModule);
+    }
     void FreeStatementBuf() override { FInner.FreeStatementBuf(); }
     bool IsProgram() const override { return FInner.IsProgram(); }
     bool IsLibrary() const override { return FInner.IsLibrary(); }
@@ -127,10 +164,38 @@ public:
 private:
     TSourceModule &FModule;
     TModuleCodeParser FInner;
+    THook FBeforeUses;
+    THook FAfterPart;
 };
 
+TEST_F(CodeHandlerParseTest, AStopWhenTheModulesAreParsedCancelsBeforeThePasses) {
+    // The Stop comes after the last module (the program itself) was parsed; the line display's reset
+    // before the passes is the next report and ends the build there.
+    SetModuleParserFactory([](TSourceModule &module) {
+        return std::make_unique<THookedParser>(module, nullptr, [](TSourceModule &parsed) {
+            if (parsed.IsMainModule()) CancelRequested = true;
+        });
+    });
+    TCodeHandler handler(&Recorder);
+    Prepare(handler);
+    ParseExpectingCancel(handler);
+    // The passes did not run: they would have released the parsers.
+    EXPECT_NE(handler.Context().Modules->GetModule(0)->Parser, nullptr);
+    EXPECT_EQ(Recorder.Lines.back(), std::make_pair(0, 0));
+}
+
 TEST_F(CodeHandlerParseTest, AnErrorIsReportedAsItselfEvenWithAStopPending) {
-    SetModuleParserFactory([](TSourceModule &module) { return std::make_unique<TFaultyParser>(module); });
+    // Unit B's uses scan meets a Stop and a fault at the same moment.
+    SetModuleParserFactory([](TSourceModule &module) {
+        return std::make_unique<THookedParser>(
+            module,
+            [](TSourceModule &scanned) {
+                if (scanned.Name != "B") return;
+                CancelRequested = true;
+                throw EParserError("Syntax error");
+            },
+            nullptr);
+    });
     TCodeHandler handler(&Recorder);
     Prepare(handler);
     try {

@@ -11,6 +11,7 @@
 #include "foundation/string_helpers.h"
 #include "model/analysis_globals.h"
 #include "project/code_handler.h"
+#include "project/format_calls.h"
 #include "project/parser_options.h"
 #include "source/directive_handler.h"
 
@@ -99,6 +100,12 @@ TEST_F(CodeHandlerPrepareTest, AnIdeProjectFileIsReplacedByItsMainSource) {
     Options.Path = "Proj.dproj";
     Prepare();
     EXPECT_EQ(Handler.MainFile, Folder / "Main.dpr");
+}
+
+TEST_F(CodeHandlerPrepareTest, FormatCallsLeftOpenByAFailedBuildAreForgotten) {
+    FormatCallCollector().BeginCall(nullptr, {0, 1});
+    Prepare();
+    EXPECT_TRUE(FormatCallCollector().Empty());
 }
 
 TEST_F(CodeHandlerPrepareTest, AFailingDirectiveHandlerEndsThePreparation) {
