@@ -63,19 +63,11 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         NextToken();
         ParseExpression();
     } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
-        NextToken();
         // An untyped inline variable takes the type of its value.
-        if (variables.size() == 1 && !variables[0]->PasType && IsStringLiteral(t.Kind)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
-                const bool oneChar = t.Text.size() == 1;
-                const TSimpleType simple =
-                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
-                if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
-                    variables[0]->SetPasType(type);
-            }
-        }
-        ParseExpression();
+        if (variables.size() == 1 && !variables[0]->PasType) PendingInlineVar = variables[0];
+        InlineVarAssigned = false;
+        ParseExpression(0, nullptr, -1, nullptr, false);
+        PendingInlineVar = nullptr;
     }
 }
 
@@ -244,6 +236,8 @@ std::string TCodeParser::ParseTypeName() {
     TParserToken &t = Token();
     NextToken();
     std::string name = t.Text;
+    // A type named by a name resolves like any designator in a type position.
+    if (IsName(t)) ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     int depth = 0;
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
         if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) {
