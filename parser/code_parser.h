@@ -137,6 +137,8 @@ private:
     TAbsSubprog *ScoreCandidates(TOverloadChoice &choice) const;
     void ApplyChosenOverload(TOverloadChoice &choice, TAbsSubprog *chosen);
     void FixArgumentKinds(TAbsSubprog *chosen, TPascalParameter *param, TAbsElement *element, int argIndex);
+    // Lists a routine the parser made where the overload search finds it and notes the well-known ones.
+    void NoteNewRoutine(TAbsSubprog *routine);
     // Makes sure the innermost open overloaded call belongs to this call of `routine`; see the source.
     void ClaimOverloadCall(TAbsSubprog *routine);
     // Per overloaded call being read, the depth of the overload call stack it owns.
