@@ -1,4 +1,4 @@
-// Variable, constant, label and exports sections, the type-section hook, and expressions.
+// Variable, constant, label and exports sections, and the type-section hook.
 #include "foundation/text.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
@@ -18,102 +18,6 @@ bool IsStringLiteral(TToken kind) noexcept {
 }
 
 } // namespace
-
-// ---- Expressions.
-
-void TCodeParser::ParseExpression() {
-    EnterNesting();
-    TParserToken &t = Token();
-    // Operands and operators alternate: a second operand in a row starts what follows the expression.
-    bool afterOperand = false;
-    auto operand = [&]() {
-        if (afterOperand) return false;
-        afterOperand = true;
-        return true;
-    };
-    for (;;) {
-        bool goOn = true;
-        switch (t.Kind) {
-        case TToken::toLeftPar:
-        case TToken::toLeftBrack: {
-            const TToken close = t.Kind == TToken::toLeftPar ? TToken::toRightPar : TToken::toRightBrack;
-            NextToken();
-            for (;;) {
-                ParseExpression();
-                if (t.Kind == close) break;
-                if (t.Kind == TToken::toComma || t.Kind == TToken::toColon || t.Kind == TToken::toDoubleDot ||
-                    t.Kind == TToken::toAssignment) {
-                    NextToken();
-                    continue;
-                }
-                // An unbalanced group: the statement decides what the token means.
-                LeaveNesting();
-                return;
-            }
-            afterOperand = true;
-            break;
-        }
-        case TToken::toInteger:
-        case TToken::toFloat:
-        case TToken::toAnsiString:
-        case TToken::toUnicodeString:
-            goOn = operand();
-            break;
-        case TToken::toPlus:
-        case TToken::toMinus:
-        case TToken::toMultiply:
-        case TToken::toDiv:
-        case TToken::toEquals:
-        case TToken::toLeftChevron:
-        case TToken::toRightChevron:
-        case TToken::toAt:
-        case TToken::toDot:
-            afterOperand = false;
-            break;
-        case TToken::toCaret:
-            break;
-        case TToken::toSymbol:
-            if (t.PreviousText == ".") {
-                afterOperand = true; // a member name, reserved or not
-                break;
-            }
-            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118)
-                Error(301);
-            if (t.Keyword == Kw::Function || t.Keyword == Kw::Procedure) {
-                if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
-                ParseAnonymousMethod(t.Keyword == Kw::Function);
-                afterOperand = true;
-                if (!t.Advance) {
-                    LeaveNesting();
-                    return;
-                }
-                break;
-            }
-            if (t.Keyword == Kw::Nil || t.Keyword == Kw::Inherited || t.Keyword == Kw::String) {
-                goOn = operand();
-            } else if (t.Keyword == Kw::Not) {
-                goOn = !afterOperand;
-            } else if (IsWordOperator(t.Keyword) || t.Keyword == Kw::As || t.Keyword == Kw::Div) {
-                // "on" and the operators named by words
-                afterOperand = false;
-            } else if (t.Keyword == Kw::On || HasNoIdentifierId(t.Keyword)) {
-                goOn = false;
-            } else {
-                goOn = operand();
-                if (goOn) ResolveIdentifier(false);
-            }
-            break;
-        default:
-            goOn = false;
-            break;
-        }
-        if (!goOn) {
-            LeaveNesting();
-            return;
-        }
-        NextToken();
-    }
-}
 
 // ---- Sections.
 
