@@ -26,6 +26,8 @@ class TAbsSubprog;
 class TModule;
 class TJumpLabel;
 class TPascalConstant;
+class TPascalParameter;
+class TPascalType;
 class TPascalVariable;
 class TTryStructure;
 class TStructure;
@@ -152,6 +154,24 @@ public:
     void AddLiteralArgument(TToken tokenKind, int argIndex);
     void AddElementArgument(TAbsElement *element, int argIndex, TAbsElement *typeElement);
     TAbsSubprog *ChooseOverload();
+
+private:
+    // One overload choice: the popped call, the candidates (nil = dropped), their scores, and per
+    // candidate and argument the mark of a same-size integer match.
+    struct TOverloadChoice;
+    void DropForVarParameters(TOverloadChoice &choice) const;
+    void DropForLiteralArguments(TOverloadChoice &choice) const;
+    TAbsSubprog *ScoreCandidates(TOverloadChoice &choice) const;
+    void ApplyChosenOverload(TOverloadChoice &choice, TAbsSubprog *chosen);
+    void FixArgumentKinds(TAbsSubprog *chosen, TPascalParameter *param, TAbsElement *element, int argIndex);
+    // Lists a routine the parser made where the overload search finds it and notes the well-known ones.
+    void NoteNewRoutine(TAbsSubprog *routine);
+    // Makes sure the innermost open overloaded call belongs to this call of `routine`; see the source.
+    void ClaimOverloadCall(TAbsSubprog *routine);
+    // Per overloaded call being read, the depth of the overload call stack it owns.
+    std::vector<int> OverloadCallOwners;
+
+public:
 
     // ---- Declared values (code_parser_values.cpp).
     void ParseDeclaredValue(TAbsElement *element, TPascalType *typeElement, bool stopAtComma,

@@ -8,7 +8,9 @@
 #include "parser/parser_context.h"
 #include "parser/reference_registrator.h"
 #include "parser/symbol_finder.h"
+#include "predefined/buffer_routines.h"
 #include "predefined/predefined_builder.h"
+#include "predefined/routine_queries.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -33,6 +35,15 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
     FOverloadCalls = std::make_unique<TOverloadCallsStack>();
     TRegistratorServices services;
     services.IsModuleReported = [this](TModIndex m) { return Reported && m == ModIndex; };
+    services.IsBufferParameter = [](const TAbsElement *routine, int index, bool &apiInfo) {
+        return IsBufferParameter(routine, index, apiInfo);
+    };
+    services.IntrinsicArgUsage = [](const TAbsElement *routine, int index, std::uint16_t &mask) {
+        return GetIntrinsicArgUsage(routine, index, mask);
+    };
+    services.AddBadCase = [this](std::string_view text, TLoc loc, TAbsElement *element) {
+        if (Structures.BadCaseElements) Structures.BadCaseElements->Add(std::string(text), loc, element);
+    };
     FRegistrator = std::make_unique<TRefRegistrator>(Context(), *FOverloadCalls, ModIndex, false, services,
                                                      nullptr, nullptr, nullptr, nullptr);
     FFinder = std::make_unique<TSymbolFinder>(Context(), FRegistrator.get(), Predefined().Registry(),

@@ -85,16 +85,20 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0));
-    Declare(Constants.back());
+    TPascalConstant *constant = NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0);
+    Constants.push_back(constant);
+    Declare(constant);
+    Context().DeclarationList.assign(1, constant);
     NextToken();
-    if (t.Kind == TToken::toColon) ParseTypeName();
+    const bool typed = t.Kind == TToken::toColon;
+    if (typed) ParseTypeName();
     if (t.Kind != TToken::toEquals) Error(89);
-    NextToken();
-    ParseExpression();
-    while (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword) && DirectiveCode(t.Text) != 0) {
-        NextToken();
-        if (IsStringLiteral(t.Kind)) NextToken();
+    if (typed) {
+        Context().PushDeclType(MinorDecl::TypedConstValue);
+        ParseDeclaredValue(constant, nullptr, false, false, false);
+        Context().PopDeclType(MinorDecl::TypedConstValue);
+    } else {
+        ParseDeclaredValue(constant, nullptr, false, false, true);
     }
 }
 
