@@ -15,7 +15,10 @@
 #include "model/code_structures.h"
 #include "model/element_enums.h"
 #include "model/locations.h"
+#include "foundation/string_loc_array.h"
 #include "parser/base_code_parser.h"
+#include "parser/object_handler.h"
+#include "parser/parser_stacks.h"
 
 namespace tav {
 
@@ -130,14 +133,38 @@ public:
     // The bracket before a declaration (a custom attribute or a GUID constant).
     bool ParseBracketContent();
     void RecordBooleanComparison();
+    // Marks the assignment target as a needless zero-initialisation (a field set to 0, '', False or
+    // Unassigned in its constructor, a local string set to '').
+    void CheckVariantZeroInit();
+    void CheckLiteralZeroInit();
+    void CheckFalseZeroInit();
 
     // ---- Designators (code_parser_designators.cpp).
+    // Reads one designator starting at the current token (its first name), resolves and registers each
+    // name and returns the element of the last resolved name (nil when none resolved). On return the
+    // current token is the first one that is not part of it; its Advance flag tells whether the caller
+    // reads past it.
     TAbsElement *ParseDesignator(TPascalIdKinds expectedKinds, TPascalType *steerType, TAbsSubprog *callee,
                                  int argIndex, TAbsElement *steer, bool collectFormat);
     void ParseUnitQualifier(int &moduleIndex);
     int FindModuleByQualifier(const std::string &name) const;
     void RecordFreeCall(TAbsElement *element);
     void AddWithSubject(TAbsElement *element, TAbsElement *typeElement, bool flag);
+    // The subjects of the open with statements.
+    TWithStack WithStack;
+    // Counts the commas of a with subject list (the with statement starts it at 1, do resets it).
+    std::uint8_t WithCommaCount = 0;
+    // The position of the current subject in its with statement (0 for the first); it keys the
+    // subject's entry on the with stack.
+    std::int32_t WithSubjectIndex = 0;
+    // The buffer position and line of the last comma counted.
+    TLoc LastWithComma = LocNone;
+    // The inline variable declared without a type whose initial value is being read, and whether its
+    // ":=" was reached.
+    TAbsBaseElement *PendingInlineVar = nullptr;
+    bool InlineVarAssigned = false;
+    // The names met in type positions that resolved to nothing, with their places (sorted).
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -155,6 +182,8 @@ private:
     TAbsSubprog *ScoreCandidates(TOverloadChoice &choice) const;
     void ApplyChosenOverload(TOverloadChoice &choice, TAbsSubprog *chosen);
     void FixArgumentKinds(TAbsSubprog *chosen, TPascalParameter *param, TAbsElement *element, int argIndex);
+    // Lists a routine the parser made where the overload search finds it and notes the well-known ones.
+    void NoteNewRoutine(TAbsSubprog *routine);
     // Makes sure the innermost open overloaded call belongs to this call of `routine`; see the source.
     void ClaimOverloadCall(TAbsSubprog *routine);
     // Per overloaded call being read, the depth of the overload call stack it owns.
@@ -219,9 +248,6 @@ public:
     std::uint8_t CurrentVisibility = 33;
     // Forward-declared types waiting for their full declaration.
     TPendingTypes PendingTypes;
-    // Names used in ancestor lists and `class of` before their declaration (lower case), with the places
-    // of the uses in order.
-    std::unordered_map<std::string, std::deque<TLoc>> UnresolvedTypeRefs;
     TPObjectHandler &ObjectHandler();
 
     TSymbolFinder &Finder() noexcept { return *FFinder; }
@@ -282,6 +308,8 @@ private:
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
     void NoteAssignment(const std::string &target, TLoc loc);
+    void NoteZeroAssignment(const std::string &target);
+    void ParseWith();
     bool InConstructor() const;
     // Declares a method heading of a class body with its owner type.
     void DeclareMethod(const std::string &typeName);
@@ -293,9 +321,40 @@ private:
         bool Implemented;
     };
     std::vector<TDeclared> Declared;
-    // Resolves the plain identifier that is the current token and registers its use (a write when
-    // `write`); the element, or nil when the name is unknown.
-    TAbsElement *ResolveIdentifier(bool write);
+    // The state of one designator being read.
+    struct TDesignatorState {
+        TPascalIdKinds Expected = 0;
+        TAbsSubprog *Callee = nullptr;
+        int ArgIndex = -1;
+        TAbsElement *Steer = nullptr;
+        bool CollectFormat = false;
+        TAbsElement *Result = nullptr;
+        bool First = true;
+        bool Resolving = true;
+        bool DotSeen = false;
+        bool AtDot = false;
+        bool AfterDot = false;
+        bool GenericDone = false;
+        int ModuleIndex = -1;
+    };
+    // Resolves and registers the designator's pending name (`genericCount` type arguments follow it);
+    // the element, or nil when the name is unknown. Without a pending name the designator's result
+    // stays as it is.
+    TAbsElement *ResolveIdentifier(TDesignatorState &state, bool asTarget, int genericCount);
+    TAbsElement *ResolveIfPending(TDesignatorState &state);
+    TAbsElement *ResolveForIndex(TDesignatorState &state);
+    TAbsElement *PlaceholderType(const std::string &name, std::int32_t nameId);
+    void RegisterFound(TDesignatorState &state, TAbsElement *element, bool asTarget);
+    void UseLastAssignedRoutine(TAbsElement *&element);
+    void CountWithComma();
+    // The expression loop; `readFirst` when the current token is the one before the expression.
+    void ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog *callee, int argIndex,
+                        TAbsElement *steer, bool formatCall);
+    void TypeInlineVariable(TAbsElement *lastElement);
+    bool EndsPlainExpression() const;
+    bool InConstructorCode() const;
+    void MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::uint8_t certain);
+    std::unique_ptr<TPObjectHandler> FObjectHandler;
     void Declare(TAbsBaseElement *element);
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
@@ -313,7 +372,6 @@ private:
     int FNesting = 0;
     // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
     void CompletePendingType(TPascalType *pending, TPascalType *type);
-    TAbsElement *ReadTypeName(TPascalIdKinds kinds);
     void ReadOverBody(TPascalType *declared);
     void IndexModuleTypes();
     bool ParseVariants(TPascalType *recType);
@@ -326,7 +384,6 @@ private:
     // This module's types by declaration line, for the references moved to a completed type.
     std::unordered_map<std::int32_t, std::vector<TPascalType *>> TypesByLine;
     int TypesIndexed = 0;
-    std::shared_ptr<TPObjectHandler> FObjectHandler;
     // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
     std::vector<std::pair<std::string, std::string>> ClassFields;
     std::string PendingAssignTarget;

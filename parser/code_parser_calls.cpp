@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/text.h"
 #include "model/analysis_globals.h"
+#include "model/element_lists.h"
 #include "model/element_classes.h"
 #include "model/element_predicates.h"
 #include "model/subprog_queries.h"
@@ -104,6 +106,36 @@ struct TCodeParser::TOverloadChoice {
         Marks.resize(j);
     }
 };
+
+// Routines are listed in the build's function or procedure list, where the overload choice looks for
+// the candidates. The first two functions named Format of a unit whose name contains "SysUtils" are the
+// routines whose calls the Format-call collection records; LoadLibrary (in a "Windows" unit) and
+// LoadPackage (in a "SysUtils" unit) are noted as well. A noted routine is never replaced.
+void TCodeParser::NoteNewRoutine(TAbsSubprog *routine) {
+    if (!AnalysisGlobals) return;
+    const bool isFunction = IsA<TPascalFunction>(routine);
+    AnalysisGlobals->IdLists[isFunction ? ilFunctions : ilProcedures]->Add(routine);
+    if (!isFunction) return;
+    TPredefinedRoutines &slots = Predefined().Routines;
+    const std::string name = routine->GetName();
+    const std::string module = AsciiLowerCase(ModuleName());
+    const bool sysUtils = module.find("sysutils") != std::string::npos;
+    auto fill = [&](TRoutineField field, int count) {
+        for (int n = 1; n <= count; ++n) {
+            if (slots.Get(field, n) == routine) return;
+            if (!slots.Get(field, n)) {
+                slots.Set(field, n, routine);
+                return;
+            }
+        }
+    };
+    if (sysUtils && SameTextAscii(name, "Format"))
+        fill(TRoutineField::Format, 2);
+    else if (sysUtils && SameTextAscii(name, "LoadPackage"))
+        fill(TRoutineField::LoadPackage, 1);
+    else if (module.find("windows") != std::string::npos && SameTextAscii(name, "LoadLibrary"))
+        fill(TRoutineField::LoadLibrary, 1);
+}
 
 // The registrator opens an overloaded call when the routine's name is registered, unless a call of the
 // same routine from the same caller is already open. In `Max(Max(A, B), C)` the inner call would then

@@ -50,6 +50,8 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
+    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder,
+                                                       [](std::int32_t) { return false; });
 }
 
 std::uint8_t TCodeParser::Target() noexcept {
@@ -72,19 +74,6 @@ TCodeParser::~TCodeParser() {
 void TCodeParser::Declare(TAbsBaseElement *element) {
     FRegistrator->RegisterDeclaration(element->DeclBegins, element);
     Context().DeclareSymbol(element);
-}
-
-TAbsElement *TCodeParser::ResolveIdentifier(bool write) {
-    const TParserToken &t = Token();
-    if (t.IdentId < 0) return nullptr;
-    bool isSelf = false;
-    TAbsElement *element = FFinder->FindSymbol(t.IdentId, isSelf, nullptr);
-    if (!element) return nullptr;
-    if (write)
-        FRegistrator->RegisterWrite(Location(), element, t.Text, 0);
-    else
-        FRegistrator->RegisterUse(Location(), element, t.Text, nullptr, 0);
-    return element;
 }
 
 void TCodeParser::ResetContext() {

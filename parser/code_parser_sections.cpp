@@ -1,4 +1,4 @@
-// Variable, constant, label and exports sections, the type-section hook, and expressions.
+// Variable, constant, label and exports sections, and the type-section hook.
 #include "foundation/text.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
@@ -19,102 +19,6 @@ bool IsStringLiteral(TToken kind) noexcept {
 }
 
 } // namespace
-
-// ---- Expressions.
-
-void TCodeParser::ParseExpression() {
-    EnterNesting();
-    TParserToken &t = Token();
-    // Operands and operators alternate: a second operand in a row starts what follows the expression.
-    bool afterOperand = false;
-    auto operand = [&]() {
-        if (afterOperand) return false;
-        afterOperand = true;
-        return true;
-    };
-    for (;;) {
-        bool goOn = true;
-        switch (t.Kind) {
-        case TToken::toLeftPar:
-        case TToken::toLeftBrack: {
-            const TToken close = t.Kind == TToken::toLeftPar ? TToken::toRightPar : TToken::toRightBrack;
-            NextToken();
-            for (;;) {
-                ParseExpression();
-                if (t.Kind == close) break;
-                if (t.Kind == TToken::toComma || t.Kind == TToken::toColon || t.Kind == TToken::toDoubleDot ||
-                    t.Kind == TToken::toAssignment) {
-                    NextToken();
-                    continue;
-                }
-                // An unbalanced group: the statement decides what the token means.
-                LeaveNesting();
-                return;
-            }
-            afterOperand = true;
-            break;
-        }
-        case TToken::toInteger:
-        case TToken::toFloat:
-        case TToken::toAnsiString:
-        case TToken::toUnicodeString:
-            goOn = operand();
-            break;
-        case TToken::toPlus:
-        case TToken::toMinus:
-        case TToken::toMultiply:
-        case TToken::toDiv:
-        case TToken::toEquals:
-        case TToken::toLeftChevron:
-        case TToken::toRightChevron:
-        case TToken::toAt:
-        case TToken::toDot:
-            afterOperand = false;
-            break;
-        case TToken::toCaret:
-            break;
-        case TToken::toSymbol:
-            if (t.PreviousText == ".") {
-                afterOperand = true; // a member name, reserved or not
-                break;
-            }
-            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118)
-                Error(301);
-            if (t.Keyword == Kw::Function || t.Keyword == Kw::Procedure) {
-                if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
-                ParseAnonymousMethod(t.Keyword == Kw::Function);
-                afterOperand = true;
-                if (!t.Advance) {
-                    LeaveNesting();
-                    return;
-                }
-                break;
-            }
-            if (t.Keyword == Kw::Nil || t.Keyword == Kw::Inherited || t.Keyword == Kw::String) {
-                goOn = operand();
-            } else if (t.Keyword == Kw::Not) {
-                goOn = !afterOperand;
-            } else if (IsWordOperator(t.Keyword) || t.Keyword == Kw::As || t.Keyword == Kw::Div) {
-                // "on" and the operators named by words
-                afterOperand = false;
-            } else if (t.Keyword == Kw::On || HasNoIdentifierId(t.Keyword)) {
-                goOn = false;
-            } else {
-                goOn = operand();
-                if (goOn) ResolveIdentifier(false);
-            }
-            break;
-        default:
-            goOn = false;
-            break;
-        }
-        if (!goOn) {
-            LeaveNesting();
-            return;
-        }
-        NextToken();
-    }
-}
 
 // ---- Sections.
 
@@ -174,19 +78,11 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         NextToken();
         ParseExpression();
     } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
-        NextToken();
         // An untyped inline variable takes the type of its value.
-        if (variables.size() == 1 && !variables[0]->PasType && IsStringLiteral(t.Kind)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
-                const bool oneChar = t.Text.size() == 1;
-                const TSimpleType simple =
-                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
-                if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
-                    variables[0]->SetPasType(type);
-            }
-        }
-        ParseExpression();
+        if (variables.size() == 1 && !variables[0]->PasType) PendingInlineVar = variables[0];
+        InlineVarAssigned = false;
+        ParseExpression(0, nullptr, -1, nullptr, false);
+        PendingInlineVar = nullptr;
     }
 }
 
@@ -204,19 +100,20 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0));
-    Declare(Constants.back());
+    TPascalConstant *constant = NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0);
+    Constants.push_back(constant);
+    Declare(constant);
+    Context().DeclarationList.assign(1, constant);
     NextToken();
-    if (t.Kind == TToken::toColon) {
-        Context().DeclarationList.assign(1, Constants.back());
-        ParseType(Constants.back(), false, false);
-    }
+    const bool typed = t.Kind == TToken::toColon;
+    if (typed) ParseType(constant, false, false);
     if (t.Kind != TToken::toEquals) Error(89);
-    NextToken();
-    ParseExpression();
-    while (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword) && DirectiveCode(t.Text) != 0) {
-        NextToken();
-        if (IsStringLiteral(t.Kind)) NextToken();
+    if (typed) {
+        Context().PushDeclType(MinorDecl::TypedConstValue);
+        ParseDeclaredValue(constant, nullptr, false, false, false);
+        Context().PopDeclType(MinorDecl::TypedConstValue);
+    } else {
+        ParseDeclaredValue(constant, nullptr, false, false, true);
     }
 }
 
@@ -310,6 +207,8 @@ std::string TCodeParser::ParseTypeName() {
     TParserToken &t = Token();
     NextToken();
     std::string name = t.Text;
+    // A type named by a name resolves like any designator in a type position.
+    if (IsName(t)) ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     int depth = 0;
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
         if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) {

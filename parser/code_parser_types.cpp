@@ -83,8 +83,6 @@ TDirective HintDirective(const TParserToken &t) noexcept {
 // ---- Shared with the class and object bodies.
 
 TPObjectHandler &TCodeParser::ObjectHandler() {
-    if (!FObjectHandler)
-        FObjectHandler = std::make_shared<TPObjectHandler>(Context(), *FRegistrator, *FFinder, nullptr);
     return *FObjectHandler;
 }
 
@@ -109,15 +107,7 @@ void TPendingTypes::Remove(const TPascalType *type) {
     if (it->second.empty()) FByName.erase(it);
 }
 
-void TCodeParser::SettleUnresolvedTypeRef(TPascalType *type) {
-    if (UnresolvedTypeRefs.empty()) return;
-    const auto it = UnresolvedTypeRefs.find(AsciiLowerCase(type->GetName()));
-    if (it == UnresolvedTypeRefs.end()) return;
-    const TLoc loc = it->second.front();
-    it->second.pop_front();
-    if (it->second.empty()) UnresolvedTypeRefs.erase(it);
-    type->AddRef(loc, RefKindBit(TRefKind::Read), &Context());
-}
+void TCodeParser::SettleUnresolvedTypeRef(TPascalType *) {}
 
 void TCodeParser::FixUpPointerTypes(TPascalType *) {}
 
@@ -229,9 +219,8 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
     c.DeclarationList.clear();
     const std::string name = t.Text;
     const TLoc loc = Location();
-    const int genericCount = StatementBuf().PeekNext().Kind == TToken::toLeftChevron
-                                 ? StatementBuf().CountGenericParams()
-                                 : 0;
+    const int genericCount =
+        StatementBuf().PeekNext().Kind == TToken::toLeftChevron ? StatementBuf().CountGenericParams() : 0;
     const std::int32_t nameId =
         genericCount > 0 ? InternIdentifier(name + "<" + std::to_string(genericCount) + ">") : t.IdentId;
 
@@ -324,8 +313,8 @@ void TCodeParser::ReadOverBody(TPascalType *declared) {
         if (t.Kind == TToken::toSymbol && t.Keyword == Kw::Record) {
             if (++depth > MaxParserNesting) Error(NestingTooDeepError);
         } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor || t.Keyword == Kw::Procedure ||
-                    t.Keyword == Kw::Function) &&
+                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
+                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
                    StatementBuf().PeekNext().Kind == TToken::toSymbol) {
             DeclareMethod(typeName);
         } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End) {
@@ -341,20 +330,6 @@ void TCodeParser::ReadOverBody(TPascalType *declared) {
         }
     }
     t.Advance = false;
-}
-
-TAbsElement *TCodeParser::ReadTypeName(TPascalIdKinds kinds) {
-    TParserToken &t = Token();
-    const int position = StatementBuf().Position();
-    TAbsElement *found = ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
-    if (StatementBuf().Position() == position) { // TEMP until designators
-        bool isSelf = false;
-        found = t.IdentId >= 0 ? Finder().FindSymbol(t.IdentId, isSelf, nullptr) : nullptr;
-        if (found) Registrator().RegisterUse(Location(), found, t.Text, nullptr, 0);
-        NextToken();
-        t.Advance = false;
-    }
-    return found;
 }
 
 TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, bool inSet) {
@@ -426,8 +401,8 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                     if (declaredType) {
                         ParseRecordBody(declaredType);
                     } else {
-                        TPascalType *anonymous = ObjectHandler().AddType("@T" + c.NextAnonymousNumber(), nullptr,
-                                                                   Location());
+                        TPascalType *anonymous =
+                            ObjectHandler().AddType("@T" + c.NextAnonymousNumber(), nullptr, Location());
                         anonymous->SetPasTypeKind(ktRecord);
                         SetTypeOfDeclared(anonymous);
                         ParseRecordBody(anonymous);
@@ -459,7 +434,11 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
             } else {
                 // A type name, possibly qualified or generic, or a constant starting a subrange.
                 const std::string written = t.Text;
-                TAbsElement *found = ReadTypeName(IdKindBit(ikConst) | IdKindBit(ikType));
+                // An unknown name becomes a placeholder type, except after "^": a pointer may name a
+                // type declared later in the section, which then completes it.
+                const TPascalIdKinds kinds =
+                    afterCaret ? IdKindBit(ikConst) | IdKindBit(ikType) : IdKindBit(ikType);
+                TAbsElement *found = ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
                 if (!IsExactly<TPascalType>(found) && !IsExactly<TPascalConstant>(found)) found = nullptr;
                 if (afterCaret && !found) {
                     if (auto *pointer = As<TPascalType>(declared))
@@ -556,8 +535,9 @@ void TCodeParser::ParseAbsoluteClause() {
         }
     } else {
         if (t.Kind != TToken::toSymbol) Error(74);
-        TAbsElement *target =
-            ReadTypeName(IdKindBit(ikClassField) | IdKindBit(ikParam) | IdKindBit(ikRecField) | IdKindBit(ikVar));
+        TAbsElement *target = ParseDesignator(IdKindBit(ikClassField) | IdKindBit(ikParam) |
+                                                  IdKindBit(ikRecField) | IdKindBit(ikVar),
+                                              nullptr, nullptr, -1, nullptr, false);
         if (target) target->SetAbsoluteSource(true);
     }
     t.Advance = false;
@@ -618,7 +598,8 @@ void TCodeParser::SetTypeOfDeclared(TPascalType *typeElement) {
             }
         }
     }
-    if (c.InDeclType(MinorDecl::TypeSection) && typeElement->GetModIdx() != ModIndex) PendingTypes.Add(typeElement);
+    if (c.InDeclType(MinorDecl::TypeSection) && typeElement->GetModIdx() != ModIndex)
+        PendingTypes.Add(typeElement);
 }
 
 void TCodeParser::SetEndLineOfDeclared() {
