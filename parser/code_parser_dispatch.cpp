@@ -4,6 +4,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/object_handler.h"
 #include "parser/overload_call_stack.h"
 #include "parser/parser_context.h"
 #include "parser/reference_registrator.h"
@@ -39,6 +40,7 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
+    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder, nullptr);
 }
 
 std::uint8_t TCodeParser::Target() noexcept {
@@ -84,6 +86,9 @@ void TCodeParser::ResetContext() {
     ExitLoc = RaiseLoc = LocNone;
     FNesting = 0;
     LoopDepth = 0;
+    CurrentVisibility = Ord(TElementFlag::Public);
+    MethodResolutions.clear();
+    StandaloneParams.clear();
 }
 
 void TCodeParser::EnterNesting() {
@@ -146,7 +151,7 @@ void TCodeParser::ParseKeyword() {
     }
     case Kw::Const:
     case Kw::Resourcestring:
-        ParseConstSection();
+        ParseConstSection(nullptr);
         break;
     case Kw::Type:
         ParseTypeSection();

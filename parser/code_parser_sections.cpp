@@ -1,5 +1,8 @@
 // Variable, constant, label and exports sections, the type-section hook, and expressions.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "parser/object_handler.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
@@ -175,16 +178,6 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     }
 }
 
-void TCodeParser::ParseConstSection() {
-    TParserToken &t = Token();
-    NextToken();
-    while (IsName(t)) {
-        ParseConstantDeclaration(false);
-        if (t.Kind == TToken::toSemicolon) NextToken();
-    }
-    t.Advance = false;
-}
-
 void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
@@ -254,10 +247,11 @@ void TCodeParser::ParseExports() {
 // ---- Hooks of the declaration parsers.
 
 void TCodeParser::ParseTypeSection() {
-    // The type declarations are read over; the fields of class types are noted for the constructor
-    // checks.
+    // The type declarations are read over, except that class, object and interface types are declared
+    // and their bodies read by the class body readers.
     TParserToken &t = Token();
     std::string typeName;
+    TLoc typeLoc = LocNone;
     int depth = 0;
     NextToken();
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
@@ -268,71 +262,42 @@ void TCodeParser::ParseTypeSection() {
             t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface) {
             break;
         }
-        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) typeName = t.Text;
-        if (t.Kind == TToken::toSymbol &&
-            (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Object ||
-             t.Keyword == Kw::Interface || t.Keyword == Kw::Dispinterface)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            // "class of", "class;" and "class(TBase);" open no body.
-            bool body = next != TToken::toSemicolon && StatementBuf().PeekNext().Keyword != Kw::Of;
-            if (next == TToken::toLeftPar) {
-                NextToken();
-                ReadParenthesized();
-                body = StatementBuf().PeekNext().Kind != TToken::toSemicolon;
+        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) {
+            typeName = t.Text;
+            typeLoc = Location();
+        }
+        if (depth == 0 && !typeName.empty() && t.PreviousText == "=" && t.Kind == TToken::toSymbol &&
+            (t.Keyword == Kw::Class || t.Keyword == Kw::Object || t.Keyword == Kw::Interface ||
+             t.Keyword == Kw::Dispinterface)) {
+            TPascalType *type = nullptr;
+            if (AnalysisGlobals && AnalysisGlobals->Identifiers)
+                type = PendingTypes.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(typeName)));
+            if (type) {
+                PendingTypes.Remove(type);
+            } else {
+                Context().TokenText = typeName;
+                type = ObjectHandler().AddType(typeName, nullptr, typeLoc);
+                Declare(type);
             }
-            if (body && (depth == 0 || t.Keyword == Kw::Record)) {
-                ++depth;
-                if (depth > MaxParserNesting) Error(NestingTooDeepError);
-            }
-        } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
-                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
-                   StatementBuf().PeekNext().Kind == TToken::toSymbol) {
-            DeclareMethod(typeName);
+            const TKeywordCode keyword = t.Keyword;
+            typeName.clear();
+            if (keyword == Kw::Class)
+                ParseClassBody(type);
+            else if (keyword == Kw::Object)
+                ParseObjectBody(type);
+            else
+                ParseInterfaceBody(type, keyword == Kw::Dispinterface);
+            if (!t.Advance && t.Kind != TToken::toSemicolon) continue;
+        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::Record) {
+            if (++depth > MaxParserNesting) Error(NestingTooDeepError);
         } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
             --depth;
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toColon &&
-                   !SameTextAscii(t.PreviousText, "function") && !SameTextAscii(t.PreviousText, "property")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toComma &&
-                   (t.PreviousText == ";" || t.PreviousText == ",")) {
-            ClassFields.emplace_back(typeName, t.Text);
         } else if (depth > 0 && t.Kind == TToken::toLeftPar) {
             ReadParenthesized();
         }
         NextToken();
     }
     t.Advance = false;
-}
-
-void TCodeParser::DeclareMethod(const std::string &typeName) {
-    // Current token: the routine keyword of a method heading in a class body.
-    TParserToken &t = Token();
-    const TKeywordCode keyword = t.Keyword;
-    NextToken();
-    const std::uint8_t scope = DeclarationLevel();
-    TAbsSubprog *method = nullptr;
-    switch (keyword) {
-    case Kw::Constructor:
-        method = NewPascalConstructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Destructor:
-        method = NewPascalDestructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Function:
-        method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false);
-        break;
-    default:
-        method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0);
-        break;
-    }
-    Routines.push_back(method);
-    TDeclared declared{method, typeName, {}, false};
-    if (StatementBuf().PeekNext().Kind == TToken::toLeftPar) {
-        NextToken();
-        declared.Params = ReadParameterText();
-    }
-    Declared.push_back(std::move(declared));
 }
 
 std::string TCodeParser::ParseTypeName() {
