@@ -73,6 +73,17 @@ template <class Visit> void ForEachNamedMethod(const TPascalType *type, std::int
         }
 }
 
+// Parameters of one overload: TPascalParameter::SameAs, except that two different types count as the
+// same only when one names the other or both name one third (SameAs takes two types without a type of
+// their own, such as Integer and Double, for the same).
+bool SameParameter(const TPascalParameter &a, const TPascalParameter &b) noexcept {
+    if (!a.SameAs(b)) return false;
+    const TAbsBaseElement *x = a.PasType;
+    const TAbsBaseElement *y = b.PasType;
+    if (x == y || !x || !y) return true;
+    return x->PasType == y || y->PasType == x || (x->PasType && x->PasType == y->PasType);
+}
+
 } // namespace
 
 // ---- Overloads.
@@ -133,7 +144,7 @@ TAbsSubprog *TCodeParser::FindOverloadByParams(const TAbsSubprog *candidate) {
                 continue;
             bool same = true;
             for (std::size_t i = 0; same && i < StandaloneParams.size(); ++i)
-                same = r->Params[i]->SameAs(*StandaloneParams[i]);
+                same = SameParameter(*r->Params[i], *StandaloneParams[i]);
             if (same) {
                 result = r;
                 break;
@@ -223,9 +234,15 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
         case TToken::toLeftPar:
             ParseParameterList(member, false);
             break;
-        case TToken::toLeftChevron:
+        case TToken::toLeftChevron: {
+            const int position = StatementBuf().Position();
             ParseGenericParams(nullptr);
+            if (StatementBuf().Position() == position)
+                // No generic list reader took the list: it is read over.
+                while (t.Kind != TToken::toRightChevron && t.Kind != TToken::toEndOfFile)
+                    NextToken();
             break;
+        }
         case TToken::toSymbol:
             if (t.Keyword == Kw::String) break;
             if (HasNoIdentifierId(t.Keyword)) Error(95);
@@ -637,6 +654,8 @@ TPascalType *TCodeParser::ReadTypeDesignator() {
         found = id >= 0 ? Finder().FindSymbol(id, isSelf, nullptr, -1, false, true) : nullptr;
         if (IsA<TPascalType>(found)) Registrator().RegisterUse(Location(), found, t.Text, nullptr, 0);
     }
+    if (t.Advance) NextToken();
+    t.Advance = false;
     return As<TPascalType>(found);
 }
 

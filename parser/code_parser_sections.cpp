@@ -259,10 +259,24 @@ void TCodeParser::ParseTypeSection() {
             t.Keyword != Kw::Class && t.Keyword != Kw::Record && t.Keyword != Kw::Object &&
             t.Keyword != Kw::Interface && t.Keyword != Kw::Packed && t.Keyword != Kw::Array &&
             t.Keyword != Kw::Set && t.Keyword != Kw::Of && t.Keyword != Kw::File && t.Keyword != Kw::String &&
-            t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface) {
+            t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface &&
+            t.Keyword != Kw::To) {
             break;
         }
-        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) {
+        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toLeftChevron) {
+            // A generic type: its parameter list is read over.
+            const std::string name = t.Text;
+            const TLoc loc = Location();
+            NextToken();
+            for (int level = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
+                if (t.Kind == TToken::toLeftChevron) ++level;
+                if (t.Kind == TToken::toRightChevron && --level == 0) break;
+            }
+            if (StatementBuf().PeekNext().Kind == TToken::toEquals) {
+                typeName = name;
+                typeLoc = loc;
+            }
+        } else if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) {
             typeName = t.Text;
             typeLoc = Location();
         }
@@ -292,7 +306,7 @@ void TCodeParser::ParseTypeSection() {
             if (++depth > MaxParserNesting) Error(NestingTooDeepError);
         } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
             --depth;
-        } else if (depth > 0 && t.Kind == TToken::toLeftPar) {
+        } else if (t.Kind == TToken::toLeftPar) {
             ReadParenthesized();
         }
         NextToken();
