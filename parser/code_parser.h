@@ -16,7 +16,10 @@
 #include "model/code_structures.h"
 #include "model/element_enums.h"
 #include "model/locations.h"
+#include "foundation/string_loc_array.h"
 #include "parser/base_code_parser.h"
+#include "parser/object_handler.h"
+#include "parser/parser_stacks.h"
 
 namespace tav {
 
@@ -26,6 +29,8 @@ class TAbsSubprog;
 class TModule;
 class TJumpLabel;
 class TPascalConstant;
+class TPascalParameter;
+class TPascalType;
 class TPascalVariable;
 class TTryStructure;
 class TStructure;
@@ -130,14 +135,38 @@ public:
     // The bracket before a declaration (a custom attribute or a GUID constant).
     bool ParseBracketContent();
     void RecordBooleanComparison();
+    // Marks the assignment target as a needless zero-initialisation (a field set to 0, '', False or
+    // Unassigned in its constructor, a local string set to '').
+    void CheckVariantZeroInit();
+    void CheckLiteralZeroInit();
+    void CheckFalseZeroInit();
 
     // ---- Designators (code_parser_designators.cpp).
+    // Reads one designator starting at the current token (its first name), resolves and registers each
+    // name and returns the element of the last resolved name (nil when none resolved). On return the
+    // current token is the first one that is not part of it; its Advance flag tells whether the caller
+    // reads past it.
     TAbsElement *ParseDesignator(TPascalIdKinds expectedKinds, TPascalType *steerType, TAbsSubprog *callee,
                                  int argIndex, TAbsElement *steer, bool collectFormat);
     void ParseUnitQualifier(int &moduleIndex);
     int FindModuleByQualifier(const std::string &name) const;
     void RecordFreeCall(TAbsElement *element);
     void AddWithSubject(TAbsElement *element, TAbsElement *typeElement, bool flag);
+    // The subjects of the open with statements.
+    TWithStack WithStack;
+    // Counts the commas of a with subject list (the with statement starts it at 1, do resets it).
+    std::uint8_t WithCommaCount = 0;
+    // The position of the current subject in its with statement (0 for the first); it keys the
+    // subject's entry on the with stack.
+    std::int32_t WithSubjectIndex = 0;
+    // The buffer position and line of the last comma counted.
+    TLoc LastWithComma = LocNone;
+    // The inline variable declared without a type whose initial value is being read, and whether its
+    // ":=" was reached.
+    TAbsBaseElement *PendingInlineVar = nullptr;
+    bool InlineVarAssigned = false;
+    // The names met in type positions that resolved to nothing, with their places (sorted).
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -145,6 +174,24 @@ public:
     void AddLiteralArgument(TToken tokenKind, int argIndex);
     void AddElementArgument(TAbsElement *element, int argIndex, TAbsElement *typeElement);
     TAbsSubprog *ChooseOverload();
+
+private:
+    // One overload choice: the popped call, the candidates (nil = dropped), their scores, and per
+    // candidate and argument the mark of a same-size integer match.
+    struct TOverloadChoice;
+    void DropForVarParameters(TOverloadChoice &choice) const;
+    void DropForLiteralArguments(TOverloadChoice &choice) const;
+    TAbsSubprog *ScoreCandidates(TOverloadChoice &choice) const;
+    void ApplyChosenOverload(TOverloadChoice &choice, TAbsSubprog *chosen);
+    void FixArgumentKinds(TAbsSubprog *chosen, TPascalParameter *param, TAbsElement *element, int argIndex);
+    // Lists a routine the parser made where the overload search finds it and notes the well-known ones.
+    void NoteNewRoutine(TAbsSubprog *routine);
+    // Makes sure the innermost open overloaded call belongs to this call of `routine`; see the source.
+    void ClaimOverloadCall(TAbsSubprog *routine);
+    // Per overloaded call being read, the depth of the overload call stack it owns.
+    std::vector<int> OverloadCallOwners;
+
+public:
 
     // ---- Declared values (code_parser_values.cpp).
     void ParseDeclaredValue(TAbsElement *element, TPascalType *typeElement, bool stopAtComma,
@@ -226,9 +273,6 @@ public:
     std::uint8_t CurrentVisibility = 33;
     // Forward-declared types waiting for their full declaration.
     TPendingTypes PendingTypes;
-    // Names used in ancestor lists and `class of` before their declaration (lower case), with the places
-    // of the uses in order.
-    std::unordered_map<std::string, std::deque<TLoc>> UnresolvedTypeRefs;
     // The method resolution clauses of the class being read: implementing name, interface method.
     std::vector<std::pair<std::string, TAbsSubprog *>> MethodResolutions;
     // The parameters of an overloaded implementation heading, made without a routine.
@@ -303,6 +347,8 @@ private:
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
     void NoteAssignment(const std::string &target, TLoc loc);
+    void NoteZeroAssignment(const std::string &target);
+    void ParseWith();
     bool InConstructor() const;
 
     struct TDeclared {
@@ -311,14 +357,44 @@ private:
         bool Implemented;
     };
     std::vector<TDeclared> Declared;
-    // Resolves the plain identifier that is the current token and registers its use (a write when
-    // `write`); the element, or nil when the name is unknown.
-    TAbsElement *ResolveIdentifier(bool write);
+    // The state of one designator being read.
+    struct TDesignatorState {
+        TPascalIdKinds Expected = 0;
+        TAbsSubprog *Callee = nullptr;
+        int ArgIndex = -1;
+        TAbsElement *Steer = nullptr;
+        bool CollectFormat = false;
+        TAbsElement *Result = nullptr;
+        bool First = true;
+        bool Resolving = true;
+        bool DotSeen = false;
+        bool AtDot = false;
+        bool AfterDot = false;
+        bool GenericDone = false;
+        int ModuleIndex = -1;
+    };
+    // Resolves and registers the designator's pending name (`genericCount` type arguments follow it);
+    // the element, or nil when the name is unknown. Without a pending name the designator's result
+    // stays as it is.
+    TAbsElement *ResolveIdentifier(TDesignatorState &state, bool asTarget, int genericCount);
+    TAbsElement *ResolveIfPending(TDesignatorState &state);
+    TAbsElement *ResolveForIndex(TDesignatorState &state);
+    TAbsElement *PlaceholderType(const std::string &name, std::int32_t nameId);
+    void RegisterFound(TDesignatorState &state, TAbsElement *element, bool asTarget);
+    void UseLastAssignedRoutine(TAbsElement *&element);
+    void CountWithComma();
+    // The expression loop; `readFirst` when the current token is the one before the expression.
+    void ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog *callee, int argIndex,
+                        TAbsElement *steer, bool formatCall);
+    void TypeInlineVariable(TAbsElement *lastElement);
+    bool EndsPlainExpression() const;
+    bool InConstructorCode() const;
+    void MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::uint8_t certain);
+    std::unique_ptr<TPObjectHandler> FObjectHandler;
     void Declare(TAbsBaseElement *element);
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
     std::unique_ptr<TSymbolFinder> FFinder;
-    std::unique_ptr<TPObjectHandler> FObjectHandler;
     // OverloadedRoutines by name id and owner, in declaration order.
     std::map<std::pair<std::int32_t, const void *>, std::vector<TAbsSubprog *>> FOverloadsByName;
     // Pointer types whose base type is a placeholder, by the placeholder's name id; the analysis
@@ -329,6 +405,8 @@ private:
     // Reads a type name through the designator reader: the type found, or nil. On return the current
     // token is the one after the name and the advance flag is clear.
     TPascalType *ReadTypeDesignator();
+    // Reads a "<" ... ">" list that no generic reader took; ">" stays current, to be read past.
+    void SkipGenericList();
     // `class` in a class or object body; the helper part of a class helper.
     void ParseClassWord(TPascalType *owner, bool &classVar);
     void ParseClassHelperFor(TPascalType *classType);

@@ -2,6 +2,7 @@
 // nested const and type sections; the const and resourcestring section loop; the pointer fix-up of
 // forward-declared structures.
 #include "foundation/string_helpers.h"
+#include "foundation/string_loc_array.h"
 #include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
@@ -343,12 +344,10 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
 }
 
 void TCodeParser::SettleUnresolvedTypeRef(TPascalType *type) {
-    if (UnresolvedTypeRefs.empty()) return;
-    const auto it = UnresolvedTypeRefs.find(AsciiLowerCase(type->GetName()));
-    if (it == UnresolvedTypeRefs.end()) return;
-    const TLoc loc = it->second.front();
-    it->second.pop_front();
-    if (it->second.empty()) UnresolvedTypeRefs.erase(it);
+    const int index = UnresolvedTypeRefs->GetStringList().IndexOf(type->GetName());
+    if (index < 0) return;
+    const TLoc loc = UnresolvedTypeRefs->GetLoc(index);
+    UnresolvedTypeRefs->Delete(index);
     type->AddRef(loc, RefKindBit(TRefKind::Read), &Context());
 }
 
@@ -563,7 +562,7 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
     const std::uint8_t newKind = isClassOf ? ktClassRef : kind;
     if (!result) {
         if (t.Kind == TToken::toRightChevron) return nullptr;
-        UnresolvedTypeRefs[AsciiLowerCase(name)].push_back(loc);
+        UnresolvedTypeRefs->Add(name, loc);
         bool isSelf = false;
         TAbsElement *found = id >= 0 ? Finder().FindSymbol(id, isSelf, nullptr) : nullptr;
         if (found) {
@@ -576,10 +575,9 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
             if (c.ModulePart == ModulePartCode::Interface && c.InterfaceElements) c.InterfaceElements->Add(result);
             if (c.DeclarationLevel != DeclLevel::Local) Finder().AddSymbol(result);
         }
-    } else if (!result->IsDeclaredOrPredefined()) {
-        // A placeholder made for the name: the use waits for the declaration.
-        UnresolvedTypeRefs[AsciiLowerCase(name)].push_back(loc);
-        if (result->PasTypeKind == ktUnknown) result->SetPasTypeKind(newKind);
+    } else if (!result->IsDeclaredOrPredefined() && result->PasTypeKind == ktUnknown) {
+        // A placeholder the designator reader made for the name.
+        result->SetPasTypeKind(newKind);
     }
     if (isClassOf && result && !result->IsDeclaredOrPredefined()) {
         result->SetPasTypeKind(ktClassUndefined);
@@ -590,7 +588,6 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
 
 void TCodeParser::ParseGuid() {
     TParserToken &t = Token();
-    NextToken();
     ParseDeclaredValue(nullptr, nullptr, false, false, false);
     while (t.Kind != TToken::toRightBrack && t.Kind != TToken::toEndOfFile && t.Kind != TToken::toSemicolon)
         NextToken();

@@ -9,7 +9,9 @@
 #include "parser/parser_context.h"
 #include "parser/reference_registrator.h"
 #include "parser/symbol_finder.h"
+#include "predefined/buffer_routines.h"
 #include "predefined/predefined_builder.h"
+#include "predefined/routine_queries.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -34,13 +36,23 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
     FOverloadCalls = std::make_unique<TOverloadCallsStack>();
     TRegistratorServices services;
     services.IsModuleReported = [this](TModIndex m) { return Reported && m == ModIndex; };
+    services.IsBufferParameter = [](const TAbsElement *routine, int index, bool &apiInfo) {
+        return IsBufferParameter(routine, index, apiInfo);
+    };
+    services.IntrinsicArgUsage = [](const TAbsElement *routine, int index, std::uint16_t &mask) {
+        return GetIntrinsicArgUsage(routine, index, mask);
+    };
+    services.AddBadCase = [this](std::string_view text, TLoc loc, TAbsElement *element) {
+        if (Structures.BadCaseElements) Structures.BadCaseElements->Add(std::string(text), loc, element);
+    };
     FRegistrator = std::make_unique<TRefRegistrator>(Context(), *FOverloadCalls, ModIndex, false, services,
                                                      nullptr, nullptr, nullptr, nullptr);
     FFinder = std::make_unique<TSymbolFinder>(Context(), FRegistrator.get(), Predefined().Registry(),
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
-    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder, nullptr);
+    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder,
+                                                       [](std::int32_t) { return false; });
 }
 
 std::uint8_t TCodeParser::Target() noexcept {
@@ -63,19 +75,6 @@ TCodeParser::~TCodeParser() {
 void TCodeParser::Declare(TAbsBaseElement *element) {
     FRegistrator->RegisterDeclaration(element->DeclBegins, element);
     Context().DeclareSymbol(element);
-}
-
-TAbsElement *TCodeParser::ResolveIdentifier(bool write) {
-    const TParserToken &t = Token();
-    if (t.IdentId < 0) return nullptr;
-    bool isSelf = false;
-    TAbsElement *element = FFinder->FindSymbol(t.IdentId, isSelf, nullptr);
-    if (!element) return nullptr;
-    if (write)
-        FRegistrator->RegisterWrite(Location(), element, t.Text, 0);
-    else
-        FRegistrator->RegisterUse(Location(), element, t.Text, nullptr, 0);
-    return element;
 }
 
 void TCodeParser::ResetContext() {

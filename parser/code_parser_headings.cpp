@@ -237,10 +237,7 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
         case TToken::toLeftChevron: {
             const int position = StatementBuf().Position();
             ParseGenericParams(nullptr);
-            if (StatementBuf().Position() == position)
-                // No generic list reader took the list: it is read over.
-                while (t.Kind != TToken::toRightChevron && t.Kind != TToken::toEndOfFile)
-                    NextToken();
+            if (StatementBuf().Position() == position) SkipGenericList();
             break;
         }
         case TToken::toSymbol:
@@ -292,7 +289,6 @@ done:
 
 void TCodeParser::ReadDirectiveValue() {
     TParserToken &t = Token();
-    NextToken();
     ParseDeclaredValue(nullptr, nullptr, false, false, false);
     while (t.Kind != TToken::toSemicolon && t.Kind != TToken::toEndOfFile)
         NextToken();
@@ -598,7 +594,6 @@ void TCodeParser::ParseParameterGroup(bool create, bool standalone, TAbsSubprog 
         } else if (t.Kind == TToken::toEquals) {
             CheckMinTarget(4);
             if (last) last->SetDefaultParam(true);
-            NextToken();
             ParseDeclaredValue(last, nullptr, false, false, false);
             // The value ends at the group's ";" or at the list's ")".
             for (int depth = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
@@ -640,6 +635,15 @@ void TCodeParser::MarkUntypedParameters() {
         }
         p->SetPasTypeKind(ktUnknown);
     }
+}
+
+void TCodeParser::SkipGenericList() {
+    TParserToken &t = Token();
+    for (int level = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
+        if (t.Kind == TToken::toLeftChevron) ++level;
+        if (t.Kind == TToken::toRightChevron && --level <= 0) break;
+    }
+    t.Advance = true;
 }
 
 TPascalType *TCodeParser::ReadTypeDesignator() {
@@ -716,10 +720,13 @@ void TCodeParser::ParseResultType(TAbsSubprog *func) {
         Error(241);
     }
     if (t.Advance) NextToken();
-    if (t.Kind == TToken::toLeftChevron)
+    if (t.Kind == TToken::toLeftChevron) {
+        const int position = StatementBuf().Position();
         ParseGenericArgs(found);
-    else
+        if (StatementBuf().Position() == position) SkipGenericList();
+    } else {
         t.Advance = false;
+    }
     c.PopDeclType(MinorDecl::TypeDefinition);
 }
 

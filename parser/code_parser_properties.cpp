@@ -127,8 +127,7 @@ void TCodeParser::ParseProperty(TPasTypeKind ownerKind, TPascalType *owner) {
             if (prop && type && prop->PasTypeKind == ktArrayStat) prop->BaseType = type;
             if (t.Kind == TToken::toSymbol && SameTextAscii(t.Text, "index")) {
                 if (ownerKind == ktDispInterface) Error(193);
-                NextToken();
-                ParseDeclaredValue(nullptr, nullptr, false, false, false);
+                ParseDeclaredValue(nullptr, nullptr, false, false, true);
             }
             heading = false;
             break;
@@ -175,10 +174,8 @@ void TCodeParser::ParseProperty(TPasTypeKind ownerKind, TPascalType *owner) {
             PopSpecifiers(c);
             continue;
         }
-        auto value = [&]() {
-            NextToken();
-            ParseDeclaredValue(nullptr, nullptr, false, false, false);
-        };
+        // The value stops before read, write or name.
+        auto value = [&]() { ParseDeclaredValue(nullptr, nullptr, false, false, true); };
         switch (DirectiveCode(t.Text)) {
         case Kw::Default:
             if (ownerKind != ktClass) Error(55);
@@ -236,7 +233,6 @@ void TCodeParser::ParseProperty(TPasTypeKind ownerKind, TPascalType *owner) {
             AddDirective(prop, TDirective::Stored);
             c.PushDeclType(MinorDecl::StoredSpecifier);
             c.ClearSteerTypes(true);
-            NextToken();
             ParseExpression(0, nullptr, -1, nullptr, false);
             t.Advance = false;
             c.PopDeclType(MinorDecl::StoredSpecifier);

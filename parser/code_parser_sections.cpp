@@ -1,4 +1,4 @@
-// Variable, constant, label and exports sections, the type-section hook, and expressions.
+// Variable, constant, label and exports sections, and the type-section hook.
 #include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
@@ -21,102 +21,6 @@ bool IsStringLiteral(TToken kind) noexcept {
 }
 
 } // namespace
-
-// ---- Expressions.
-
-void TCodeParser::ParseExpression() {
-    EnterNesting();
-    TParserToken &t = Token();
-    // Operands and operators alternate: a second operand in a row starts what follows the expression.
-    bool afterOperand = false;
-    auto operand = [&]() {
-        if (afterOperand) return false;
-        afterOperand = true;
-        return true;
-    };
-    for (;;) {
-        bool goOn = true;
-        switch (t.Kind) {
-        case TToken::toLeftPar:
-        case TToken::toLeftBrack: {
-            const TToken close = t.Kind == TToken::toLeftPar ? TToken::toRightPar : TToken::toRightBrack;
-            NextToken();
-            for (;;) {
-                ParseExpression();
-                if (t.Kind == close) break;
-                if (t.Kind == TToken::toComma || t.Kind == TToken::toColon || t.Kind == TToken::toDoubleDot ||
-                    t.Kind == TToken::toAssignment) {
-                    NextToken();
-                    continue;
-                }
-                // An unbalanced group: the statement decides what the token means.
-                LeaveNesting();
-                return;
-            }
-            afterOperand = true;
-            break;
-        }
-        case TToken::toInteger:
-        case TToken::toFloat:
-        case TToken::toAnsiString:
-        case TToken::toUnicodeString:
-            goOn = operand();
-            break;
-        case TToken::toPlus:
-        case TToken::toMinus:
-        case TToken::toMultiply:
-        case TToken::toDiv:
-        case TToken::toEquals:
-        case TToken::toLeftChevron:
-        case TToken::toRightChevron:
-        case TToken::toAt:
-        case TToken::toDot:
-            afterOperand = false;
-            break;
-        case TToken::toCaret:
-            break;
-        case TToken::toSymbol:
-            if (t.PreviousText == ".") {
-                afterOperand = true; // a member name, reserved or not
-                break;
-            }
-            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118)
-                Error(301);
-            if (t.Keyword == Kw::Function || t.Keyword == Kw::Procedure) {
-                if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
-                ParseAnonymousMethod(t.Keyword == Kw::Function);
-                afterOperand = true;
-                if (!t.Advance) {
-                    LeaveNesting();
-                    return;
-                }
-                break;
-            }
-            if (t.Keyword == Kw::Nil || t.Keyword == Kw::Inherited || t.Keyword == Kw::String) {
-                goOn = operand();
-            } else if (t.Keyword == Kw::Not) {
-                goOn = !afterOperand;
-            } else if (IsWordOperator(t.Keyword) || t.Keyword == Kw::As || t.Keyword == Kw::Div) {
-                // "on" and the operators named by words
-                afterOperand = false;
-            } else if (t.Keyword == Kw::On || HasNoIdentifierId(t.Keyword)) {
-                goOn = false;
-            } else {
-                goOn = operand();
-                if (goOn) ResolveIdentifier(false);
-            }
-            break;
-        default:
-            goOn = false;
-            break;
-        }
-        if (!goOn) {
-            LeaveNesting();
-            return;
-        }
-        NextToken();
-    }
-}
 
 // ---- Sections.
 
@@ -182,16 +86,20 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0));
-    Declare(Constants.back());
+    TPascalConstant *constant = NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0);
+    Constants.push_back(constant);
+    Declare(constant);
+    Context().DeclarationList.assign(1, constant);
     NextToken();
-    if (t.Kind == TToken::toColon) ParseTypeName();
+    const bool typed = t.Kind == TToken::toColon;
+    if (typed) ParseTypeName();
     if (t.Kind != TToken::toEquals) Error(89);
-    NextToken();
-    ParseExpression();
-    while (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword) && DirectiveCode(t.Text) != 0) {
-        NextToken();
-        if (IsStringLiteral(t.Kind)) NextToken();
+    if (typed) {
+        Context().PushDeclType(MinorDecl::TypedConstValue);
+        ParseDeclaredValue(constant, nullptr, false, false, false);
+        Context().PopDeclType(MinorDecl::TypedConstValue);
+    } else {
+        ParseDeclaredValue(constant, nullptr, false, false, true);
     }
 }
 

@@ -42,6 +42,7 @@ TAbsSubprog *TCodeParser::MakeRoutine(std::uint8_t kind, const std::string &name
         routine = NewPascalProcedure(name, loc, scope);
     Routines.push_back(routine);
     Declare(routine);
+    NoteNewRoutine(routine);
     return routine;
 }
 

@@ -113,7 +113,10 @@ void TRefRegistrator::MarkClassRefTarget(TAbsElement *classRefElement) {
 void TRefRegistrator::RegisterUse(TLoc loc, TAbsElement *element, std::string_view text,
                                   TAbsElement *instance, TRefKinds kinds) {
     if (!element) return;
-    if (HasDirective(element->Directives, TDirective::Overload)) {
+    // An accessor named in a property's read or write specifier is no call: no argument list follows
+    // that would close an overloaded call, so the accessor is referenced directly.
+    if (HasDirective(element->Directives, TDirective::Overload) && !FContext.InReadSpecifier() &&
+        !FContext.InWriteSpecifier()) {
         TAbsElement *caller = FContext.CurrentDeclaration();
         if (!FOverloadCalls.Contains(element, caller))
             FOverloadCalls.Push(std::make_unique<TOverloadCall>(element, caller));

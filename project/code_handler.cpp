@@ -27,6 +27,7 @@
 #include "parser/keywords.h"
 #include "predefined/buffer_routines.h"
 #include "predefined/predefined_rebuild.h"
+#include "project/format_calls.h"
 #include "project/ide_environment.h"
 #include "project/ide_option_import.h"
 #include "project/ide_paths.h"
@@ -269,6 +270,7 @@ void TCodeHandler::Prepare(const std::string &projectFile, std::string &buildCon
     UnitInNames.Clear();
     UnitInPaths.Clear();
     ResetObjectPools();
+    FormatCallCollector().Reset();
     Defines = options.Defines;
     UnitAliases = options.UnitAliases;
     IdExcludeDirs = options.IdExcludeDirs;

@@ -70,7 +70,7 @@ protected:
 
 // ---- The acceptance unit.
 
-// Enabled once the type section reader declares records with methods.
+// Enabled once the type section reader declares records with methods and generic argument lists are read.
 TEST_F(ClassesTest, DISABLED_WarehouseUnitParsesAtTarget119) {
     std::ifstream in(std::string(TAV_FIXTURES_DIR) + "/parser/warehouse_inventory.pas", std::ios::binary);
     ASSERT_TRUE(in.good());
@@ -404,7 +404,7 @@ TEST_F(ClassesTest, RedeclaredPropertyTakesTheAncestorsType) {
 
 TEST_F(ClassesTest, PropertySpecifiersAndTheirErrors) {
     Parse(Unit("type\n  IDisp = dispinterface\n    property P: Integer readonly dispid 1;\n  end;\n"
-               "  TFoo = class\n    FX: Integer;\n    property X: Integer read FX write FX stored True nodefault;\n"
+               "  TFoo = class\n    FX: Integer;\n    property X: Integer read FX write FX nodefault stored True;\n"
                "    property Y: Integer index 0 read FX;\n  end;\n"));
     EXPECT_EQ(Member(Type("IDisp"), "P")->Directives,
               DirectiveBit(TDirective::Readonly) | DirectiveBit(TDirective::Dispid));

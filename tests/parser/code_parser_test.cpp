@@ -220,11 +220,13 @@ TEST_F(CodeParserTest, StatementErrors) {
         {"goto 1.5;\n", 20, 141},
         {"asm nop end;\n", 8, 224},
         {"inline($90);\n", 20, 225},
-        {"X := function: Integer begin end;\n", 14, 226},
-        {"X := procedure begin end;\n", 14, 227},
+        {"function: Integer begin end;\n", 14, 226},
+        {"procedure begin end;\n", 14, 227},
+        {"X := function: Integer begin end;\n", 14, 116},
+        {"X := procedure begin end;\n", 14, 117},
         {"X := procedure begin end;\n", 15, 0},
         {"uses;\n", 20, 228},
-        {"X := 1 \\ 2;\n", 20, 230},
+        {"\\ X;\n", 20, 230},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target),

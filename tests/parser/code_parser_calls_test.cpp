@@ -1,0 +1,175 @@
+// Calls and the overload choice: candidates made by hand, arguments recorded as the expression reader
+// records them, then the choice and what it does to the chosen routine and the argument references.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/element_lists.h"
+#include "model/element_predicates.h"
+#include "parser/reference_registrator.h"
+#include "tests/parser/code_parser_fixture.h"
+
+namespace tav::testing {
+namespace {
+
+constexpr std::uint8_t Global = 27;
+constexpr std::uint8_t ValParam = Ord(TElementFlag::ValParam);
+constexpr std::uint8_t VarParam = Ord(TElementFlag::VarParam);
+
+class CallsTest : public CodeParserTest {
+protected:
+    void SetUp() override { Parse("program P;\nbegin\nend.\n", 20, true); }
+
+    static TPascalType *Simple(TSimpleType t) { return Predefined().Types.Get(t); }
+
+    // An overloaded procedure `name` with one parameter per entry (type, parameter kind), listed where
+    // the overload search looks.
+    TPascalProcedure *Overload(const char *name, std::vector<std::pair<TPascalType *, std::uint8_t>> params) {
+        TPascalProcedure *p = NewPascalProcedure(name, {2, Line++}, Global);
+        p->Directives |= DirectiveBit(TDirective::Overload);
+        p->SetImplemented(true);
+        int i = 0;
+        for (auto [type, kind] : params) {
+            TPascalParameter *param =
+                NewPascalParameter("A" + std::to_string(i++), {2, Line}, Global, kind);
+            param->SetPasType(type);
+            param->SubprogOwner = p;
+            p->Params.push_back(param);
+        }
+        Context->IdLists[ilProcedures]->Add(p);
+        return p;
+    }
+    TPascalVariable *Var(const char *name, TPascalType *type) {
+        TPascalVariable *v = NewPascalVariable(name, {2, Line++}, Global);
+        v->SetPasType(type);
+        return v;
+    }
+    // Opens a call of `routine` as registering its name does.
+    void Open(TAbsSubprog *routine) {
+        Parser->Registrator().RegisterUse(Parser->Location(), routine, routine->GetName(), nullptr, 0);
+    }
+    // A literal argument with its text as the current token's text.
+    void Literal(TToken kind, const std::string &text, int index) {
+        Parser->Token().Text = text;
+        Parser->AddLiteralArgument(kind, index);
+    }
+
+    int Line = 10;
+};
+
+TEST_F(CallsTest, LiteralAndVariableArgumentsChooseTheirOverload) {
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalType *str = Simple(TSimpleType::UnicodeString);
+    TPascalProcedure *byInt = Overload("Foo", {{integer, ValParam}});
+    TPascalProcedure *byStr = Overload("Foo", {{str, ValParam}});
+    TPascalVariable *x = Var("X", integer);
+    TPascalVariable *s = Var("S", str);
+
+    struct Case {
+        const char *what;
+        std::function<void()> arguments;
+        TAbsSubprog *expected;
+    } cases[] = {
+        {"Foo('x')", [&] { Literal(TToken::toAnsiString, "x", 0); }, byStr},
+        {"Foo(1)", [&] { Literal(TToken::toInteger, "1", 0); }, byInt},
+        {"Foo(X)", [&] { Parser->AddElementArgument(x, 0, nullptr); }, byInt},
+        {"Foo(S)", [&] { Parser->AddElementArgument(s, 0, nullptr); }, byStr},
+    };
+    for (const Case &c : cases) {
+        Open(byInt);
+        c.arguments();
+        EXPECT_EQ(Parser->ChooseOverload(), c.expected) << c.what;
+    }
+}
+
+TEST_F(CallsTest, ByTypeSizeAndRange) {
+    TPascalType *byte = Simple(TSimpleType::Byte);
+    TPascalType *word = Simple(TSimpleType::Word);
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalType *int64 = Simple(TSimpleType::Int64);
+    TPascalType *cardinal = Simple(TSimpleType::Cardinal);
+    TPascalType *smallint = Simple(TSimpleType::SmallInt);
+
+    // Foo(300) with Byte and Word: the Byte candidate cannot take the value.
+    TPascalProcedure *fooWord = Overload("Foo", {{byte, ValParam}});
+    fooWord = Overload("Foo", {{word, ValParam}});
+    Open(fooWord);
+    Literal(TToken::toInteger, "300", 0);
+    EXPECT_EQ(Parser->ChooseOverload(), fooWord);
+
+    // Bar(I) with Int64 and Integer, I: Integer: the exact type wins before any scoring.
+    Overload("Bar", {{int64, ValParam}});
+    TPascalProcedure *barInt = Overload("Bar", {{integer, ValParam}});
+    Open(barInt);
+    Parser->AddElementArgument(Var("I", integer), 0, nullptr);
+    EXPECT_EQ(Parser->ChooseOverload(), barInt);
+
+    // Baz(I) with Int64 and Cardinal: no exact type, the same-size integer wins.
+    TPascalProcedure *bazCard = Overload("Baz", {{int64, ValParam}});
+    bazCard = Overload("Baz", {{cardinal, ValParam}});
+    Open(bazCard);
+    Parser->AddElementArgument(Var("J", integer), 0, nullptr);
+    EXPECT_EQ(Parser->ChooseOverload(), bazCard);
+
+    // Qux(B) with Int64 and SmallInt, B: Byte: the smallest size difference wins.
+    Overload("Qux", {{int64, ValParam}});
+    TPascalProcedure *quxSmall = Overload("Qux", {{smallint, ValParam}});
+    Open(quxSmall);
+    Parser->AddElementArgument(Var("B", byte), 0, nullptr);
+    EXPECT_EQ(Parser->ChooseOverload(), quxSmall);
+}
+
+TEST_F(CallsTest, VarParametersNeedVariables) {
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalProcedure *byVar = Overload("Foo", {{integer, VarParam}, {integer, ValParam}});
+    TPascalProcedure *byValue = Overload("Foo", {{Simple(TSimpleType::Double), ValParam}, {integer, ValParam}});
+    Open(byVar);
+    Literal(TToken::toFloat, "1.5", 0);
+    Literal(TToken::toInteger, "2", 1);
+    EXPECT_EQ(Parser->ChooseOverload(), byValue);
+}
+
+TEST_F(CallsTest, NoCandidateLeftMeansNoRoutineAndNoReference) {
+    TPascalProcedure *a = Overload("Foo", {{Simple(TSimpleType::UnicodeString), ValParam}});
+    TPascalProcedure *b = Overload("Foo", {{Simple(TSimpleType::Double), ValParam}});
+    Open(a);
+    Literal(TToken::toInteger, "1", 0);
+    EXPECT_EQ(Parser->ChooseOverload(), nullptr);
+    EXPECT_EQ(a->GetRefCount() + b->GetRefCount(), 0);
+}
+
+TEST_F(CallsTest, ChosenOverloadGetsTheReferenceAndTheArgumentItsParameterKind) {
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalProcedure *byVar = Overload("Foo", {{integer, VarParam}});
+    TPascalProcedure *byStr = Overload("Foo", {{Simple(TSimpleType::UnicodeString), ValParam}});
+    TPascalVariable *x = Var("X", integer);
+    Open(byStr);
+    x->AddRef(Parser->Location(), RefKinds({TRefKind::Read, TRefKind::UnkP}), &Parser->Context());
+    Parser->AddElementArgument(x, 0, nullptr);
+    EXPECT_EQ(Parser->ChooseOverload(), byVar);
+    EXPECT_EQ(byVar->GetRefCount(), 1);
+    EXPECT_EQ(byStr->GetRefCount(), 0);
+    TRef r;
+    ASSERT_TRUE(x->GetLastRef(r));
+    EXPECT_TRUE(r.Has(TRefKind::VarP));
+    EXPECT_TRUE(r.Has(TRefKind::Set));
+    EXPECT_FALSE(r.Has(TRefKind::UnkP));
+    EXPECT_FALSE(r.Has(TRefKind::Read));
+    EXPECT_EQ(r.Tag3, byVar->Params[0]);
+}
+
+// An argument index beyond the recorded ones fills the gap with unknown arguments; only the first token
+// of an argument describes a literal.
+TEST_F(CallsTest, ArgumentsAreRecordedByPosition) {
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalProcedure *foo = Overload("Foo", {{integer, ValParam}, {integer, ValParam}, {integer, ValParam}});
+    Open(foo);
+    Parser->AddElementArgument(Var("X", integer), 2, nullptr);
+    Literal(TToken::toInteger, "1", 1);
+    Literal(TToken::toInteger, "1", 5);
+    // One candidate: it is chosen whatever the arguments say.
+    EXPECT_EQ(Parser->ChooseOverload(), foo);
+}
+
+} // namespace
+} // namespace tav::testing

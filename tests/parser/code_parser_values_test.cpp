@@ -1,0 +1,76 @@
+// Declared values: value texts, the kind an untyped constant takes from its first literal, hint
+// directives, the literal lists and the GUID list.
+#include <string>
+
+#include "model/element_enums.h"
+#include "predefined/simple_types.h"
+#include "tests/parser/code_parser_fixture.h"
+
+namespace tav::testing {
+namespace {
+
+class ValuesTest : public CodeParserTest {
+protected:
+    TCodeParser &ParseUnit(const std::string &interface, int target = 20) {
+        return Parse("unit U;\ninterface\n" + interface + "implementation\nend.\n", target);
+    }
+    TPascalConstant *Constant(const std::string &name) const {
+        for (TPascalConstant *c : Parser->Constants)
+            if (c->GetName() == name) return c;
+        return nullptr;
+    }
+    std::string ValueText(const std::string &name) const {
+        const TPascalConstant *c = Constant(name);
+        if (!c) return "<none>";
+        return c->ValueKey < 0 ? "<no value>" : Context->Literals->GetString(c->ValueKey);
+    }
+    std::uint8_t Kind(const std::string &name) const { return Constant(name) ? Constant(name)->PasTypeKind : 255; }
+};
+
+TEST_F(ValuesTest, ValueTextsAndKinds) {
+    struct Case {
+        const char *declaration;
+        int target;
+        const char *text;
+        std::uint8_t kind;
+    } cases[] = {
+        {"const A = 'x' + 'y';\n", 14, "xy", ktAnsiString},
+        {"const A = 'x' + 'y';\n", 15, "xy", ktUnicodeString},
+        {"const A = 255;\n", 20, "255", SmallestIntegerKind("255")},
+        {"const A = 1.5;\n", 20, "1.5", ktFloat},
+        {"const A = 10 * 2;\n", 20, "102", SmallestIntegerKind("10")},
+        {"const A = ('ab', 'cd');\n", 20, "abcd", ktUnicodeString},
+        {"const A = 'abc' deprecated 'use X';\n", 20, "abc", ktUnicodeString},
+        {"const A: Integer = (1);\n", 20, "1", 0},
+    };
+    for (const Case &c : cases) {
+        ParseUnit(c.declaration, c.target);
+        EXPECT_EQ(ValueText("A"), c.text) << c.declaration;
+        if (c.kind) {
+            EXPECT_EQ(Kind("A"), c.kind) << c.declaration;
+        }
+    }
+}
+
+TEST_F(ValuesTest, HintDirectivesGoToTheDeclaredElement) {
+    ParseUnit("const A = 'abc' deprecated 'use X';\nB = 1 platform;\nC = 2 experimental;\nD = 3 library;\n", 20);
+    EXPECT_TRUE(HasDirective(Constant("A")->Directives, TDirective::Deprecated));
+    EXPECT_TRUE(HasDirective(Constant("B")->Directives, TDirective::Platform));
+    EXPECT_TRUE(HasDirective(Constant("C")->Directives, TDirective::Experimental));
+    EXPECT_TRUE(HasDirective(Constant("D")->Directives, TDirective::Library));
+    EXPECT_FALSE(HasDirective(Constant("B")->Directives, TDirective::Deprecated));
+}
+
+TEST_F(ValuesTest, ErrorsAndControlCharacters) {
+    EXPECT_EQ(ErrorOf("unit U;\ninterface\nconst A = ^"), 110);
+    EXPECT_EQ(ErrorOf("unit U;\ninterface\nconst A = 1 := 2;\nimplementation\nend.\n"), 111);
+    ParseUnit("const A = ^[;\nB = 'x';\n", 20);
+    EXPECT_EQ(ValueText("B"), "x");
+}
+
+TEST_F(ValuesTest, TruncatedValueEndsWithTheText) {
+    EXPECT_THROW(Parse("unit U;\ninterface\nconst A = (1, 2"), Exception);
+}
+
+} // namespace
+} // namespace tav::testing
