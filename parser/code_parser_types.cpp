@@ -80,37 +80,6 @@ TDirective HintDirective(const TParserToken &t) noexcept {
 
 } // namespace
 
-// ---- Shared with the class and object bodies.
-
-TPObjectHandler &TCodeParser::ObjectHandler() {
-    return *FObjectHandler;
-}
-
-void TPendingTypes::Add(TPascalType *type) {
-    if (!type) return;
-    auto &list = FByName[type->NameId];
-    for (TPascalType *t : list)
-        if (t == type) return;
-    list.push_back(type);
-}
-
-TPascalType *TPendingTypes::Find(std::int32_t nameId) const {
-    const auto it = FByName.find(nameId);
-    return it == FByName.end() || it->second.empty() ? nullptr : it->second.back();
-}
-
-void TPendingTypes::Remove(const TPascalType *type) {
-    if (!type) return;
-    const auto it = FByName.find(type->NameId);
-    if (it == FByName.end()) return;
-    std::erase(it->second, type);
-    if (it->second.empty()) FByName.erase(it);
-}
-
-void TCodeParser::SettleUnresolvedTypeRef(TPascalType *) {}
-
-void TCodeParser::FixUpPointerTypes(TPascalType *) {}
-
 // ---- Pending types.
 
 // Adds the types of this module made since the last call to the index by declaration line.
@@ -154,11 +123,17 @@ void TCodeParser::CompletePendingType(TPascalType *pending, TPascalType *type) {
 
 // ---- Type sections.
 
+// Types nested deeper than the declaration-type stack holds end in a syntax error.
+void TCodeParser::PushTypeDeclType(std::uint8_t code) {
+    if (Context().DeclTypes.GetCount() >= TCodeByteStack::Capacity - 8) Error(NestingTooDeepError);
+    Context().PushDeclType(code);
+}
+
 void TCodeParser::ParseTypeSection(TPascalType *owner) {
     TParserToken &t = Token();
     TPContext &c = Context();
     c.BlockPart = 1;
-    c.PushDeclType(MinorDecl::TypeSection);
+    PushTypeDeclType(MinorDecl::TypeSection);
     if (!owner) PendingTypes.Clear();
     NextToken();
     if (IsReservedWord(t)) Error(246);
@@ -287,56 +262,11 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
 
 // ---- Type definitions.
 
-// TEMP until the class bodies: reads a class, object or interface body over, noting its fields and
-// methods.
-void TCodeParser::ReadOverBody(TPascalType *declared) {
-    TParserToken &t = Token();
-    const std::string typeName = declared->GetName();
-    const TBufToken &first = StatementBuf().PeekNext();
-    if (first.Kind == TToken::toSemicolon || first.Keyword == Kw::Of) {
-        while (t.Kind != TToken::toSemicolon && t.Kind != TToken::toEndOfFile)
-            NextToken();
-        t.Advance = false;
-        return;
-    }
-    if (first.Kind == TToken::toLeftPar) {
-        NextToken();
-        ReadParenthesized();
-        if (StatementBuf().PeekNext().Kind == TToken::toSemicolon) {
-            NextToken();
-            t.Advance = false;
-            return;
-        }
-    }
-    NextToken();
-    for (int depth = 1; depth > 0 && t.Kind != TToken::toEndOfFile; NextToken()) {
-        if (t.Kind == TToken::toSymbol && t.Keyword == Kw::Record) {
-            if (++depth > MaxParserNesting) Error(NestingTooDeepError);
-        } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
-                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
-                   StatementBuf().PeekNext().Kind == TToken::toSymbol) {
-            DeclareMethod(typeName);
-        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End) {
-            --depth;
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toColon &&
-                   !SameTextAscii(t.PreviousText, "function") && !SameTextAscii(t.PreviousText, "property")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toComma &&
-                   (t.PreviousText == ";" || t.PreviousText == ",")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (t.Kind == TToken::toLeftPar) {
-            ReadParenthesized();
-        }
-    }
-    t.Advance = false;
-}
-
 TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, bool inSet) {
     TParserToken &t = Token();
     TPContext &c = Context();
     EnterNesting();
-    c.PushDeclType(MinorDecl::TypeDefinition);
+    PushTypeDeclType(MinorDecl::TypeDefinition);
     TAbsElement *result = nullptr;
     bool afterCaret = false;
     for (bool done = false; !done;) {
@@ -355,20 +285,12 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                     break;
                 case Kw::Class:
                     if (!declaredType) Error(235);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseClassBody(declaredType);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseClassBody(declaredType);
                     SettleUnresolvedTypeRef(declaredType);
                     break;
                 case Kw::Dispinterface:
                     if (!declaredType) Error(236);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseInterfaceBody(declaredType, true);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseInterfaceBody(declaredType, true);
                     break;
                 case Kw::File:
                     ParseFileType();
@@ -379,20 +301,12 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                     break;
                 case Kw::Interface:
                     if (!declaredType) Error(237);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseInterfaceBody(declaredType, false);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseInterfaceBody(declaredType, false);
                     break;
                 case Kw::Object:
                     if (IsDotNetTarget()) Error(238);
                     if (!declaredType) Error(239);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseObjectBody(declaredType);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseObjectBody(declaredType);
                     break;
                 case Kw::Packed:
                     done = false;

@@ -214,7 +214,7 @@ TEST_F(CodeParserTypesTest, FileTypes) {
     EXPECT_EQ(ErrorOf(Unit("var G: file 1;\n")), 138);
 }
 
-TEST_F(CodeParserTypesTest, DISABLED_ProceduralTypeHasASignatureRoutine) {
+TEST_F(CodeParserTypesTest, ProceduralTypeHasASignatureRoutine) {
     Parse(Unit("type\n  TProc = procedure(X: Integer) of object; stdcall;\n  TFunc = function: Integer;\n"));
     TPascalType *proc = Type("TProc");
     ASSERT_NE(proc, nullptr);
