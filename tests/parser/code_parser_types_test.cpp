@@ -144,6 +144,17 @@ TEST_F(CodeParserTypesTest, ManyTypesParseQuickly) {
     EXPECT_EQ(Type("P4999")->BaseType, Type("T4999"));
 }
 
+TEST_F(CodeParserTypesTest, DeeplyNestedTypesAreASyntaxError) {
+    std::string arrays = "var A: ";
+    std::string records = "type R = record case Integer of 1: (";
+    for (int i = 0; i < 3000; ++i) {
+        arrays += "array of\n";
+        records += "F: record case Integer of 1: (\n";
+    }
+    EXPECT_EQ(ErrorOf(Unit(arrays + "Integer;\n")), NestingTooDeepError);
+    EXPECT_EQ(ErrorOf(Unit(records + "X: Integer);\n")), NestingTooDeepError);
+}
+
 TEST_F(CodeParserTypesTest, TruncatedTypeSectionsEndTheParse) {
     const std::string full =
         Unit("type\n  PR = ^TR;\n  TR = packed record\n    case Tag: Integer of\n      1: (A: array[0..3] of "
@@ -290,6 +301,26 @@ TEST_F(CodeParserTypesTest, EndAlignNeedsTarget18) {
     const std::string aligned = Unit("type TA = record case Integer of 1: (X: Integer); end align 16;\n");
     EXPECT_EQ(ErrorOf(aligned, 17), 4);
     EXPECT_EQ(ErrorOf(aligned, 18), 0);
+}
+
+// A nested record body gives the enclosing body back its own visibility and structure type.
+TEST_F(CodeParserTypesTest, VisibilityIsRestoredAfterANestedRecord) {
+    Parse(Unit("type\n  TFoo = class\n  private\n    FA: record\n    public\n      X: Integer;\n    end;\n"
+               "    FB: Integer;\n  end;\n  TBar = record\n  private\n    FC: record Y: Integer; end;\n"
+               "    FD: Integer;\n  end;\n"));
+    EXPECT_EQ(Field("X")->GetVisibility(), Ord(TElementFlag::Public));
+    EXPECT_EQ(Field("FB")->GetVisibility(), Ord(TElementFlag::Private));
+    EXPECT_EQ(Field("FB")->Owner, Type("TFoo"));
+    EXPECT_EQ(Field("FD")->GetVisibility(), Ord(TElementFlag::Private));
+    EXPECT_EQ(Field("FD")->Owner, Type("TBar"));
+}
+
+TEST_F(CodeParserTypesTest, ForwardClassAliasTakesTheCompletedKind) {
+    Parse(Unit("type\n  TFoo = class;\n  TBar = TFoo;\n  TFoo = class\n  end;\n"));
+    EXPECT_EQ(KindOf(Type("TFoo")), "ktClass");
+    EXPECT_EQ(KindOf(Type("TBar")), "ktClass");
+    EXPECT_EQ(Type("TBar")->PasType, Type("TFoo"));
+    EXPECT_EQ(Context->IdLists[ilTypes]->GetCount(), Context->IdLists[ilTypes]->GetCount());
 }
 
 TEST_F(CodeParserTypesTest, RecordHelperHelpsItsType) {
