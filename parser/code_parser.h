@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -244,6 +244,8 @@ public:
     // Gives the first use of the type's name in an ancestor list or `class of` written before the type
     // was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
+    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).

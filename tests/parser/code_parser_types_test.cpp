@@ -72,7 +72,7 @@ TEST_F(CodeParserTypesTest, PointerToATypeDeclaredLaterGetsItAsElementType) {
     EXPECT_THAT(Refs(record), ElementsAre("Read@4"));
 }
 
-TEST_F(CodeParserTypesTest, DISABLED_GenericTypeIsStoredWithItsParameterCountAtModuleLevel) {
+TEST_F(CodeParserTypesTest, GenericTypeIsStoredWithItsParameterCountAtModuleLevel) {
     Parse(Unit("type\n  TBox<T> = record\n  case Integer of\n    1: (X: Integer);\n  end;\n"
                "  TPair<K, V> = record\n  case Integer of\n    1: (Y: Integer);\n  end;\n"));
     EXPECT_NE(Type("TBox<1>"), nullptr);
