@@ -514,6 +514,17 @@ void TCodeParser::SetTypeOfDeclared(TPascalType *typeElement) {
     }
     if (c.InDeclType(MinorDecl::TypeSection) && typeElement->GetModIdx() != ModIndex)
         PendingTypes.Add(typeElement);
+    // The inline variable whose assignment the designator noted gets its reference now, tied to the
+    // expression being recorded.
+    if (PendingInlineVar && InlineVarAssigned && PendingInlineVar->GetRefCount() == 0) {
+        Registrator().RegisterWrite(Location(), PendingInlineVar, PendingInlineVar->GetName(), 0);
+        if (PendingInlineVar->GetRefCount() > 0 && c.Recorder.CurrentExpression) {
+            TRef ref = PendingInlineVar->Refs->GetItem(0);
+            ref.ExprIndex = c.Recorder.ExpressionIndex;
+            PendingInlineVar->Refs->SetItem(0, ref);
+        }
+        InlineVarAssigned = false;
+    }
 }
 
 void TCodeParser::SetEndLineOfDeclared() {

@@ -185,6 +185,13 @@ TEST_F(CodeParserTypesTest, StringTypeFollowsTheTarget) {
     }
 }
 
+TEST_F(CodeParserTypesTest, InlineStringVariableWithAValue) {
+    const std::string text = Unit("", "procedure P;\nbegin\n  var S: string := 'x';\nend;\n");
+    Parse(text, 76);
+    EXPECT_EQ(NameOf(Variable("S")->PasType), "UnicodeString");
+    EXPECT_THAT(Refs(Variable("S")), ElementsAre("Set@6"));
+}
+
 TEST_F(CodeParserTypesTest, ArrayTypes) {
     Parse(Unit("var\n  A, B: array[1..10] of Integer;\n  D: array of Byte;\n"));
     EXPECT_EQ(Typing(Variable("A")), "ktArrayStat <nil> ktInt32 Integer");
