@@ -221,6 +221,8 @@ public:
     void ParseTypeOf();
     void ParseRecordBody(TPascalType *recType);
     void ParseVariantPart(TPascalType *recType);
+    // Kinds whose elements keep their own kind when a type is applied: the type becomes their element type.
+    static bool IsContainerKind(std::uint8_t kind) noexcept;
     // The generic parameter names of the type declaration being read.
     std::vector<std::string> GenericParamNames;
 
@@ -435,6 +437,7 @@ private:
     int FNesting = 0;
     // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
     void CompletePendingType(TPascalType *pending, TPascalType *type);
+    std::vector<TPascalType *> RetargetAliases(TPascalType *pending, TPascalType *type);
     void PushTypeDeclType(std::uint8_t code);
     void IndexModuleTypes();
     bool ParseVariants(TPascalType *recType);

@@ -23,21 +23,6 @@ void PopSpecifiers(TPContext &c) noexcept {
     c.PopDeclType(MinorDecl::StoredSpecifier);
 }
 
-bool IsContainerKind(std::uint8_t kind) noexcept {
-    switch (kind) {
-    case ktArrayDyn:
-    case ktArrayStat:
-    case ktFileTyped:
-    case ktPAnsiChar:
-    case ktPointer:
-    case ktPWideChar:
-    case ktSet:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TPascalType *TCodeParser::ParseTypeOrName() {
