@@ -409,6 +409,9 @@ private:
     void SkipGenericList();
     // `class` in a class or object body; the helper part of a class helper.
     void ParseClassWord(TPascalType *owner, bool &classVar);
+    // The reserved words of a class or object body that both treat alike (class, const, the routine
+    // words, property, type, var); false for any other word.
+    bool ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar);
     void ParseClassHelperFor(TPascalType *classType);
     // The type after ":" of a property, applied to the declaration list.
     TPascalType *ParseTypeOrName();

@@ -205,6 +205,42 @@ void TCodeParser::ParseClassWord(TPascalType *owner, bool &classVar) {
     }
 }
 
+bool TCodeParser::ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar) {
+    TParserToken &t = Token();
+    const TKeywordCode keyword = t.Keyword;
+    if (keyword == Kw::Class) {
+        ParseClassWord(owner, classVar);
+        return true;
+    }
+    classVar = false;
+    switch (keyword) {
+    case Kw::Const:
+        CheckMinTarget(8);
+        owner->SetHasNestedConstants(true);
+        ParseConstSection(owner);
+        return true;
+    case Kw::Constructor:
+    case Kw::Destructor:
+    case Kw::Function:
+    case Kw::Procedure:
+        ParseMemberHeading(MemberKindOf(keyword), owner);
+        return true;
+    case Kw::Property:
+        ParseProperty(ownerKind, owner);
+        return true;
+    case Kw::Type:
+        CheckMinTarget(8);
+        owner->SetHasNestedTypes(true);
+        ParseTypeSection(owner);
+        return true;
+    case Kw::Var:
+        CheckTargetSet(TargetRange(8, 127));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TCodeParser::ParseClassHelperFor(TPascalType *classType) {
     TParserToken &t = Token();
     CheckMinTarget(8);
@@ -264,22 +300,6 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
             }
         } else if (t.Kind == TToken::toSymbol) {
             switch (t.Keyword) {
-            case Kw::Class:
-                ParseClassWord(classType, classVar);
-                break;
-            case Kw::Const:
-                CheckMinTarget(8);
-                classVar = false;
-                classType->SetHasNestedConstants(true);
-                ParseConstSection(classType);
-                break;
-            case Kw::Constructor:
-            case Kw::Destructor:
-            case Kw::Function:
-            case Kw::Procedure:
-                classVar = false;
-                ParseMemberHeading(MemberKindOf(t.Keyword), classType);
-                break;
             case Kw::End:
                 NextToken();
                 ParseHintDirectives(classType);
@@ -292,22 +312,8 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
                 t.Advance = false;
                 done = true;
                 break;
-            case Kw::Property:
-                classVar = false;
-                ParseProperty(static_cast<TPasTypeKind>(classType->PasTypeKind), classType);
-                break;
-            case Kw::Type:
-                CheckMinTarget(8);
-                classVar = false;
-                classType->SetHasNestedTypes(true);
-                ParseTypeSection(classType);
-                break;
-            case Kw::Var:
-                CheckTargetSet(TargetRange(8, 127));
-                classVar = false;
-                break;
             default:
-                Error(102);
+                if (!ParseMemberSection(classType, ktClass, classVar)) Error(102);
             }
         } else {
             switch (t.Kind) {
@@ -398,45 +404,13 @@ void TCodeParser::ParseObjectBody(TPascalType *objType) {
             else
                 ParseFieldList(true, objType, classVar);
         } else if (t.Kind == TToken::toSymbol) {
-            switch (t.Keyword) {
-            case Kw::Class:
-                ParseClassWord(objType, classVar);
-                break;
-            case Kw::Const:
-                CheckMinTarget(8);
-                classVar = false;
-                objType->SetHasNestedConstants(true);
-                ParseConstSection(objType);
-                break;
-            case Kw::Constructor:
-            case Kw::Destructor:
-            case Kw::Function:
-            case Kw::Procedure:
-                classVar = false;
-                ParseMemberHeading(MemberKindOf(t.Keyword), objType);
-                break;
-            case Kw::End:
+            if (t.Keyword == Kw::End) {
                 NextToken();
                 ParseHintDirectives(objType);
                 if (t.Kind != TToken::toSemicolon) Error(160);
                 t.Advance = false;
                 done = true;
-                break;
-            case Kw::Property:
-                classVar = false;
-                ParseProperty(ktOldObject, objType);
-                break;
-            case Kw::Type:
-                CheckMinTarget(8);
-                classVar = false;
-                objType->SetHasNestedTypes(true);
-                ParseTypeSection(objType);
-                break;
-            case Kw::Var:
-                CheckTargetSet(TargetRange(8, 127));
-                classVar = false;
-                break;
-            default:
+            } else if (!ParseMemberSection(objType, ktOldObject, classVar)) {
                 Error(161);
             }
         } else if (t.Kind == TToken::toLeftPar) {

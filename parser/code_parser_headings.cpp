@@ -219,6 +219,7 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
     }
     TAbsSubprog *member = CreateMember(kind, owner, name, loc);
     bool directives = false;
+    bool ended = false;
     for (;;) {
         if (t.Kind == TToken::toEndOfFile) break;
         t.Advance = true;
@@ -244,11 +245,13 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
             if (t.Keyword == Kw::String) break;
             if (HasNoIdentifierId(t.Keyword)) Error(95);
             t.Advance = false;
-            if (!ApplyMemberDirective(member, owner, DirectiveCode(t.Text))) goto done;
+            // Any other name ends the heading; the body reads it.
+            ended = !ApplyMemberDirective(member, owner, DirectiveCode(t.Text));
             break;
         default:
             Error(96);
         }
+        if (ended) break;
         if (t.Advance) NextToken();
     }
     while (directives) {
@@ -267,7 +270,6 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
             Error(94);
         }
     }
-done:
     t.Advance = false;
     if (owner && owner->HasInterfaces()) {
         TAbsElement *match = nullptr;
