@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -221,6 +221,8 @@ public:
     void ParseTypeOf();
     void ParseRecordBody(TPascalType *recType);
     void ParseVariantPart(TPascalType *recType);
+    // The generic parameter names of the type declaration being read.
+    std::vector<std::string> GenericParamNames;
 
     // ---- Class, object and interface bodies, method headings, properties (code_parser_classes.cpp,
     // code_parser_headings.cpp, code_parser_properties.cpp).
@@ -242,6 +244,8 @@ public:
     // Gives the first use of the type's name in an ancestor list or `class of` written before the type
     // was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
+    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).
@@ -432,6 +436,20 @@ private:
     int LoopDepth = 0;
     int ExceptDepth = 0;
     int FNesting = 0;
+    // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
+    void CompletePendingType(TPascalType *pending, TPascalType *type);
+    void PushTypeDeclType(std::uint8_t code);
+    void IndexModuleTypes();
+    bool ParseVariants(TPascalType *recType);
+    void ParseVariantFields(TPascalType *recType, int branchIndex);
+    bool ParseVariantFieldType();
+    // Pointer types declared before the type they point to, by the lower-case name pointed to.
+    std::unordered_map<std::string, std::vector<TPascalType *>> ForwardPointerNames;
+    // Types of this module that alias a type (their type is that type), by the aliased type.
+    std::unordered_map<const TAbsElement *, std::vector<TPascalType *>> Aliases;
+    // This module's types by declaration line, for the references moved to a completed type.
+    std::unordered_map<std::int32_t, std::vector<TPascalType *>> TypesByLine;
+    int TypesIndexed = 0;
     std::string PendingAssignTarget;
 };
 

@@ -7,6 +7,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/object_handler.h"
 #include "parser/parser_context.h"
 #include "parser/symbol_finder.h"
 #include "predefined/predefined_builder.h"
@@ -37,21 +38,35 @@ void TCodeParser::ParseVarSection() {
 void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     TParserToken &t = Token();
     std::vector<TPascalVariable *> variables;
+    std::vector<TAbsElement *> &declared = Context().DeclarationList;
+    declared.clear();
     for (;;) {
         if (!IsName(t)) Error(25);
         variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
+        variables.back()->SetFlag(TElementFlag::InlineVar, inlineDeclaration);
         Declare(variables.back());
+        declared.push_back(variables.back());
         NextToken();
         if (t.Kind != TToken::toComma) break;
         NextToken();
     }
     Variables.insert(Variables.end(), variables.begin(), variables.end());
     if (t.Kind == TToken::toColon) {
-        const std::string typeName = ParseTypeName();
-        if (TAbsElement *type = Predefined().RegisteredByName(AsciiLowerCase(typeName)))
-            if (auto *pascalType = As<TAbsBaseElement>(type))
-                for (TPascalVariable *v : variables)
-                    v->SetPasType(pascalType);
+        const TBufToken &next = StatementBuf().PeekNext();
+        if (next.Kind == TToken::toLeftPar || next.Keyword == Kw::Set) {
+            // An enumeration or set written in the declaration gets a type of its own.
+            TPascalType *direct = ObjectHandler().AddDirectType(Location());
+            ParseType(direct, false, false);
+            for (TPascalVariable *v : variables) {
+                v->SetPasType(direct);
+                v->SetPasTypeKind(direct->PasTypeKind);
+                v->BaseType = direct->BaseType;
+                v->BaseTypeKind = direct->BaseTypeKind;
+            }
+        } else {
+            ParseType(nullptr, false, false);
+        }
+        if (t.Kind == TToken::toSymbol && DirectiveCode(t.Text) == Kw::Absolute) ParseAbsoluteClause();
     } else if (!inlineDeclaration || (t.Kind != TToken::toAssignment && t.Keyword != Kw::In)) {
         Error(26);
     }
@@ -66,19 +81,11 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         NextToken();
         ParseExpression();
     } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
-        NextToken();
         // An untyped inline variable takes the type of its value.
-        if (variables.size() == 1 && !variables[0]->PasType && IsStringLiteral(t.Kind)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
-                const bool oneChar = t.Text.size() == 1;
-                const TSimpleType simple =
-                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
-                if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
-                    variables[0]->SetPasType(type);
-            }
-        }
-        ParseExpression();
+        if (variables.size() == 1 && !variables[0]->PasType) PendingInlineVar = variables[0];
+        InlineVarAssigned = false;
+        ParseExpression(0, nullptr, -1, nullptr, false);
+        PendingInlineVar = nullptr;
     }
 }
 
@@ -92,11 +99,12 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     Context().DeclarationList.assign(1, constant);
     NextToken();
     const bool typed = t.Kind == TToken::toColon;
-    if (typed) ParseTypeName();
+    if (typed) ParseType(constant, false, false);
     if (t.Kind != TToken::toEquals) Error(89);
     if (typed) {
         Context().PushDeclType(MinorDecl::TypedConstValue);
-        ParseDeclaredValue(constant, nullptr, false, false, false);
+        TAbsElement *expected = constant->PasType ? constant->PasType : constant->BaseType;
+        ParseDeclaredValue(constant, As<TPascalType>(expected), false, false, false);
         Context().PopDeclType(MinorDecl::TypedConstValue);
     } else {
         ParseDeclaredValue(constant, nullptr, false, false, true);
@@ -155,71 +163,7 @@ void TCodeParser::ParseExports() {
 // ---- Hooks of the declaration parsers.
 
 void TCodeParser::ParseTypeSection() {
-    // The type declarations are read over, except that class, object and interface types are declared
-    // and their bodies read by the class body readers.
-    TParserToken &t = Token();
-    std::string typeName;
-    TLoc typeLoc = LocNone;
-    int depth = 0;
-    NextToken();
-    for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
-        if (depth == 0 && t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword) &&
-            t.Keyword != Kw::Class && t.Keyword != Kw::Record && t.Keyword != Kw::Object &&
-            t.Keyword != Kw::Interface && t.Keyword != Kw::Packed && t.Keyword != Kw::Array &&
-            t.Keyword != Kw::Set && t.Keyword != Kw::Of && t.Keyword != Kw::File && t.Keyword != Kw::String &&
-            t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface &&
-            t.Keyword != Kw::To) {
-            break;
-        }
-        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toLeftChevron) {
-            // A generic type: its parameter list is read over.
-            const std::string name = t.Text;
-            const TLoc loc = Location();
-            NextToken();
-            for (int level = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
-                if (t.Kind == TToken::toLeftChevron) ++level;
-                if (t.Kind == TToken::toRightChevron && --level == 0) break;
-            }
-            if (StatementBuf().PeekNext().Kind == TToken::toEquals) {
-                typeName = name;
-                typeLoc = loc;
-            }
-        } else if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) {
-            typeName = t.Text;
-            typeLoc = Location();
-        }
-        if (depth == 0 && !typeName.empty() && t.PreviousText == "=" && t.Kind == TToken::toSymbol &&
-            (t.Keyword == Kw::Class || t.Keyword == Kw::Object || t.Keyword == Kw::Interface ||
-             t.Keyword == Kw::Dispinterface)) {
-            TPascalType *type = nullptr;
-            if (AnalysisGlobals && AnalysisGlobals->Identifiers)
-                type = PendingTypes.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(typeName)));
-            if (type) {
-                PendingTypes.Remove(type);
-            } else {
-                Context().TokenText = typeName;
-                type = ObjectHandler().AddType(typeName, nullptr, typeLoc);
-                Declare(type);
-            }
-            const TKeywordCode keyword = t.Keyword;
-            typeName.clear();
-            if (keyword == Kw::Class)
-                ParseClassBody(type);
-            else if (keyword == Kw::Object)
-                ParseObjectBody(type);
-            else
-                ParseInterfaceBody(type, keyword == Kw::Dispinterface);
-            if (!t.Advance && t.Kind != TToken::toSemicolon) continue;
-        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::Record) {
-            if (++depth > MaxParserNesting) Error(NestingTooDeepError);
-        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
-            --depth;
-        } else if (t.Kind == TToken::toLeftPar) {
-            ReadParenthesized();
-        }
-        NextToken();
-    }
-    t.Advance = false;
+    ParseTypeSection(nullptr);
 }
 
 std::string TCodeParser::ParseTypeName() {
@@ -227,6 +171,8 @@ std::string TCodeParser::ParseTypeName() {
     TParserToken &t = Token();
     NextToken();
     std::string name = t.Text;
+    // A type named by a name resolves like any designator in a type position.
+    if (IsName(t)) ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     int depth = 0;
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
         if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) {

@@ -233,7 +233,7 @@ TEST_F(ClassesTest, BodyErrors) {
         {Unit("type\n  TFoo = object\n  published\n  end;\n"), 20, 51},
         {Unit("type\n  TFoo = object\n  end\n"), 20, 160},
         {Unit("type\n  TFoo = object\n  begin\n"), 20, 161},
-        {Unit("type\n  TFoo = class\n    A: Integer = 1;\n  end;\n"), 20, 0},
+        {Unit("type\n  TFoo = class\n    A: Integer = 1;\n  end;\n"), 20, 103},
         {Unit("type\n  TFoo = class\n    X case Y: Integer of\n  end;\n"), 20, 129},
         {Unit("type\n  IFoo = interface\n  end\n"), 20, 152},
         {Unit("type\n  IFoo = interface\n    var X: Integer;\n  end;\n"), 20, 153},
