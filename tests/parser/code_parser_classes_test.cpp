@@ -70,8 +70,7 @@ protected:
 
 // ---- The acceptance unit.
 
-// Enabled once the type section reader declares records with methods and generic argument lists are read.
-TEST_F(ClassesTest, DISABLED_WarehouseUnitParsesAtTarget119) {
+TEST_F(ClassesTest, WarehouseUnitParsesAtTarget119) {
     std::ifstream in(std::string(TAV_FIXTURES_DIR) + "/parser/warehouse_inventory.pas", std::ios::binary);
     ASSERT_TRUE(in.good());
     std::stringstream stream;
