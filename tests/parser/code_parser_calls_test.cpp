@@ -159,6 +159,26 @@ TEST_F(CallsTest, ChosenOverloadGetsTheReferenceAndTheArgumentItsParameterKind) 
     EXPECT_EQ(r.Tag3, byVar->Params[0]);
 }
 
+// An overloaded accessor named in a property's read or write specifier is no call: it gets its
+// reference at once, and no overloaded call is left open to take the arguments of a later call.
+TEST_F(CallsTest, AccessorInAPropertySpecifierOpensNoCall) {
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalProcedure *getInt = Overload("GetItem", {{integer, ValParam}});
+    Overload("GetItem", {{Simple(TSimpleType::UnicodeString), ValParam}});
+    TPascalProcedure *fooInt = Overload("Foo", {{integer, ValParam}});
+    Overload("Foo", {{Simple(TSimpleType::UnicodeString), ValParam}});
+    for (std::uint8_t specifier : {MinorDecl::ReadSpecifier, MinorDecl::WriteSpecifier}) {
+        Parser->Context().PushDeclType(specifier);
+        Open(getInt);
+        Parser->Context().PopDeclType(specifier);
+    }
+    EXPECT_EQ(getInt->GetRefCount(), 2);
+    // The next call chooses by its own argument.
+    Open(fooInt);
+    Literal(TToken::toInteger, "1", 0);
+    EXPECT_EQ(Parser->ChooseOverload(), fooInt);
+}
+
 // An argument index beyond the recorded ones fills the gap with unknown arguments; only the first token
 // of an argument describes a literal.
 TEST_F(CallsTest, ArgumentsAreRecordedByPosition) {
