@@ -85,6 +85,11 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
         }
         switch (t.Kind) {
         case TToken::toSymbol: {
+            // "raise E at Address": the word at ends the exception's designator.
+            if (!s.AfterDot && c.InCodeType(MinorCode::Raise) && SameTextAscii(t.Text, "at")) {
+                ResolveIfPending(s);
+                return end();
+            }
             const bool inSpecifier = c.InReadSpecifier() || c.InWriteSpecifier() ||
                                      c.InDeclType(MinorDecl::StoredSpecifier);
             if (s.First || inSpecifier) {
@@ -113,6 +118,8 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                         e->SetHasDotMember(true);
                     else if (c.QualifierModIndex < 0)
                         s.Resolving = false;
+                    // A type as qualifier (TFoo.Create) steers the lookup of its member itself.
+                    if (IsType(e) && c.TopSteerType() != e) c.PushSteerType(e, SteerKind::Plain);
                     if (IsA<TPascalFunction>(e)) e->SetCalledAsFunc(true);
                 }
             }
@@ -191,9 +198,10 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
             return end();
         case TToken::toEquals:
         case TToken::toComma:
-            if (t.Kind == TToken::toComma && c.InCodeType(MinorCode::WithSubjects)) CountWithComma();
             if (t.Kind == TToken::toEquals) c.NoteTypecastOperator();
             if (s.Resolving) s.Result = ResolveIdentifier(s, false, 0);
+            // Counted after the subject before it took its place on the with stack.
+            if (t.Kind == TToken::toComma && c.InCodeType(MinorCode::WithSubjects)) CountWithComma();
             return end();
         case TToken::toAssignment:
             if (PendingInlineVar) InlineVarAssigned = true;

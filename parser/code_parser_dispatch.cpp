@@ -4,6 +4,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/object_handler.h"
 #include "parser/overload_call_stack.h"
 #include "parser/parser_context.h"
 #include "parser/reference_registrator.h"
@@ -84,6 +85,9 @@ void TCodeParser::ResetContext() {
     ExitLoc = RaiseLoc = LocNone;
     FNesting = 0;
     LoopDepth = 0;
+    CurrentVisibility = Ord(TElementFlag::Public);
+    MethodResolutions.clear();
+    StandaloneParams.clear();
 }
 
 void TCodeParser::EnterNesting() {
@@ -146,7 +150,7 @@ void TCodeParser::ParseKeyword() {
     }
     case Kw::Const:
     case Kw::Resourcestring:
-        ParseConstSection();
+        ParseConstSection(nullptr);
         break;
     case Kw::Type:
         ParseTypeSection();

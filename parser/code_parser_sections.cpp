@@ -1,5 +1,8 @@
 // Variable, constant, label and exports sections, and the type-section hook.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "parser/object_handler.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
@@ -78,30 +81,12 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         NextToken();
         ParseExpression();
     } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
-        NextToken();
         // An untyped inline variable takes the type of its value.
-        if (variables.size() == 1 && !variables[0]->PasType && IsStringLiteral(t.Kind)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
-                const bool oneChar = t.Text.size() == 1;
-                const TSimpleType simple =
-                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
-                if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
-                    variables[0]->SetPasType(type);
-            }
-        }
-        ParseExpression();
+        if (variables.size() == 1 && !variables[0]->PasType) PendingInlineVar = variables[0];
+        InlineVarAssigned = false;
+        ParseExpression(0, nullptr, -1, nullptr, false);
+        PendingInlineVar = nullptr;
     }
-}
-
-void TCodeParser::ParseConstSection() {
-    TParserToken &t = Token();
-    NextToken();
-    while (IsName(t)) {
-        ParseConstantDeclaration(false);
-        if (t.Kind == TToken::toSemicolon) NextToken();
-    }
-    t.Advance = false;
 }
 
 void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
@@ -181,41 +166,13 @@ void TCodeParser::ParseTypeSection() {
     ParseTypeSection(nullptr);
 }
 
-void TCodeParser::DeclareMethod(const std::string &typeName) {
-    // Current token: the routine keyword of a method heading in a class body.
-    TParserToken &t = Token();
-    const TKeywordCode keyword = t.Keyword;
-    NextToken();
-    const std::uint8_t scope = DeclarationLevel();
-    TAbsSubprog *method = nullptr;
-    switch (keyword) {
-    case Kw::Constructor:
-        method = NewPascalConstructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Destructor:
-        method = NewPascalDestructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Function:
-        method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false);
-        break;
-    default:
-        method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0);
-        break;
-    }
-    Routines.push_back(method);
-    TDeclared declared{method, typeName, {}, false};
-    if (StatementBuf().PeekNext().Kind == TToken::toLeftPar) {
-        NextToken();
-        declared.Params = ReadParameterText();
-    }
-    Declared.push_back(std::move(declared));
-}
-
 std::string TCodeParser::ParseTypeName() {
     // Current token ":"; reads the type up to the token that ends it.
     TParserToken &t = Token();
     NextToken();
     std::string name = t.Text;
+    // A type named by a name resolves like any designator in a type position.
+    if (IsName(t)) ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     int depth = 0;
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
         if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) {

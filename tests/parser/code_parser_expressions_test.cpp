@@ -1,0 +1,214 @@
+// Designators and expressions: what each name of a statement resolves to and how its use is registered,
+// and what expressions record on the way.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/element_lists.h"
+#include "model/element_tests.h"
+#include "parser/parser_context.h"
+#include "tests/parser/code_parser_fixture.h"
+
+namespace tav::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string Unit(const std::string &implementation, const std::string &interface = "") {
+    return "unit U;\ninterface\n" + interface + "implementation\n" + implementation + "end.\n";
+}
+
+// The target of new projects: its System declarations hold TObject, TMethod and TGUID.
+constexpr int NewTarget = 119;
+
+class DesignatorTest : public CodeParserTest {
+protected:
+    TCodeParser &ParseNew(const std::string &text) { return Parse(text, NewTarget); }
+    // The uses of an element as "Set@4 Read@5" (1-based rows); Freed and Created are appended with "+".
+    static std::string Uses(const TAbsElement *e) {
+        std::string s;
+        const auto *b = As<TAbsBaseElement>(e);
+        for (int i = 0; b && b->Refs && i < b->Refs->GetCount(); ++i) {
+            const TRef r = b->Refs->GetItem(i);
+            if (!s.empty()) s += ' ';
+            s += r.Has(TRefKind::Set) ? "Set" : r.Has(TRefKind::Read) ? "Read" : "Use";
+            if (r.Has(TRefKind::Freed)) s += "+Freed";
+            if (r.Has(TRefKind::Created)) s += "+Created";
+            s += "@" + std::to_string(r.Loc.Line + 1);
+        }
+        return s;
+    }
+    TPascalVariable *Var(const std::string &name) const {
+        for (TPascalVariable *v : Parser->Variables)
+            if (v->GetName() == name) return v;
+        return nullptr;
+    }
+    // The element of that name in the build's element lists that has a use at the row; nil when none.
+    TAbsBaseElement *UsedAt(const std::string &name, int row) const {
+        for (const auto &list : Context->IdLists) {
+            for (int i = 0; list && i < list->GetCount(); ++i) {
+                auto *b = As<TAbsBaseElement>(list->GetItem(i));
+                if (b && SameTextAscii(b->GetName(), name) && b->HasRefAt({2, row - 1})) return b;
+            }
+        }
+        return nullptr;
+    }
+    int CountNamed(TIdListIndex index, const std::string &name) const {
+        int n = 0;
+        const auto &list = Context->IdLists[index];
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            if (SameTextAscii(list->GetItem(i)->GetName(), name)) ++n;
+        return n;
+    }
+};
+
+// ---- Registration by position.
+
+TEST_F(DesignatorTest, AssignmentTargetIsSetAndSourceRead) {
+    ParseNew(Unit("procedure P;\nbegin\n  X := Y;\n  Y := X + Y;\nend;\n", "var X, Y: Integer;\n"));
+    EXPECT_EQ(Uses(Var("X")), "Set@7 Read@8");
+    EXPECT_EQ(Uses(Var("Y")), "Read@7 Set@8 Read@8");
+}
+
+TEST_F(DesignatorTest, QualifiedTargetReadsTheQualifierAndSetsTheMember) {
+    ParseNew(Unit("procedure P;\nvar M: TMethod;\nbegin\n  M.Code := nil;\n  Q := M.Data;\nend;\n",
+               "var Q: Pointer;\n"));
+    EXPECT_EQ(Uses(Var("M")), "Read@8 Read@9");
+    const TAbsBaseElement *code = UsedAt("Code", 8);
+    ASSERT_NE(code, nullptr);
+    EXPECT_THAT(Uses(code), ::testing::HasSubstr("Set@8"));
+    const TAbsBaseElement *data = UsedAt("Data", 9);
+    ASSERT_NE(data, nullptr);
+    EXPECT_THAT(Uses(data), ::testing::HasSubstr("Read@9"));
+}
+
+TEST_F(DesignatorTest, MemberOfAnUnknownQualifierGetsNoUse) {
+    ParseNew(Unit("procedure P;\nbegin\n  Unknown.X := 1;\nend;\n", "var X: Integer;\n"));
+    EXPECT_EQ(Uses(Var("X")), "");
+}
+
+TEST_F(DesignatorTest, SystemQualifierLooksTheNameUpInSystem) {
+    // The unit's own Length is used only where the name stands without the qualifier.
+    ParseNew(Unit("function Length(const S: string): Integer;\nbegin\nend;\n"
+                  "procedure P;\nvar S: string;\nbegin\n  N := System.Length(S);\n  N := Length(S);\nend;\n",
+                  "var N: Integer;\n"));
+    EXPECT_EQ(Uses(Routine("Length")), "Read@12");
+    EXPECT_EQ(Uses(Var("N")), "Set@11 Set@12");
+}
+
+TEST_F(DesignatorTest, FreeMarksTheObjectFreed) {
+    ParseNew(Unit("procedure P;\nvar O: TObject;\nbegin\n  O.Free;\nend;\n"));
+    EXPECT_EQ(Uses(Var("O")), "Read+Freed@7");
+}
+
+// ---- with statements.
+
+TEST_F(DesignatorTest, WithSubjectsScopeTheirMembers) {
+    // D1 is a member of the second subject only, Code of the first only: both subjects stay in scope.
+    ParseNew(Unit("procedure P;\nvar M: TMethod;\n  G: TGUID;\nbegin\n  with M, G do\n  begin\n    D1 := 1;\n"
+               "    Code := nil;\n  end;\n  D1 := 2;\nend;\n",
+               "var D1: Integer;\n"));
+    const TAbsBaseElement *d1 = UsedAt("D1", 11);
+    ASSERT_NE(d1, nullptr);
+    EXPECT_NE(d1, Var("D1"));
+    EXPECT_NE(UsedAt("Code", 12), nullptr);
+    // After the with statement the name is the global variable again.
+    EXPECT_EQ(Uses(Var("D1")), "Set@14");
+}
+
+TEST_F(DesignatorTest, WithOfSeveralSubjectsIsRecordedAtEveryOtherComma) {
+    TCodeParser &p = ParseNew(Unit("procedure P;\nvar A, B, C, D: TMethod;\nbegin\n  with A, B do ;\n"
+                                "  with A,\n    B,\n    C,\n    D do ;\n  with A do ;\nend;\n"));
+    EXPECT_THAT(Rows(p.Structures.WithLocs), ElementsAre(7, 8, 12));
+    EXPECT_THAT(Rows(p.Structures.MultiSubjectWithLocs), ElementsAre(7, 8, 10));
+}
+
+// ---- Type positions.
+
+TEST_F(DesignatorTest, UnknownTypeBecomesOnePlaceholderType) {
+    TCodeParser &p = ParseNew(Unit("var B: TUnknown;\n", "var A: TUnknown;\n"));
+    EXPECT_EQ(CountNamed(ilTypes, "TUnknown"), 1);
+    // Only the first use is unresolved: the second finds the placeholder.
+    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
+    EXPECT_EQ(p.UnresolvedTypeNames->GetLoc(0).Line + 1, 3);
+}
+
+// ---- raise.
+
+TEST_F(DesignatorTest, RaiseAtReadsTheObjectAndTheAddress) {
+    TCodeParser &p = ParseNew(Unit("procedure P;\nbegin\n  raise E at A;\nend;\n", "var E: TObject;\n  A: Pointer;\n"));
+    EXPECT_EQ(Uses(Var("E")), "Read@8");
+    EXPECT_EQ(Uses(Var("A")), "Read@8");
+    ASSERT_EQ(p.Structures.Raises->size(), 1u);
+    EXPECT_EQ(p.Structures.Raises->front().Text, "E");
+}
+
+// ---- Expression findings.
+
+TEST_F(DesignatorTest, LiteralsAndBooleanComparisons) {
+    WithReportedModule = true;
+    TCodeParser &p = ParseNew(Unit("procedure P;\nbegin\n  X := 5 + X;\n  S := 'ab' + 'c';\n"
+                                "  if B = True then X := 0;\n  if B = False then ;\nend;\n",
+                                "var X: Integer;\n  S: string;\n  B: Boolean;\n"));
+    ASSERT_EQ(p.Structures.NumberLiterals->GetCount(), 1);
+    EXPECT_EQ(p.Structures.NumberLiterals->Get(0), "5");
+    ASSERT_EQ(p.Structures.StringLiterals->GetCount(), 1);
+    EXPECT_EQ(p.Structures.StringLiterals->Get(0), "ab");
+    EXPECT_THAT(Rows(p.Structures.BooleanComparisonLocs), ElementsAre(11, 12));
+}
+
+TEST_F(DesignatorTest, EmptyStringAssignedToALocalStringOutsideLoops) {
+    WithReportedModule = true;
+    ParseNew(Unit("procedure P;\nvar S, T: UnicodeString;\nbegin\n  S := '';\n  while True do T := '';\nend;\n"));
+    EXPECT_TRUE(Var("S")->HasFlag(TElementFlag::ZeroInitString));
+    EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::ZeroInitString));
+    EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::Probably_ZeroInitString));
+}
+
+TEST_F(DesignatorTest, InlineVariableTypedByItsValue) {
+    ParseNew(Unit("procedure P;\nbegin\n  var S := 'abc';\n  var O := TObject.Create;\n  var N := Length(S);\nend;\n"));
+    ASSERT_NE(Var("S")->PasType, nullptr);
+    EXPECT_EQ(Var("S")->PasType->GetName(), "UnicodeString");
+    ASSERT_NE(Var("O")->PasType, nullptr);
+    EXPECT_EQ(Var("O")->PasType->GetName(), "TObject");
+    EXPECT_EQ(Uses(Var("O")), "Set+Created@7");
+}
+
+TEST_F(DesignatorTest, ExpressionErrors) {
+    struct Case {
+        const char *Body;
+        int Target;
+        int Error;
+    };
+    const Case cases[] = {
+        {"if X is not TObject then ;\n", 117, 301},
+        {"if X is not TObject then ;\n", 118, 0},
+        {"X := function: Integer begin end;\n", 14, 116},
+        {"X := procedure begin end;\n", 14, 117},
+        {"X := A[end];\n", 1, 115},
+        {"X := A[end];\n", 2, 0},
+        {"X := (1 + 2;\n", 20, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target), c.Error)
+            << c.Body << " @" << c.Target;
+}
+
+// Every truncation of a text full of designators ends the parse (an error or not), never a hang.
+TEST_F(DesignatorTest, TruncatedDesignatorsEndTheParse) {
+    const std::string full = Unit("procedure P;\nvar M: TMethod;\n  G: TGUID;\n  O: TObject;\nbegin\n"
+                                  "  with M, G do Code := System.Length(O.ClassName) + D1;\n"
+                                  "  M.Data := @M;\n  O.Free;\n  if O is TObject then X := [1, 2][0];\nend;\n",
+                                  "var X: Integer;\n");
+    for (std::size_t n = 0; n < full.size(); n += 7) {
+        try {
+            Parse(full.substr(0, n));
+        } catch (const Exception &) {
+        }
+    }
+    SUCCEED();
+}
+
+} // namespace
+} // namespace tav::testing
