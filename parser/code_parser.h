@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/code_structures.h"
@@ -35,6 +37,22 @@ class TOverloadCallsStack;
 class TRefRegistrator;
 class TSymbolFinder;
 class TCaseStructure;
+class TPObjectHandler;
+class TPascalType;
+
+// Forward-declared types waiting for their full declaration, found by name id.
+class TPendingTypes {
+public:
+    void Add(TPascalType *type);
+    // The type of that name added last; nil when none waits.
+    TPascalType *Find(std::int32_t nameId) const;
+    void Remove(const TPascalType *type);
+    void Clear() noexcept { FByName.clear(); }
+    bool Empty() const noexcept { return FByName.empty(); }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<TPascalType *>> FByName;
+};
 
 // A set of identifier kinds, one bit per TPascalIdKind; 0 is the empty set (any kind).
 using TPascalIdKinds = std::uint64_t;
@@ -146,7 +164,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -201,6 +219,8 @@ public:
     void ParseTypeOf();
     void ParseRecordBody(TPascalType *recType);
     void ParseVariantPart(TPascalType *recType);
+    // The generic parameter names of the type declaration being read.
+    std::vector<std::string> GenericParamNames;
 
     // ---- Class, object and interface bodies, method headings, properties (code_parser_classes.cpp,
     // code_parser_headings.cpp, code_parser_properties.cpp).
@@ -218,6 +238,20 @@ public:
     void ParseResultType(TAbsSubprog *func);
     void AddDirective(TAbsElement *element, TDirective directive);
     void ParseProperty(TPasTypeKind ownerKind, TPascalType *owner);
+    // The pointer types declared before `type` that point to a placeholder of its name get it as their
+    // base type.
+    void FixUpPointerTypes(TPascalType *type);
+    // Gives the first use of the type's name in an ancestor list or `class of` written before the type
+    // was declared its reference.
+    void SettleUnresolvedTypeRef(TPascalType *type);
+    // The visibility (element-flag code 29..36) given to the members made next.
+    std::uint8_t CurrentVisibility = 33;
+    // Forward-declared types waiting for their full declaration.
+    TPendingTypes PendingTypes;
+    // Names used in ancestor lists and `class of` before their declaration (lower case), with the places
+    // of the uses in order.
+    std::unordered_map<std::string, std::deque<TLoc>> UnresolvedTypeRefs;
+    TPObjectHandler &ObjectHandler();
 
     TSymbolFinder &Finder() noexcept { return *FFinder; }
     TRefRegistrator &Registrator() noexcept { return *FRegistrator; }
@@ -323,7 +357,6 @@ private:
     bool EndsPlainExpression() const;
     bool InConstructorCode() const;
     void MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::uint8_t certain);
-    std::unique_ptr<TPObjectHandler> FObjectHandler;
     void Declare(TAbsBaseElement *element);
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
@@ -339,6 +372,22 @@ private:
     int LoopDepth = 0;
     int ExceptDepth = 0;
     int FNesting = 0;
+    // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
+    void CompletePendingType(TPascalType *pending, TPascalType *type);
+    TAbsElement *ReadTypeName(TPascalIdKinds kinds);
+    void ReadOverBody(TPascalType *declared);
+    void IndexModuleTypes();
+    bool ParseVariants(TPascalType *recType);
+    void ParseVariantFields(TPascalType *recType, int branchIndex);
+    bool ParseVariantFieldType();
+    // Pointer types declared before the type they point to, by the lower-case name pointed to.
+    std::unordered_map<std::string, std::vector<TPascalType *>> ForwardPointerNames;
+    // Types of this module that alias a type (their type is that type), by the aliased type.
+    std::unordered_map<const TAbsElement *, std::vector<TPascalType *>> Aliases;
+    // This module's types by declaration line, for the references moved to a completed type.
+    std::unordered_map<std::int32_t, std::vector<TPascalType *>> TypesByLine;
+    int TypesIndexed = 0;
+    std::shared_ptr<TPObjectHandler> FObjectHandler;
     // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
     std::vector<std::pair<std::string, std::string>> ClassFields;
     std::string PendingAssignTarget;

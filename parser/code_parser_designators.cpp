@@ -328,7 +328,7 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     // 4. A type name that resolves to nothing becomes a placeholder type.
     if (!e && s.Expected == IdKindBit(ikType) && (!s.First || c.QualifierModIndex == -1)) {
         if (id < 0) id = KnownIdentifierId(name);
-        UnresolvedTypeRefs->Add(name, Location());
+        UnresolvedTypeNames->Add(name, Location());
         e = PlaceholderType(name, id);
         if (e) Registrator().RegisterUse(Location(), e, name, c.CurrentElement, 0);
         s.Resolving = false;
@@ -403,7 +403,7 @@ TAbsElement *TCodeParser::PlaceholderType(const std::string &name, std::int32_t 
             return IsType(found) ? found : nullptr;
     }
     const std::uint8_t level = DeclarationLevel();
-    TPascalType *type = FObjectHandler->AddType(name, nullptr, LocNone);
+    TPascalType *type = ObjectHandler().AddType(name, nullptr, LocNone);
     if (level != DeclLevel::Local) Finder().AddSymbol(type);
     return type;
 }

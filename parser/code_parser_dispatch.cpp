@@ -50,8 +50,6 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
-    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder,
-                                                       [](std::int32_t) { return false; });
 }
 
 std::uint8_t TCodeParser::Target() noexcept {

@@ -4,6 +4,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/object_handler.h"
 #include "parser/parser_context.h"
 #include "parser/symbol_finder.h"
 #include "predefined/predefined_builder.h"
@@ -34,21 +35,35 @@ void TCodeParser::ParseVarSection() {
 void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     TParserToken &t = Token();
     std::vector<TPascalVariable *> variables;
+    std::vector<TAbsElement *> &declared = Context().DeclarationList;
+    declared.clear();
     for (;;) {
         if (!IsName(t)) Error(25);
         variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
+        variables.back()->SetFlag(TElementFlag::InlineVar, inlineDeclaration);
         Declare(variables.back());
+        declared.push_back(variables.back());
         NextToken();
         if (t.Kind != TToken::toComma) break;
         NextToken();
     }
     Variables.insert(Variables.end(), variables.begin(), variables.end());
     if (t.Kind == TToken::toColon) {
-        const std::string typeName = ParseTypeName();
-        if (TAbsElement *type = Predefined().RegisteredByName(AsciiLowerCase(typeName)))
-            if (auto *pascalType = As<TAbsBaseElement>(type))
-                for (TPascalVariable *v : variables)
-                    v->SetPasType(pascalType);
+        const TBufToken &next = StatementBuf().PeekNext();
+        if (next.Kind == TToken::toLeftPar || next.Keyword == Kw::Set) {
+            // An enumeration or set written in the declaration gets a type of its own.
+            TPascalType *direct = ObjectHandler().AddDirectType(Location());
+            ParseType(direct, false, false);
+            for (TPascalVariable *v : variables) {
+                v->SetPasType(direct);
+                v->SetPasTypeKind(direct->PasTypeKind);
+                v->BaseType = direct->BaseType;
+                v->BaseTypeKind = direct->BaseTypeKind;
+            }
+        } else {
+            ParseType(nullptr, false, false);
+        }
+        if (t.Kind == TToken::toSymbol && DirectiveCode(t.Text) == Kw::Absolute) ParseAbsoluteClause();
     } else if (!inlineDeclaration || (t.Kind != TToken::toAssignment && t.Keyword != Kw::In)) {
         Error(26);
     }
@@ -91,7 +106,7 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     Context().DeclarationList.assign(1, constant);
     NextToken();
     const bool typed = t.Kind == TToken::toColon;
-    if (typed) ParseTypeName();
+    if (typed) ParseType(constant, false, false);
     if (t.Kind != TToken::toEquals) Error(89);
     if (typed) {
         Context().PushDeclType(MinorDecl::TypedConstValue);
@@ -154,55 +169,7 @@ void TCodeParser::ParseExports() {
 // ---- Hooks of the declaration parsers.
 
 void TCodeParser::ParseTypeSection() {
-    // The type declarations are read over; the fields of class types are noted for the constructor
-    // checks.
-    TParserToken &t = Token();
-    std::string typeName;
-    int depth = 0;
-    NextToken();
-    for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
-        if (depth == 0 && t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword) &&
-            t.Keyword != Kw::Class && t.Keyword != Kw::Record && t.Keyword != Kw::Object &&
-            t.Keyword != Kw::Interface && t.Keyword != Kw::Packed && t.Keyword != Kw::Array &&
-            t.Keyword != Kw::Set && t.Keyword != Kw::Of && t.Keyword != Kw::File && t.Keyword != Kw::String &&
-            t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface) {
-            break;
-        }
-        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) typeName = t.Text;
-        if (t.Kind == TToken::toSymbol &&
-            (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Object ||
-             t.Keyword == Kw::Interface || t.Keyword == Kw::Dispinterface)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            // "class of", "class;" and "class(TBase);" open no body.
-            bool body = next != TToken::toSemicolon && StatementBuf().PeekNext().Keyword != Kw::Of;
-            if (next == TToken::toLeftPar) {
-                NextToken();
-                ReadParenthesized();
-                body = StatementBuf().PeekNext().Kind != TToken::toSemicolon;
-            }
-            if (body && (depth == 0 || t.Keyword == Kw::Record)) {
-                ++depth;
-                if (depth > MaxParserNesting) Error(NestingTooDeepError);
-            }
-        } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
-                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
-                   StatementBuf().PeekNext().Kind == TToken::toSymbol) {
-            DeclareMethod(typeName);
-        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
-            --depth;
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toColon &&
-                   !SameTextAscii(t.PreviousText, "function") && !SameTextAscii(t.PreviousText, "property")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toComma &&
-                   (t.PreviousText == ";" || t.PreviousText == ",")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth > 0 && t.Kind == TToken::toLeftPar) {
-            ReadParenthesized();
-        }
-        NextToken();
-    }
-    t.Advance = false;
+    ParseTypeSection(nullptr);
 }
 
 void TCodeParser::DeclareMethod(const std::string &typeName) {
