@@ -330,7 +330,6 @@ private:
         TAbsSubprog *Callee = nullptr;
         int ArgIndex = -1;
         TAbsElement *Steer = nullptr;
-        bool CollectFormat = false;
         TAbsElement *Result = nullptr;
         bool First = true;
         bool Resolving = true;

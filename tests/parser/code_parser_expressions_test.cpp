@@ -8,6 +8,7 @@
 #include "model/element_lists.h"
 #include "model/element_tests.h"
 #include "parser/parser_context.h"
+#include "project/format_call.h"
 #include "tests/parser/code_parser_fixture.h"
 
 namespace tav::testing {
@@ -127,11 +128,32 @@ TEST_F(DesignatorTest, WithOfSeveralSubjectsIsRecordedAtEveryOtherComma) {
 // ---- Type positions.
 
 TEST_F(DesignatorTest, UnknownTypeBecomesOnePlaceholderType) {
-    TCodeParser &p = ParseNew(Unit("var B: TUnknown;\n", "var A: TUnknown;\n"));
+    // A result type is a position where only a type may stand.
+    TCodeParser &p = ParseNew(Unit("function F: TUnknown;\nbegin\nend;\nfunction G: TUnknown;\nbegin\nend;\n",
+                                   "function F: TUnknown;\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TUnknown"), 1);
     // Only the first use is unresolved: the second finds the placeholder.
     ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
     EXPECT_EQ(p.UnresolvedTypeNames->GetLoc(0).Line + 1, 3);
+}
+
+// ---- Format calls.
+
+TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
+    WithReportedModule = true;
+    Parse("unit SysUtils;\ninterface\nfunction Format(const F: string; const A: array of const): string;\n"
+          "implementation\nfunction Format(const F: string; const A: array of const): string;\nbegin\nend;\n"
+          "procedure P;\nvar N: Integer;\n  S: string;\nbegin\n  S := Format('%d' + ', %s', [N, 'x', N^]);\nend;\n"
+          "end.\n",
+          NewTarget, false, "SysUtils");
+    ASSERT_EQ(Context->FormatCalls.size(), 1u);
+    const TRawFormatCall &call = *Context->FormatCalls.front();
+    EXPECT_EQ(call.FormatText, "%d, %s");
+    ASSERT_EQ(call.Args.size(), 3u);
+    EXPECT_THAT(call.Args[0].Segment.Tokens, ElementsAre(TToken::toSymbol));
+    EXPECT_EQ(call.Args[0].Segment.Elements[0], Var("N"));
+    EXPECT_THAT(call.Args[1].Segment.Tokens, ElementsAre(TToken::toAnsiString));
+    EXPECT_THAT(call.Args[2].Segment.Tokens, ElementsAre(TToken::toSymbol, TToken::toCaret));
 }
 
 // ---- raise.
