@@ -80,6 +80,7 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
     bool designatorSeen = false;
     bool raiseSeen = false;
     TPascalType *qualifierType = nullptr;
+    TAbsElement *statementElement = nullptr;
     bool atStart = true;
     std::string firstName;
     const bool inExcept = ExceptDepth > 0;
@@ -114,6 +115,7 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 const bool isExit = SameTextAscii(t.Text, "Exit") && t.PreviousText != ".";
                 if (atStart && StatementBuf().PeekNext().Kind == TToken::toAssignment) NoteZeroAssignment(firstName);
                 TAbsElement *element = ParseDesignator(0, qualifierType, nullptr, -1, nullptr, false);
+                statementElement = element;
                 qualifierType = nullptr;
                 if (isExit && (!element || element->IsPredefined())) {
                     // Exit(Value) sets the result of the function.
@@ -263,6 +265,17 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 t.Advance = false;
                 break;
             case TToken::toLeftPar:
+                if (const auto *typed = As<TAbsTypedElement>(statementElement); typed && designatorSeen) {
+                    // A procedural variable called: its arguments go to the routine of its type.
+                    TAbsElement *signature = typed->ProcTypeSub;
+                    if (!signature)
+                        if (const auto *type = As<TAbsTypedElement>(typed->PasType)) signature = type->ProcTypeSub;
+                    ParseCall(As<TAbsSubprog>(signature));
+                    break;
+                }
+                ParseExpression();
+                t.Advance = false;
+                break;
             case TToken::toLeftBrack:
                 ParseExpression();
                 t.Advance = false;
