@@ -386,7 +386,6 @@ private:
     // This module's types by declaration line, for the references moved to a completed type.
     std::unordered_map<std::int32_t, std::vector<TPascalType *>> TypesByLine;
     int TypesIndexed = 0;
-    std::shared_ptr<TPObjectHandler> FObjectHandler;
     // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
     std::vector<std::pair<std::string, std::string>> ClassFields;
     std::string PendingAssignTarget;

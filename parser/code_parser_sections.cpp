@@ -112,7 +112,8 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     if (t.Kind != TToken::toEquals) Error(89);
     if (typed) {
         Context().PushDeclType(MinorDecl::TypedConstValue);
-        ParseDeclaredValue(constant, nullptr, false, false, false);
+        TAbsElement *expected = constant->PasType ? constant->PasType : constant->BaseType;
+        ParseDeclaredValue(constant, As<TPascalType>(expected), false, false, false);
         Context().PopDeclType(MinorDecl::TypedConstValue);
     } else {
         ParseDeclaredValue(constant, nullptr, false, false, true);

@@ -84,7 +84,7 @@ TDirective HintDirective(const TParserToken &t) noexcept {
 
 TPObjectHandler &TCodeParser::ObjectHandler() {
     if (!FObjectHandler)
-        FObjectHandler = std::make_shared<TPObjectHandler>(Context(), *FRegistrator, *FFinder, nullptr);
+        FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder, nullptr);
     return *FObjectHandler;
 }
 

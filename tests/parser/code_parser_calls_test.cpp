@@ -173,3 +173,92 @@ TEST_F(CallsTest, ArgumentsAreRecordedByPosition) {
 
 } // namespace
 } // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+class CallSyntaxTest : public CodeParserTest {
+protected:
+    static std::string Program(const std::string &body, const std::string &decls = "") {
+        return "program P;\n" + decls + "procedure Q;\nbegin\nend;\nvar Count: Integer;\nbegin\n" + body + "end.\n";
+    }
+    // The kinds of every reference of an element, one text per reference.
+    static std::vector<std::string> RefTexts(const TAbsBaseElement *e) {
+        std::vector<std::string> texts;
+        for (int i = 0; e && e->Refs && i < e->Refs->GetCount(); ++i) {
+            const TRefKinds kinds = e->Refs->GetKinds(i);
+            std::string s;
+            for (TRefKind k : {TRefKind::Read, TRefKind::Set, TRefKind::AssignSource, TRefKind::AssignTarget,
+                               TRefKind::VarP, TRefKind::Handled})
+                if (HasRefKind(kinds, k)) s += std::string(s.empty() ? "" : ",") + RefKindName(k);
+            texts.push_back(s);
+        }
+        return texts;
+    }
+    static const char *RefKindName(TRefKind k) {
+        switch (k) {
+        case TRefKind::Read: return "Read";
+        case TRefKind::Set: return "Set";
+        case TRefKind::AssignSource: return "AssignSource";
+        case TRefKind::AssignTarget: return "AssignTarget";
+        case TRefKind::VarP: return "VarP";
+        case TRefKind::Handled: return "Handled";
+        default: return "?";
+        }
+    }
+};
+
+// ParseCall starts at the token after the routine's name: the text below stands for what follows it.
+TEST_F(CallSyntaxTest, WhatMayFollowARoutineName) {
+    struct Case {
+        const char *after;
+        int error;
+    } cases[] = {
+        {"X;", 81},         {"if;", 82},  {"'x';", 83},   {":= 1;", 83}, {"..2;", 83},
+        {";", 0},           {"();", 0},   {":8:2);", 0},  {"then", 0},   {"default;", 0},
+        {"^;", 0},         {".X;", 83},        {"= 1;", 0},  {"+ 1;", 0},    {"", 0},
+    };
+    for (const Case &c : cases) {
+        Parse(Program("  Q;\n"), 20, true);
+        TAbsSubprog *q = Routine("Q");
+        ASSERT_TRUE(q);
+        const std::string text = std::string(c.after) + "\n";
+        TMemoryByteSource source(text);
+        Parser->StartModule(source);
+        Parser->NextToken();
+        const int depth = Parser->Context().SubprogramDepth();
+        int error = 0;
+        try {
+            Parser->ParseCall(q);
+        } catch (const Exception &e) {
+            std::smatch m;
+            const std::string message = e.Message();
+            error = std::regex_search(message, m, std::regex("#(\\d+)")) ? std::stoi(m[1]) : -1;
+        }
+        EXPECT_EQ(error, c.error) << c.after;
+        if (c.error == 0) {
+            EXPECT_EQ(Parser->Context().SubprogramDepth(), depth) << c.after;
+        }
+    }
+}
+
+TEST_F(CallSyntaxTest, IncReadsAndWritesItsVariable) {
+    TCodeParser &p = Parse(Program("  Inc(Count);\n"), 20, true);
+    ASSERT_FALSE(p.Variables.empty());
+    EXPECT_EQ(RefTexts(p.Variables.back()),
+              (std::vector<std::string>{"Read,AssignSource,VarP,Handled", "Set,AssignTarget,VarP,Handled"}));
+}
+
+TEST_F(CallSyntaxTest, CallsAndCalledBy) {
+    TCodeParser &p = Parse(Program("  Q;\n", "procedure R;\nbegin\nend;\nprocedure S;\nbegin\n  R;\n  R;\nend;\n"),
+                           20, true);
+    TAbsSubprog *r = Routine("R");
+    TAbsSubprog *s = Routine("S");
+    ASSERT_TRUE(r && s);
+    EXPECT_EQ(s->Calls, (std::vector<TAbsSubprog *>{r}));
+    EXPECT_EQ(r->CalledBy, (std::vector<TAbsSubprog *>{s}));
+    (void)p;
+}
+
+} // namespace
+} // namespace tav::testing

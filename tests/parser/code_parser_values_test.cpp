@@ -52,6 +52,16 @@ TEST_F(ValuesTest, ValueTextsAndKinds) {
     }
 }
 
+TEST_F(ValuesTest, ANamedConstantLendsItsValue) {
+    ParseUnit("const A = 'x' + 'y';\nB = A;\nC = A + 'z';\nD = Nothing;\n", 20);
+    ASSERT_TRUE(Constant("A") && Constant("B"));
+    EXPECT_EQ(Constant("B")->ValueKey, Constant("A")->ValueKey);
+    EXPECT_EQ(ValueText("B"), "xy");
+    EXPECT_EQ(ValueText("C"), "xyz");
+    EXPECT_EQ(ValueText("D"), "");
+    EXPECT_EQ(Constant("A")->GetRefCount(), 2);
+}
+
 TEST_F(ValuesTest, HintDirectivesGoToTheDeclaredElement) {
     ParseUnit("const A = 'abc' deprecated 'use X';\nB = 1 platform;\nC = 2 experimental;\nD = 3 library;\n", 20);
     EXPECT_TRUE(HasDirective(Constant("A")->Directives, TDirective::Deprecated));
