@@ -360,6 +360,7 @@ private:
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
     std::unique_ptr<TSymbolFinder> FFinder;
+    std::unique_ptr<TPObjectHandler> FObjectHandler;
     std::vector<TTryStructure *> TryStack;
     std::array<std::uint64_t, 4097> PathCounters{};
     std::uint16_t PathTop = 0;
