@@ -6,8 +6,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,8 +38,10 @@ class TOverloadCallsStack;
 class TRefRegistrator;
 class TSymbolFinder;
 class TCaseStructure;
-class TPObjectHandler;
+class TPascalParameter;
+class TAbsTypedElement;
 class TPascalType;
+class TPObjectHandler;
 
 // Forward-declared types waiting for their full declaration, found by name id.
 class TPendingTypes {
@@ -101,7 +104,6 @@ public:
     void ParseAnonymousMethod(bool isFunction);
     void ParseVarSection();
     void ParseVariableDeclaration(bool inlineDeclaration);
-    void ParseConstSection();
     void ParseConstantDeclaration(bool inlineDeclaration);
     void ParseLabelSection();
     void ParseExports();
@@ -164,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -232,26 +234,65 @@ public:
     void ParseGuid();
     void ParseFieldList(bool inClass, TPascalType *owner, bool classVarMode);
     void ParseConstSection(TPascalType *owner);
-    void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
-    void ResolveMethodResolutions(TPascalType *owner);
-    void ParseParameterList(TAbsSubprog *routine, bool standalone);
-    void ParseResultType(TAbsSubprog *func);
-    void AddDirective(TAbsElement *element, TDirective directive);
-    void ParseProperty(TPasTypeKind ownerKind, TPascalType *owner);
+    // The current token is a name in a structure body: a visibility word (private, strict protected ...)
+    // sets CurrentVisibility and gives true. `ownerKind` is ktClass, ktOldObject or ktRecord; nested
+    // const and type sections pass ktUnknown.
+    bool ParseVisibilityWord(TPasTypeKind ownerKind);
     // The pointer types declared before `type` that point to a placeholder of its name get it as their
     // base type.
     void FixUpPointerTypes(TPascalType *type);
     // Gives the first use of the type's name in an ancestor list or `class of` written before the type
     // was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
+
+    void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
+    // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).
+    bool ParseMethodResolutionClause(TPascalIdKind kind, TPascalType *owner, const std::string &intfName);
+    void FindMethodResolutionTarget(TPascalType *owner, const std::string &intfName,
+                                    const std::string &methodName, const std::string &implName,
+                                    TPascalIdKind kind);
+    void ResolveMethodResolutions(TPascalType *owner);
+    TAbsSubprog *CreateMember(TPascalIdKind kind, TPascalType *owner, const std::string &name, TLoc loc);
+    void ParseParameterList(TAbsSubprog *routine, bool standalone);
+    void ParseParameterGroup(bool create, bool standalone, TAbsSubprog *routine, char paramKind, int &count);
+    void MarkUntypedParameters();
+    void ParseParameterType();
+    void ParseResultType(TAbsSubprog *func);
+    void AddDirective(TAbsElement *element, TDirective directive);
+    bool LinkOverload(TAbsSubprog *routine);
+    // Appends a routine carrying overload to OverloadedRoutines (once).
+    void AddOverloadedRoutine(TAbsSubprog *routine);
+    // Overload matching of implementation headings: the name is declared more than once with overload;
+    // the not yet implemented declarations; the one whose parameters agree with StandaloneParams.
+    bool IsOverloadedName(const TAbsSubprog *routine) const;
+    void CollectOverloadCandidates(const TAbsSubprog *routine, std::vector<TAbsSubprog *> &list) const;
+    TAbsSubprog *FindOverloadByParams(const TAbsSubprog *candidate);
+    void ParseProperty(TPasTypeKind ownerKind, TPascalType *owner);
+    void ParseDefaultPropertyMark();
+
+    // ---- State of the class, heading and property readers.
     // The visibility (element-flag code 29..36) given to the members made next.
     std::uint8_t CurrentVisibility = 33;
     // Forward-declared types waiting for their full declaration.
     TPendingTypes PendingTypes;
-    // Names used in ancestor lists and `class of` before their declaration (lower case), with the places
-    // of the uses in order.
-    std::unordered_map<std::string, std::deque<TLoc>> UnresolvedTypeRefs;
-    TPObjectHandler &ObjectHandler();
+    // The method resolution clauses of the class being read: implementing name, interface method.
+    std::vector<std::pair<std::string, TAbsSubprog *>> MethodResolutions;
+    // The parameters of an overloaded implementation heading, made without a routine.
+    std::vector<TPascalParameter *> StandaloneParams;
+    // Keeps the visibility and the structure type of an enclosing body while a nested body is read.
+    class TNestedBodyGuard {
+    public:
+        explicit TNestedBodyGuard(TCodeParser &parser);
+        ~TNestedBodyGuard();
+        TNestedBodyGuard(const TNestedBodyGuard &) = delete;
+        TNestedBodyGuard &operator=(const TNestedBodyGuard &) = delete;
+
+    private:
+        TCodeParser &FParser;
+        std::uint8_t FVisibility;
+        TPascalType *FStructType;
+    };
+    TPObjectHandler &ObjectHandler() noexcept { return *FObjectHandler; }
 
     TSymbolFinder &Finder() noexcept { return *FFinder; }
     TRefRegistrator &Registrator() noexcept { return *FRegistrator; }
@@ -301,10 +342,7 @@ private:
     void SetPart(std::uint8_t part) noexcept;
     TAbsSubprog *MakeRoutine(std::uint8_t kind, const std::string &name, TLoc loc);
     TAbsSubprog *FindDeclared(std::uint8_t kind, const std::string &name) const;
-    // Overload matching by the parameter text of the heading.
-    TAbsSubprog *MatchOverload(TAbsSubprog *found, const std::string &params) const;
     bool ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool interfaceHeading);
-    std::string ReadParameterText();
     void ParseStatementsUntilEnd();
     void CheckEnd(int code);
     void AddLoc(const ILocList &list, TLoc loc);
@@ -314,13 +352,10 @@ private:
     void NoteZeroAssignment(const std::string &target);
     void ParseWith();
     bool InConstructor() const;
-    // Declares a method heading of a class body with its owner type.
-    void DeclareMethod(const std::string &typeName);
 
     struct TDeclared {
         TAbsSubprog *Routine;
         std::string OwnerType;
-        std::string Params;
         bool Implemented;
     };
     std::vector<TDeclared> Declared;
@@ -361,6 +396,29 @@ private:
     std::unique_ptr<TRefRegistrator> FRegistrator;
     std::unique_ptr<TSymbolFinder> FFinder;
     std::unique_ptr<TPObjectHandler> FObjectHandler;
+    // OverloadedRoutines by name id and owner, in declaration order.
+    std::map<std::pair<std::int32_t, const void *>, std::vector<TAbsSubprog *>> FOverloadsByName;
+    // Pointer types whose base type is a placeholder, by the placeholder's name id; the analysis
+    // context's type list is examined from FPointerScanPos on.
+    std::unordered_map<std::int32_t, std::vector<TAbsTypedElement *>> FPendingPointers;
+    int FPointerScanPos = 0;
+    const void *FPointerScanList = nullptr;
+    // Reads a type name through the designator reader: the type found, or nil. On return the current
+    // token is the one after the name and the advance flag is clear.
+    TPascalType *ReadTypeDesignator();
+    // Reads a "<" ... ">" list that no generic reader took; ">" stays current, to be read past.
+    void SkipGenericList();
+    // `class` in a class or object body; the helper part of a class helper.
+    void ParseClassWord(TPascalType *owner, bool &classVar);
+    void ParseClassHelperFor(TPascalType *classType);
+    // The type after ":" of a property, applied to the declaration list.
+    TPascalType *ParseTypeOrName();
+    TAbsElement *ParseSpecifierTarget(TPascalType *owner);
+    // The member directives of a method heading; false for a word the table does not hold.
+    bool ApplyMemberDirective(TAbsSubprog *member, TPascalType *owner, TKeywordCode directive);
+    void ReadFinalAfter(TAbsSubprog *member);
+    // Reads the rest of a directive's value up to its ";".
+    void ReadDirectiveValue();
     std::vector<TTryStructure *> TryStack;
     std::array<std::uint64_t, 4097> PathCounters{};
     std::uint16_t PathTop = 0;
@@ -374,8 +432,7 @@ private:
     int FNesting = 0;
     // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
     void CompletePendingType(TPascalType *pending, TPascalType *type);
-    TAbsElement *ReadTypeName(TPascalIdKinds kinds);
-    void ReadOverBody(TPascalType *declared);
+    void PushTypeDeclType(std::uint8_t code);
     void IndexModuleTypes();
     bool ParseVariants(TPascalType *recType);
     void ParseVariantFields(TPascalType *recType, int branchIndex);
@@ -387,8 +444,6 @@ private:
     // This module's types by declaration line, for the references moved to a completed type.
     std::unordered_map<std::int32_t, std::vector<TPascalType *>> TypesByLine;
     int TypesIndexed = 0;
-    // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
-    std::vector<std::pair<std::string, std::string>> ClassFields;
     std::string PendingAssignTarget;
 };
 

@@ -51,6 +51,8 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
                                               [](TModIndex) { return std::span<TAbsElement *const>(); });
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
+    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder,
+                                                       [](std::int32_t) { return false; });
 }
 
 std::uint8_t TCodeParser::Target() noexcept {
@@ -83,6 +85,9 @@ void TCodeParser::ResetContext() {
     ExitLoc = RaiseLoc = LocNone;
     FNesting = 0;
     LoopDepth = 0;
+    CurrentVisibility = Ord(TElementFlag::Public);
+    MethodResolutions.clear();
+    StandaloneParams.clear();
 }
 
 void TCodeParser::EnterNesting() {
@@ -145,7 +150,7 @@ void TCodeParser::ParseKeyword() {
     }
     case Kw::Const:
     case Kw::Resourcestring:
-        ParseConstSection();
+        ParseConstSection(nullptr);
         break;
     case Kw::Type:
         ParseTypeSection();

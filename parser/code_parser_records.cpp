@@ -87,10 +87,12 @@ void TCodeParser::ParseRecordBody(TPascalType *recType) {
                     const TKeywordCode d = Target() >= 8 ? DirectiveCode(t.Text) : 0;
                     const bool afterStrict = SameTextAscii(t.PreviousText, "strict");
                     if ((d == Kw::Private || d == Kw::Protected) && !afterStrict) {
-                        CurrentVisibility = Ord(d == Kw::Private ? TElementFlag::Private : TElementFlag::Protected);
+                        CurrentVisibility =
+                            Ord(d == Kw::Private ? TElementFlag::Private : TElementFlag::Protected);
                         classVarMode = false;
                     } else if (d == Kw::Public || d == Kw::Published) {
-                        CurrentVisibility = Ord(d == Kw::Public ? TElementFlag::Public : TElementFlag::Published);
+                        CurrentVisibility =
+                            Ord(d == Kw::Public ? TElementFlag::Public : TElementFlag::Published);
                         classVarMode = false;
                     } else if (d == Kw::Strict) {
                         NextToken();
@@ -233,7 +235,7 @@ void TCodeParser::ParseVariantPart(TPascalType *recType) {
     const TLoc tagLoc = Location();
     // A tag name is declared, not looked up: an unknown tag must not become a placeholder type.
     if (IsReservedWord(t) || StatementBuf().PeekNext().Kind != TToken::toColon)
-        ReadTypeName(IdKindBit(ikType));
+        ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     else
         NextToken();
     if (t.Kind == TToken::toEndOfFile) Error(201);
@@ -245,7 +247,7 @@ void TCodeParser::ParseVariantPart(TPascalType *recType) {
         recType->SetFlag(TElementFlag::HasField, true);
         NextToken();
         if (t.Kind == TToken::toSymbol) {
-            TAbsElement *found = ReadTypeName(IdKindBit(ikType));
+            TAbsElement *found = ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
             if (auto *type = As<TPascalType>(found)) tag->SetPasType(type);
             if (t.Keyword != Kw::Of) Error(199);
         } else if (t.Kind == TToken::toLeftPar) {

@@ -1,5 +1,8 @@
 // Variable, constant, label and exports sections, and the type-section hook.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "parser/object_handler.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
@@ -87,16 +90,6 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     }
 }
 
-void TCodeParser::ParseConstSection() {
-    TParserToken &t = Token();
-    NextToken();
-    while (IsName(t)) {
-        ParseConstantDeclaration(false);
-        if (t.Kind == TToken::toSemicolon) NextToken();
-    }
-    t.Advance = false;
-}
-
 void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
@@ -173,36 +166,6 @@ void TCodeParser::ParseExports() {
 
 void TCodeParser::ParseTypeSection() {
     ParseTypeSection(nullptr);
-}
-
-void TCodeParser::DeclareMethod(const std::string &typeName) {
-    // Current token: the routine keyword of a method heading in a class body.
-    TParserToken &t = Token();
-    const TKeywordCode keyword = t.Keyword;
-    NextToken();
-    const std::uint8_t scope = DeclarationLevel();
-    TAbsSubprog *method = nullptr;
-    switch (keyword) {
-    case Kw::Constructor:
-        method = NewPascalConstructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Destructor:
-        method = NewPascalDestructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Function:
-        method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false);
-        break;
-    default:
-        method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0);
-        break;
-    }
-    Routines.push_back(method);
-    TDeclared declared{method, typeName, {}, false};
-    if (StatementBuf().PeekNext().Kind == TToken::toLeftPar) {
-        NextToken();
-        declared.Params = ReadParameterText();
-    }
-    Declared.push_back(std::move(declared));
 }
 
 std::string TCodeParser::ParseTypeName() {

@@ -1,5 +1,6 @@
 // Statements: the token loop of one statement, compound statements, with, raise, goto, Exit, asm and
 // inline statements, inline variables and constants, and anonymous methods.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
@@ -323,18 +324,16 @@ void TCodeParser::NoteZeroAssignment(const std::string &target) {
 
 void TCodeParser::NoteAssignment(const std::string &target, TLoc loc) {
     // A field of the constructor's class set to its zero value: the memory of a new object is zero already.
-    if (target.empty()) return;
-    std::string owner;
+    if (target.empty() || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
     const auto &stack = Context().GetDeclarationStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (IsA<TPascalConstructor>((*it)->Routine)) {
-            for (const TDeclared &d : Declared)
-                if (d.Routine == (*it)->Routine) owner = d.OwnerType;
-            break;
-        }
-    for (const auto &[type, field] : ClassFields)
-        if (SameTextAscii(type, owner) && SameTextAscii(field, target)) {
-            NeedlessInitLocs.push_back(loc);
+            auto *owner = As<TPascalType>(static_cast<TAbsSubprog *>((*it)->Routine)->Owner);
+            const std::int32_t id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(target));
+            TAbsBaseElement *member = nullptr;
+            if (owner && id >= 0 && owner->Members.FindMember(id, member, 0, -1, false, false) &&
+                IsExactly<TPascalField>(member))
+                NeedlessInitLocs.push_back(loc);
             return;
         }
 }
@@ -402,7 +401,7 @@ void TCodeParser::ParseAnonymousMethod(bool isFunction) {
                 return;
             }
             case Kw::Const:
-                ParseConstSection();
+                ParseConstSection(nullptr);
                 break;
             case Kw::Var:
                 ParseVarSection();

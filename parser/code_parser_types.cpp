@@ -80,47 +80,6 @@ TDirective HintDirective(const TParserToken &t) noexcept {
 
 } // namespace
 
-// ---- Shared with the class and object bodies.
-
-TPObjectHandler &TCodeParser::ObjectHandler() {
-    if (!FObjectHandler)
-        FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder, nullptr);
-    return *FObjectHandler;
-}
-
-void TPendingTypes::Add(TPascalType *type) {
-    if (!type) return;
-    auto &list = FByName[type->NameId];
-    for (TPascalType *t : list)
-        if (t == type) return;
-    list.push_back(type);
-}
-
-TPascalType *TPendingTypes::Find(std::int32_t nameId) const {
-    const auto it = FByName.find(nameId);
-    return it == FByName.end() || it->second.empty() ? nullptr : it->second.back();
-}
-
-void TPendingTypes::Remove(const TPascalType *type) {
-    if (!type) return;
-    const auto it = FByName.find(type->NameId);
-    if (it == FByName.end()) return;
-    std::erase(it->second, type);
-    if (it->second.empty()) FByName.erase(it);
-}
-
-void TCodeParser::SettleUnresolvedTypeRef(TPascalType *type) {
-    if (UnresolvedTypeRefs.empty()) return;
-    const auto it = UnresolvedTypeRefs.find(AsciiLowerCase(type->GetName()));
-    if (it == UnresolvedTypeRefs.end()) return;
-    const TLoc loc = it->second.front();
-    it->second.pop_front();
-    if (it->second.empty()) UnresolvedTypeRefs.erase(it);
-    type->AddRef(loc, RefKindBit(TRefKind::Read), &Context());
-}
-
-void TCodeParser::FixUpPointerTypes(TPascalType *) {}
-
 // ---- Pending types.
 
 // Adds the types of this module made since the last call to the index by declaration line.
@@ -164,11 +123,17 @@ void TCodeParser::CompletePendingType(TPascalType *pending, TPascalType *type) {
 
 // ---- Type sections.
 
+// Types nested deeper than the declaration-type stack holds end in a syntax error.
+void TCodeParser::PushTypeDeclType(std::uint8_t code) {
+    if (Context().DeclTypes.GetCount() >= TCodeByteStack::Capacity - 8) Error(NestingTooDeepError);
+    Context().PushDeclType(code);
+}
+
 void TCodeParser::ParseTypeSection(TPascalType *owner) {
     TParserToken &t = Token();
     TPContext &c = Context();
     c.BlockPart = 1;
-    c.PushDeclType(MinorDecl::TypeSection);
+    PushTypeDeclType(MinorDecl::TypeSection);
     if (!owner) PendingTypes.Clear();
     NextToken();
     if (IsReservedWord(t)) Error(246);
@@ -229,9 +194,8 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
     c.DeclarationList.clear();
     const std::string name = t.Text;
     const TLoc loc = Location();
-    const int genericCount = StatementBuf().PeekNext().Kind == TToken::toLeftChevron
-                                 ? StatementBuf().CountGenericParams()
-                                 : 0;
+    const int genericCount =
+        StatementBuf().PeekNext().Kind == TToken::toLeftChevron ? StatementBuf().CountGenericParams() : 0;
     const std::int32_t nameId =
         genericCount > 0 ? InternIdentifier(name + "<" + std::to_string(genericCount) + ">") : t.IdentId;
 
@@ -298,70 +262,11 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
 
 // ---- Type definitions.
 
-// TEMP until the class bodies: reads a class, object or interface body over, noting its fields and
-// methods.
-void TCodeParser::ReadOverBody(TPascalType *declared) {
-    TParserToken &t = Token();
-    const std::string typeName = declared->GetName();
-    const TBufToken &first = StatementBuf().PeekNext();
-    if (first.Kind == TToken::toSemicolon || first.Keyword == Kw::Of) {
-        while (t.Kind != TToken::toSemicolon && t.Kind != TToken::toEndOfFile)
-            NextToken();
-        t.Advance = false;
-        return;
-    }
-    if (first.Kind == TToken::toLeftPar) {
-        NextToken();
-        ReadParenthesized();
-        if (StatementBuf().PeekNext().Kind == TToken::toSemicolon) {
-            NextToken();
-            t.Advance = false;
-            return;
-        }
-    }
-    NextToken();
-    for (int depth = 1; depth > 0 && t.Kind != TToken::toEndOfFile; NextToken()) {
-        if (t.Kind == TToken::toSymbol && t.Keyword == Kw::Record) {
-            if (++depth > MaxParserNesting) Error(NestingTooDeepError);
-        } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor || t.Keyword == Kw::Procedure ||
-                    t.Keyword == Kw::Function) &&
-                   StatementBuf().PeekNext().Kind == TToken::toSymbol) {
-            DeclareMethod(typeName);
-        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End) {
-            --depth;
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toColon &&
-                   !SameTextAscii(t.PreviousText, "function") && !SameTextAscii(t.PreviousText, "property")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toComma &&
-                   (t.PreviousText == ";" || t.PreviousText == ",")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (t.Kind == TToken::toLeftPar) {
-            ReadParenthesized();
-        }
-    }
-    t.Advance = false;
-}
-
-TAbsElement *TCodeParser::ReadTypeName(TPascalIdKinds kinds) {
-    TParserToken &t = Token();
-    const int position = StatementBuf().Position();
-    TAbsElement *found = ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
-    if (StatementBuf().Position() == position) { // TEMP until designators
-        bool isSelf = false;
-        found = t.IdentId >= 0 ? Finder().FindSymbol(t.IdentId, isSelf, nullptr) : nullptr;
-        if (found) Registrator().RegisterUse(Location(), found, t.Text, nullptr, 0);
-        NextToken();
-        t.Advance = false;
-    }
-    return found;
-}
-
 TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, bool inSet) {
     TParserToken &t = Token();
     TPContext &c = Context();
     EnterNesting();
-    c.PushDeclType(MinorDecl::TypeDefinition);
+    PushTypeDeclType(MinorDecl::TypeDefinition);
     TAbsElement *result = nullptr;
     bool afterCaret = false;
     for (bool done = false; !done;) {
@@ -380,20 +285,12 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                     break;
                 case Kw::Class:
                     if (!declaredType) Error(235);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseClassBody(declaredType);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseClassBody(declaredType);
                     SettleUnresolvedTypeRef(declaredType);
                     break;
                 case Kw::Dispinterface:
                     if (!declaredType) Error(236);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseInterfaceBody(declaredType, true);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseInterfaceBody(declaredType, true);
                     break;
                 case Kw::File:
                     ParseFileType();
@@ -404,20 +301,12 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                     break;
                 case Kw::Interface:
                     if (!declaredType) Error(237);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseInterfaceBody(declaredType, false);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseInterfaceBody(declaredType, false);
                     break;
                 case Kw::Object:
                     if (IsDotNetTarget()) Error(238);
                     if (!declaredType) Error(239);
-                    {
-                        const int position = StatementBuf().Position();
-                        ParseObjectBody(declaredType);
-                        if (StatementBuf().Position() == position) ReadOverBody(declaredType);
-                    }
+                    ParseObjectBody(declaredType);
                     break;
                 case Kw::Packed:
                     done = false;
@@ -426,8 +315,8 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                     if (declaredType) {
                         ParseRecordBody(declaredType);
                     } else {
-                        TPascalType *anonymous = ObjectHandler().AddType("@T" + c.NextAnonymousNumber(), nullptr,
-                                                                   Location());
+                        TPascalType *anonymous =
+                            ObjectHandler().AddType("@T" + c.NextAnonymousNumber(), nullptr, Location());
                         anonymous->SetPasTypeKind(ktRecord);
                         SetTypeOfDeclared(anonymous);
                         ParseRecordBody(anonymous);
@@ -459,7 +348,11 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
             } else {
                 // A type name, possibly qualified or generic, or a constant starting a subrange.
                 const std::string written = t.Text;
-                TAbsElement *found = ReadTypeName(IdKindBit(ikConst) | IdKindBit(ikType));
+                // An unknown name becomes a placeholder type, except after "^": a pointer may name a
+                // type declared later in the section, which then completes it.
+                const TPascalIdKinds kinds =
+                    afterCaret ? IdKindBit(ikConst) | IdKindBit(ikType) : IdKindBit(ikType);
+                TAbsElement *found = ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
                 if (!IsExactly<TPascalType>(found) && !IsExactly<TPascalConstant>(found)) found = nullptr;
                 if (afterCaret && !found) {
                     if (auto *pointer = As<TPascalType>(declared))
@@ -556,8 +449,9 @@ void TCodeParser::ParseAbsoluteClause() {
         }
     } else {
         if (t.Kind != TToken::toSymbol) Error(74);
-        TAbsElement *target =
-            ReadTypeName(IdKindBit(ikClassField) | IdKindBit(ikParam) | IdKindBit(ikRecField) | IdKindBit(ikVar));
+        TAbsElement *target = ParseDesignator(IdKindBit(ikClassField) | IdKindBit(ikParam) |
+                                                  IdKindBit(ikRecField) | IdKindBit(ikVar),
+                                              nullptr, nullptr, -1, nullptr, false);
         if (target) target->SetAbsoluteSource(true);
     }
     t.Advance = false;
@@ -618,7 +512,8 @@ void TCodeParser::SetTypeOfDeclared(TPascalType *typeElement) {
             }
         }
     }
-    if (c.InDeclType(MinorDecl::TypeSection) && typeElement->GetModIdx() != ModIndex) PendingTypes.Add(typeElement);
+    if (c.InDeclType(MinorDecl::TypeSection) && typeElement->GetModIdx() != ModIndex)
+        PendingTypes.Add(typeElement);
 }
 
 void TCodeParser::SetEndLineOfDeclared() {
