@@ -348,8 +348,6 @@ private:
     void AddLoc(const ILocList &list, TLoc loc);
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
-    void NoteAssignment(const std::string &target, TLoc loc);
-    void NoteZeroAssignment(const std::string &target);
     void ParseWith();
     bool InConstructor() const;
 

@@ -103,6 +103,15 @@ TEST_F(DesignatorTest, FreeMarksTheObjectFreed) {
     EXPECT_EQ(Uses(Var("O")), "Read+Freed@7");
 }
 
+TEST_F(DesignatorTest, ProceduralVariableCallPassesItsArgumentsToItsSignature) {
+    ParseNew(Unit("procedure P;\nvar Proc: procedure(A: Integer);\n  N: Integer;\nbegin\n  Proc(N);\nend;\n"));
+    const TPascalVariable *n = Var("N");
+    ASSERT_EQ(n->GetRefCount(), 1);
+    const TRef ref = n->Refs->GetItem(0);
+    ASSERT_NE(ref.Tag3, nullptr);
+    EXPECT_EQ(ref.Tag3->GetName(), "A");
+}
+
 // ---- with statements.
 
 TEST_F(DesignatorTest, WithSubjectsScopeTheirMembers) {
@@ -156,6 +165,17 @@ TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
     EXPECT_THAT(call.Args[2].Segment.Tokens, ElementsAre(TToken::toSymbol, TToken::toCaret));
 }
 
+TEST_F(DesignatorTest, UnknownParameterTypeBecomesOnePlaceholderType) {
+    TCodeParser &p = ParseNew(Unit("", "procedure P(A: TMissing);\nprocedure Q(B: TMissing);\n"));
+    EXPECT_EQ(CountNamed(ilTypes, "TMissing"), 1);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
+    const TAbsSubprog *q = Routine("Q");
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(q->ParamCount(), 1);
+    ASSERT_NE(q->GetParam(0)->PasType, nullptr);
+    EXPECT_EQ(q->GetParam(0)->PasType, Routine("P")->GetParam(0)->PasType);
+}
+
 // ---- raise.
 
 TEST_F(DesignatorTest, RaiseAtReadsTheObjectAndTheAddress) {
@@ -186,6 +206,30 @@ TEST_F(DesignatorTest, EmptyStringAssignedToALocalStringOutsideLoops) {
     EXPECT_TRUE(Var("S")->HasFlag(TElementFlag::ZeroInitString));
     EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::ZeroInitString));
     EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::Probably_ZeroInitString));
+}
+
+TEST_F(DesignatorTest, FieldSetToZeroInItsConstructor) {
+    // Needless where the new object's memory is zero already: not in a loop, not after another value.
+    WithReportedModule = true;
+    TCodeParser &p = ParseNew(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  FName := '';\n"
+                                   "  FSet := 1;\n  FSet := 0;\n  while True do FLoop := 0;\nend;\n",
+                                   "type\n  TFoo = class\n    FCount, FSet, FLoop: Integer;\n    FName: string;\n"
+                                   "    constructor Create;\n  end;\n"));
+    ASSERT_NE(UsedAt("FCount", 12), nullptr);
+    EXPECT_TRUE(UsedAt("FCount", 12)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_TRUE(UsedAt("FName", 13)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_FALSE(UsedAt("FSet", 15)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_FALSE(UsedAt("FLoop", 16)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_THAT(Rows(p.NeedlessInitLocs), ElementsAre(12, 13));
+}
+
+TEST_F(DesignatorTest, BareInheritedKeepsTheParameters) {
+    ParseNew(Unit("procedure TFoo.Run(A: Integer);\nbegin\n  inherited;\nend;\n",
+                  "type\n  TFoo = class\n    procedure Run(A: Integer); virtual;\n  end;\n"));
+    const TAbsSubprog *run = Routine("Run");
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ParamCount(), 1);
+    EXPECT_TRUE(run->GetParam(0)->HasFlag(TElementFlag::MustKeep));
 }
 
 TEST_F(DesignatorTest, InlineVariableTypedByItsValue) {
