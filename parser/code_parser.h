@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -350,8 +350,6 @@ private:
     void AddLoc(const ILocList &list, TLoc loc);
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
-    void NoteAssignment(const std::string &target, TLoc loc);
-    void NoteZeroAssignment(const std::string &target);
     void ParseWith();
     bool InConstructor() const;
 
@@ -367,7 +365,6 @@ private:
         TAbsSubprog *Callee = nullptr;
         int ArgIndex = -1;
         TAbsElement *Steer = nullptr;
-        bool CollectFormat = false;
         TAbsElement *Result = nullptr;
         bool First = true;
         bool Resolving = true;
@@ -394,11 +391,11 @@ private:
     bool EndsPlainExpression() const;
     bool InConstructorCode() const;
     void MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::uint8_t certain);
-    std::unique_ptr<TPObjectHandler> FObjectHandler;
     void Declare(TAbsBaseElement *element);
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
     std::unique_ptr<TSymbolFinder> FFinder;
+    std::unique_ptr<TPObjectHandler> FObjectHandler;
     // OverloadedRoutines by name id and owner, in declaration order.
     std::map<std::pair<std::int32_t, const void *>, std::vector<TAbsSubprog *>> FOverloadsByName;
     // Pointer types whose base type is a placeholder, by the placeholder's name id; the analysis

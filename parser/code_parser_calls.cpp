@@ -266,8 +266,10 @@ TAbsSubprog *TCodeParser::ParseCall(TAbsSubprog *routine) {
         ctx.PopCodeType(MinorCode::DecArgs);
     ctx.PopCodeType(MinorCode::InquiryArgs);
     ctx.PopArgIndex();
+    // The call's result is an argument of the enclosing overloaded call, typed by the overload chosen
+    // (the routine the name resolved to may be another overload with another result type).
     if (overloaded && FOverloadCalls->Count() > 0 && ctx.CurrentArgIndex() != -1) {
-        const auto *func = As<TPascalFunction>(routine);
+        const auto *func = As<TPascalFunction>(result ? result : routine);
         AddElementArgument(ctx.CurrentElement, ctx.CurrentArgIndex(), func ? func->GetResultType() : nullptr);
     }
     ctx.PopCall();

@@ -7,6 +7,7 @@
 #include "model/element_lists.h"
 #include "model/element_predicates.h"
 #include "parser/reference_registrator.h"
+#include "parser/symbol_finder.h"
 #include "tests/parser/code_parser_fixture.h"
 
 namespace tav::testing {
@@ -158,6 +159,26 @@ TEST_F(CallsTest, ChosenOverloadGetsTheReferenceAndTheArgumentItsParameterKind) 
     EXPECT_EQ(r.Tag3, byVar->Params[0]);
 }
 
+// An overloaded accessor named in a property's read or write specifier is no call: it gets its
+// reference at once, and no overloaded call is left open to take the arguments of a later call.
+TEST_F(CallsTest, AccessorInAPropertySpecifierOpensNoCall) {
+    TPascalType *integer = Simple(TSimpleType::Integer);
+    TPascalProcedure *getInt = Overload("GetItem", {{integer, ValParam}});
+    Overload("GetItem", {{Simple(TSimpleType::UnicodeString), ValParam}});
+    TPascalProcedure *fooInt = Overload("Foo", {{integer, ValParam}});
+    Overload("Foo", {{Simple(TSimpleType::UnicodeString), ValParam}});
+    for (std::uint8_t specifier : {MinorDecl::ReadSpecifier, MinorDecl::WriteSpecifier}) {
+        Parser->Context().PushDeclType(specifier);
+        Open(getInt);
+        Parser->Context().PopDeclType(specifier);
+    }
+    EXPECT_EQ(getInt->GetRefCount(), 2);
+    // The next call chooses by its own argument.
+    Open(fooInt);
+    Literal(TToken::toInteger, "1", 0);
+    EXPECT_EQ(Parser->ChooseOverload(), fooInt);
+}
+
 // An argument index beyond the recorded ones fills the gap with unknown arguments; only the first token
 // of an argument describes a literal.
 TEST_F(CallsTest, ArgumentsAreRecordedByPosition) {
@@ -258,6 +279,76 @@ TEST_F(CallSyntaxTest, CallsAndCalledBy) {
     EXPECT_EQ(s->Calls, (std::vector<TAbsSubprog *>{r}));
     EXPECT_EQ(r->CalledBy, (std::vector<TAbsSubprog *>{s}));
     (void)p;
+}
+
+} // namespace
+} // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// Calls of overloaded functions read from source: the functions are made by hand and bound, the calls
+// are parsed as a statement of the program.
+class NestedOverloadsTest : public CodeParserTest {
+protected:
+    void SetUp() override {
+        Parse("program P;\nvar I: Integer;\n  S: string;\nbegin\nend.\n", 20, true);
+    }
+    TPascalFunction *Function(const char *name, TSimpleType result, std::vector<TSimpleType> params) {
+        TPascalFunction *f = NewPascalFunction(name, {2, Line++}, 27);
+        f->Directives |= DirectiveBit(TDirective::Overload);
+        f->SetImplemented(true);
+        f->ResultVar->SetPasType(Predefined().Types.Get(result));
+        int i = 0;
+        for (TSimpleType t : params) {
+            TPascalParameter *param = NewPascalParameter("A" + std::to_string(i++), {2, Line}, 27,
+                                                         Ord(TElementFlag::ValParam));
+            param->SetPasType(Predefined().Types.Get(t));
+            param->SubprogOwner = f;
+            f->Params.push_back(param);
+        }
+        Context->IdLists[ilFunctions]->Add(f);
+        if (!Parser->Finder().Symbols().Find(f->NameId)) Parser->Finder().Symbols().AddSymbol(f);
+        return f;
+    }
+    void Statement(const std::string &text) {
+        StatementText = text + "\n";
+        Source = std::make_unique<TMemoryByteSource>(StatementText);
+        Parser->StartModule(*Source);
+        Parser->NextToken();
+        Parser->ParseStatement();
+    }
+    int Line = 20;
+    std::string StatementText;
+    std::unique_ptr<TMemoryByteSource> Source;
+};
+
+// In Max(Max(I, I), I) the inner call opens an entry of its own: each call chooses its overload, and
+// the arguments of the two calls do not mix.
+TEST_F(NestedOverloadsTest, NestedCallsOfOneRoutineChooseEachTheirOverload) {
+    TPascalFunction *maxInt = Function("Max", TSimpleType::Integer, {TSimpleType::Integer, TSimpleType::Integer});
+    TPascalFunction *maxStr =
+        Function("Max", TSimpleType::UnicodeString, {TSimpleType::UnicodeString, TSimpleType::UnicodeString});
+    Statement("I := Max(Max(I, I), I);");
+    EXPECT_EQ(maxInt->GetRefCount(), 2);
+    EXPECT_EQ(maxStr->GetRefCount(), 0);
+    Statement("S := Max(Max(S, S), S);");
+    EXPECT_EQ(maxInt->GetRefCount(), 2);
+    EXPECT_EQ(maxStr->GetRefCount(), 2);
+}
+
+// In Bar(Foo(X)) Foo is chosen first and its result is argument 0 of Bar.
+TEST_F(NestedOverloadsTest, TheInnerResultIsTheOuterArgument) {
+    TPascalFunction *fooInt = Function("Foo", TSimpleType::Integer, {TSimpleType::Integer});
+    TPascalFunction *fooStr = Function("Foo", TSimpleType::UnicodeString, {TSimpleType::UnicodeString});
+    TPascalFunction *barInt = Function("Bar", TSimpleType::Integer, {TSimpleType::Integer});
+    TPascalFunction *barStr = Function("Bar", TSimpleType::Integer, {TSimpleType::UnicodeString});
+    Statement("I := Bar(Foo(S));");
+    EXPECT_EQ(fooStr->GetRefCount(), 1);
+    EXPECT_EQ(barStr->GetRefCount(), 1);
+    Statement("I := Bar(Foo(I));");
+    EXPECT_EQ(fooInt->GetRefCount(), 1);
+    EXPECT_EQ(barInt->GetRefCount(), 1);
 }
 
 } // namespace

@@ -421,6 +421,7 @@ TEST_F(CodeParserTest, IsNotNeedsTarget118) {
 }
 
 TEST_F(CodeParserTest, ZeroInitialisationOfAFieldInAConstructor) {
+    WithReportedModule = true;
     TCodeParser &p =
         Parse(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  for I := 1 to 2 do FCount := 0;\n"
                    "  FName := 'x';\nend;\n",
