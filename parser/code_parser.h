@@ -351,7 +351,6 @@ private:
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
     void ParseWith();
-    bool InConstructor() const;
 
     struct TDeclared {
         TAbsSubprog *Routine;
