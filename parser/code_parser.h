@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
