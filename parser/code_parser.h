@@ -405,16 +405,12 @@ private:
     // Reads a type name through the designator reader: the type found, or nil. On return the current
     // token is the one after the name and the advance flag is clear.
     TPascalType *ReadTypeDesignator();
-    // Reads a "<" ... ">" list that no generic reader took; ">" stays current, to be read past.
-    void SkipGenericList();
     // `class` in a class or object body; the helper part of a class helper.
     void ParseClassWord(TPascalType *owner, bool &classVar);
     // The reserved words of a class or object body that both treat alike (class, const, the routine
     // words, property, type, var); false for any other word.
     bool ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar);
     void ParseClassHelperFor(TPascalType *classType);
-    // The type after ":" of a property, applied to the declaration list.
-    TPascalType *ParseTypeOrName();
     TAbsElement *ParseSpecifierTarget(TPascalType *owner);
     // The member directives of a method heading; false for a word the table does not hold.
     bool ApplyMemberDirective(TAbsSubprog *member, TPascalType *owner, TKeywordCode directive);

@@ -599,7 +599,6 @@ void TCodeParser::ParseFieldList(bool inClass, TPascalType *owner, bool classVar
         }
         NextToken();
     }
-    const int position = StatementBuf().Position();
     const TBufToken &next = StatementBuf().PeekNext();
     if (next.Kind == TToken::toLeftPar || next.Keyword == Kw::Set) {
         TPascalType *anonymous = ObjectHandler().AddDirectType(Location());
@@ -613,15 +612,6 @@ void TCodeParser::ParseFieldList(bool inClass, TPascalType *owner, bool classVar
             }
     } else {
         ParseType(nullptr, false, false);
-    }
-    if (StatementBuf().Position() == position && t.Kind == TToken::toColon) {
-        // No type reader took the type: it is read over.
-        for (int depth = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
-            if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) ++depth;
-            if (t.Kind == TToken::toRightPar || t.Kind == TToken::toRightBrack) --depth;
-            if (depth <= 0 && (t.Kind == TToken::toSemicolon || t.Keyword == Kw::End)) break;
-        }
-        t.Advance = false;
     }
     c.DeclarationList.clear();
     if (t.Kind == TToken::toInteger && !t.Advance) NextToken();
