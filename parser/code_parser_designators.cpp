@@ -93,7 +93,7 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                                      c.InDeclType(MinorDecl::StoredSpecifier);
             if (s.First || inSpecifier) {
                 TKeywordCode d = s.AfterDot ? 0 : DirectiveCode(t.Text);
-                if ((d == Kw::Dynamic || d == Kw::Contains) && s.Result == nullptr && inSpecifier) d = 0;
+                if ((d == Kw::Dynamic || d == Kw::Contains) && s.First && inSpecifier) d = 0;
                 if (d != 0 && c.NextTokenKind() != TToken::toDot) {
                     if (s.Resolving && (!s.Result || c.HasPendingIdentifier()))
                         s.Result = ResolveIdentifier(s, false, 0);

@@ -25,7 +25,9 @@ constexpr int NewTarget = 119;
 
 class DesignatorTest : public CodeParserTest {
 protected:
-    TCodeParser &ParseNew(const std::string &text) { return Parse(text, NewTarget); }
+    TCodeParser &ParseNew(const std::string &text, const std::string &name = "Test") {
+        return Parse(text, NewTarget, false, name);
+    }
     // The uses of an element as "Set@4 Read@5" (1-based rows); Freed and Created are appended with "+".
     static std::string Uses(const TAbsElement *e) {
         std::string s;
@@ -96,6 +98,15 @@ TEST_F(DesignatorTest, SystemQualifierLooksTheNameUpInSystem) {
                   "var N: Integer;\n"));
     EXPECT_EQ(Uses(Routine("Length")), "Read@12");
     EXPECT_EQ(Uses(Var("N")), "Set@11 Set@12");
+}
+
+TEST_F(DesignatorTest, QualifierNamesTheModule) {
+    TCodeParser &p = ParseNew(Unit(""), "Tools");
+    EXPECT_EQ(p.FindModuleByQualifier("Tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("System.Tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("System"), 1);
+    EXPECT_EQ(p.FindModuleByQualifier("Other"), -1);
 }
 
 TEST_F(DesignatorTest, FreeMarksTheObjectFreed) {
