@@ -244,8 +244,6 @@ public:
     // Gives the first use of the type's name in an ancestor list or `class of` written before the type
     // was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
-    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).
