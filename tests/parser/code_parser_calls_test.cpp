@@ -1,5 +1,6 @@
 // Calls and the overload choice: candidates made by hand, arguments recorded as the expression reader
 // records them, then the choice and what it does to the chosen routine and the argument references.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -349,6 +350,60 @@ TEST_F(NestedOverloadsTest, TheInnerResultIsTheOuterArgument) {
     Statement("I := Bar(Foo(I));");
     EXPECT_EQ(fooInt->GetRefCount(), 1);
     EXPECT_EQ(barInt->GetRefCount(), 1);
+}
+
+} // namespace
+} // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// Overloads declared and called in source.
+class OverloadSourceTest : public CodeParserTest {
+protected:
+    // The 1-based declaration rows of the routines named `name` that the calls referenced, one per
+    // reference, in the order of the references' rows.
+    std::vector<int> ChosenRows(const std::string &name) const {
+        std::vector<std::pair<int, int>> refs; // (reference row, declaration row)
+        for (TAbsSubprog *r : Parser->Routines)
+            if (r->GetName() == name)
+                for (int i = 0; i < r->GetRefCount(); ++i)
+                    refs.emplace_back(r->Refs->GetItem(i).Loc.Line, r->DeclBegins.Line + 1);
+        std::sort(refs.begin(), refs.end());
+        std::vector<int> rows;
+        for (auto [ref, decl] : refs)
+            rows.push_back(decl);
+        return rows;
+    }
+};
+
+TEST_F(OverloadSourceTest, CallsPickTheOverloadTheArgumentsFit) {
+    Parse("program P;\n"
+          "procedure Foo(A: Integer); overload;\nbegin\nend;\n"    // row 2
+          "procedure Foo(A: string); overload;\nbegin\nend;\n"     // row 5
+          "procedure Bar(A: Byte); overload;\nbegin\nend;\n"       // row 8
+          "procedure Bar(A: Word); overload;\nbegin\nend;\n"       // row 11
+          "var X: Integer;\n"
+          "begin\n  Foo('x');\n  Foo(1);\n  Foo(X);\n  Bar(300);\nend.\n",
+          20, true);
+    EXPECT_EQ(ChosenRows("Foo"), (std::vector<int>{5, 2, 2}));
+    EXPECT_EQ(ChosenRows("Bar"), (std::vector<int>{11}));
+}
+
+TEST_F(OverloadSourceTest, NestedCallsFromSource) {
+    Parse("program P;\n"
+          "function Max(A, B: Integer): Integer; overload;\nbegin\nend;\n"  // row 2
+          "function Max(A, B: string): string; overload;\nbegin\nend;\n"    // row 5
+          "function Foo(A: Integer): Integer; overload;\nbegin\nend;\n"     // row 8
+          "function Foo(A: string): string; overload;\nbegin\nend;\n"       // row 11
+          "procedure Bar(A: Integer); overload;\nbegin\nend;\n"             // row 14
+          "procedure Bar(A: string); overload;\nbegin\nend;\n"              // row 17
+          "var I: Integer;\n  S: string;\n"
+          "begin\n  S := Max(Max(S, S), S);\n  I := Max(Max(I, I), I);\n  Bar(Foo(S));\n  Bar(Foo(I));\nend.\n",
+          20, true);
+    EXPECT_EQ(ChosenRows("Max"), (std::vector<int>{5, 5, 2, 2}));
+    EXPECT_EQ(ChosenRows("Foo"), (std::vector<int>{11, 8}));
+    EXPECT_EQ(ChosenRows("Bar"), (std::vector<int>{17, 14}));
 }
 
 } // namespace
