@@ -125,7 +125,9 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
             if (!t.Text.empty() && IsLocReported(loc)) {
                 if (ctx.InDeclType(MinorDecl::TypeSection) && IsGUIDString(t.Text) && AnalysisGlobals)
                     AnalysisGlobals->GuidObjects.push_back(std::make_unique<TGuidObject>(ParseGuidText(t.Text), loc));
-                if (ctx.InDeclType(MinorDecl::ResourceString)) {
+                // The section's declaration type ends when its constant is made, so the constant's own
+                // flag tells a resource string as well.
+                if (ctx.InDeclType(MinorDecl::ResourceString) || (constant && constant->IsResourceString())) {
                     if (Structures.ResourceStrings) Structures.ResourceStrings->Add(t.Text, loc);
                 } else if (t.Text.size() >= 2 && Structures.DeclStrings) {
                     Structures.DeclStrings->Add(t.Text, loc);

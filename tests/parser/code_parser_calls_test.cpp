@@ -9,6 +9,7 @@
 #include "model/element_predicates.h"
 #include "parser/reference_registrator.h"
 #include "parser/symbol_finder.h"
+#include "project/format_calls.h"
 #include "tests/parser/code_parser_fixture.h"
 
 namespace tav::testing {
@@ -404,6 +405,55 @@ TEST_F(OverloadSourceTest, NestedCallsFromSource) {
     EXPECT_EQ(ChosenRows("Max"), (std::vector<int>{5, 5, 2, 2}));
     EXPECT_EQ(ChosenRows("Foo"), (std::vector<int>{11, 8}));
     EXPECT_EQ(ChosenRows("Bar"), (std::vector<int>{17, 14}));
+}
+
+} // namespace
+} // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+class FormatCallsParseTest : public CodeParserTest {
+protected:
+    void SetUp() override {
+        WithReportedModule = true;
+        FormatCallCollector().Reset();
+    }
+    // "text: argument types" per collected call, in the order the calls were finished.
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> out;
+        for (const auto &call : Context->FormatCalls) {
+            std::string s = call->FormatText + ":";
+            for (const TFormatArg &a : call->Args)
+                s += " " + std::to_string(a.ArgType);
+            out.push_back(s);
+        }
+        return out;
+    }
+};
+
+TEST_F(FormatCallsParseTest, CallsOfTheSysUtilsFormatAreCollected) {
+    const std::string heading = "function Format(const Fmt: string; const Args: array of const): string;\n";
+    Parse("unit MySysUtils;\ninterface\n" + heading + "implementation\n" + heading +
+              "begin\nend;\n"
+              "procedure P;\nvar X: Integer;\n  S: string;\nbegin\n"
+              "  Format('%d', [X]);\n"
+              "  Format('%s', [Format('%f', [1.5])]);\n"
+              "  Format('%s', []);\n"
+              "  Format(S, [S, 2]);\n"
+              "end;\nend.\n",
+          20, false, "MySysUtils");
+    EXPECT_TRUE(FormatCallCollector().Empty());
+    // atInteger 3, atFloat 4, atString 2.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"%d: 3", "%f: 4", "%s: 2", "%s:", ": 2 3"}));
+}
+
+TEST_F(FormatCallsParseTest, OtherFormatRoutinesAreNotCollected) {
+    Parse("unit Other;\ninterface\nfunction Format(const Fmt: string; const Args: array of const): string;\n"
+          "implementation\nfunction Format(const Fmt: string; const Args: array of const): string;\n"
+          "begin\nend;\nprocedure P;\nbegin\n  Format('%d', [1]);\nend;\nend.\n",
+          20, false, "Other");
+    EXPECT_TRUE(Context->FormatCalls.empty());
 }
 
 } // namespace

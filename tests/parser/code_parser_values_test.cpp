@@ -1,7 +1,9 @@
 // Declared values: value texts, the kind an untyped constant takes from its first literal, hint
 // directives, the literal lists and the GUID list.
 #include <string>
+#include <vector>
 
+#include "foundation/string_loc_array.h"
 #include "model/element_enums.h"
 #include "predefined/simple_types.h"
 #include "tests/parser/code_parser_fixture.h"
@@ -69,6 +71,27 @@ TEST_F(ValuesTest, HintDirectivesGoToTheDeclaredElement) {
     EXPECT_TRUE(HasDirective(Constant("C")->Directives, TDirective::Experimental));
     EXPECT_TRUE(HasDirective(Constant("D")->Directives, TDirective::Library));
     EXPECT_FALSE(HasDirective(Constant("B")->Directives, TDirective::Deprecated));
+}
+
+TEST_F(ValuesTest, StringLiteralsOfDeclarationsResourceStringsAndGuids) {
+    WithReportedModule = true;
+    TCodeParser &p = ParseUnit("const A = 'ab';\nB = 'c';\nG = '{00020400-0000-0000-C000-000000000046}';\n"
+                               "resourcestring\nR = 'Hello';\n",
+                               20);
+    std::vector<std::string> decl, res;
+    for (int i = 0; i < p.Structures.DeclStrings->GetCount(); ++i)
+        decl.push_back(p.Structures.DeclStrings->Get(i));
+    for (int i = 0; i < p.Structures.ResourceStrings->GetCount(); ++i)
+        res.push_back(p.Structures.ResourceStrings->Get(i));
+    EXPECT_EQ(decl, (std::vector<std::string>{"ab", "{00020400-0000-0000-C000-000000000046}"}));
+    EXPECT_EQ(res, (std::vector<std::string>{"Hello"}));
+    // A GUID string outside a type section is no interface GUID; inside one it is.
+    EXPECT_TRUE(Context->GuidObjects.empty());
+    ParseUnit("type\n  TC = class\n  const G = '{00020400-0000-0000-C000-000000000046}';\n  end;\n", 20);
+    ASSERT_EQ(Context->GuidObjects.size(), 1u);
+    EXPECT_EQ(Context->GuidObjects[0]->Guid.D1, 0x00020400u);
+    EXPECT_EQ(Context->GuidObjects[0]->Guid.D4[0], 0xC0);
+    EXPECT_EQ(Context->GuidObjects[0]->Guid.D4[7], 0x46);
 }
 
 TEST_F(ValuesTest, ErrorsAndControlCharacters) {
