@@ -231,8 +231,7 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
         break;
     }
     if (!ctx.DeclarationStackEmpty()) Error(143);
-    const std::int32_t typeId = count > 0 ? GenericNameId(name, count) : nameId;
-    TAbsElement *type = As<TPascalType>(typeId < 0 ? nullptr : FFinder->Symbols().Find(typeId));
+    TAbsElement *type = QualifyingType(name, nameId, count);
     if (!type) Error(146);
     std::int32_t memberId = -1;
     int memberCount = 0;
@@ -246,12 +245,7 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
             memberCount = ParseGenericParams(nullptr);
         }
         if (StatementBuf().PeekNext().Kind != TToken::toDot) break;
-        std::int32_t nestedId = memberId;
-        if (memberCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes] &&
-            AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" + std::to_string(memberCount) +
-                                                          ">"))
-            nestedId = GenericNameId(part, memberCount);
-        TAbsElement *nested = FFinder->FindNestedType(nestedId, type);
+        TAbsElement *nested = NestedTypeOf(type, part, memberId, memberCount);
         if (!nested) break;
         type = nested;
         NextToken();
@@ -260,6 +254,39 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
     HasClassKeyword = false;
     NextToken();
     return member;
+}
+
+TAbsElement *TCodeParser::QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const {
+    const std::int32_t typeId = genericCount > 0 ? GenericNameId(name, genericCount) : nameId;
+    return As<TPascalType>(typeId < 0 ? nullptr : FFinder->Symbols().Find(typeId));
+}
+
+// A generic part names its type by "name<n>" when the build knows a type of that name.
+TAbsElement *TCodeParser::NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
+                                       int genericCount) const {
+    std::int32_t nestedId = partId;
+    if (genericCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes] &&
+        AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" + std::to_string(genericCount) + ">"))
+        nestedId = GenericNameId(part, genericCount);
+    return nestedId < 0 ? nullptr : FFinder->FindNestedType(nestedId, type);
+}
+
+TAbsSubprog *TCodeParser::FindQualifiedMethod(const std::string &qualifiedName, TPascalIdKind kind) const {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = qualifiedName.find('.', start);
+        parts.push_back(qualifiedName.substr(start, dot == std::string::npos ? dot : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (parts.size() < 2 || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return nullptr;
+    auto idOf = [](const std::string &text) { return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(text)); };
+    TAbsElement *type = QualifyingType(parts[0], idOf(parts[0]), 0);
+    for (std::size_t i = 1; type && i + 1 < parts.size(); ++i)
+        type = NestedTypeOf(type, parts[i], idOf(parts[i]), 0);
+    const std::int32_t memberId = idOf(parts.back());
+    if (!type || memberId < 0) return nullptr;
+    return As<TAbsSubprog>(FFinder->FindMemberInTypeOrAlias(memberId, kind, type, 0, HasClassKeyword));
 }
 
 } // namespace tav

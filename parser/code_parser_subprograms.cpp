@@ -1,5 +1,7 @@
 // Routine headings in the interface and at module level, nested routines, overload matching, and the
 // four kinds of body: begin ... end, asm ... end, a Borland Pascal inline byte list and external.
+#include <algorithm>
+
 #include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
@@ -224,6 +226,9 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
     const std::string name = nested ? (NextToken(), t.Text) : ReadQualifiedName();
     const TLoc loc = Location();
     TAbsSubprog *routine = FindDeclared(kind, name);
+    // A method of a nested type ("TOuter.TInner.DoIt") is found through its types.
+    if (!routine && !nested && std::count(name.begin(), name.end(), '.') >= 2)
+        routine = FindQualifiedMethod(name, static_cast<TPascalIdKind>(kind));
     if (!routine) {
         if (kind != ikFunction && kind != ikProcedure) Error(179);
         const std::size_t dot = name.rfind('.');

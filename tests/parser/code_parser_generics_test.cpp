@@ -109,3 +109,25 @@ TEST_F(QualifiedNameTest, FindsTheMethodOfANestedType) {
 
 } // namespace
 } // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+class MethodImplementationTest : public CodeParserTest {};
+
+TEST_F(MethodImplementationTest, NestedTypeMethodIsImplemented) {
+    TCodeParser &p = Parse("unit U;\ninterface\ntype\n  TOuter = class\n  type\n    TInner = class\n"
+                           "      procedure DoIt;\n    end;\n  end;\n"
+                           "implementation\nprocedure TOuter.TInner.DoIt;\nbegin\nend;\nend.\n");
+    int doIts = 0;
+    for (TAbsSubprog *r : p.Routines)
+        if (r->GetName() == "DoIt") {
+            ++doIts;
+            EXPECT_TRUE(r->IsImplemented());
+            EXPECT_EQ(r->DeclBegins.Line + 1, 7);
+        }
+    EXPECT_EQ(doIts, 1);
+}
+
+} // namespace
+} // namespace tav::testing
