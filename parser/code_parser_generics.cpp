@@ -61,7 +61,8 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
         case TToken::toSymbol: {
             if (!IsName(t)) Error(120);
             const std::string name = t.Text;
-            auto *type = As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
+            auto *type =
+                As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
             if (generic && type) {
                 if (constraint)
                     generic->SetLastGenericParam(type);
@@ -122,7 +123,7 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
         case TToken::toSymbol:
             if (t.Keyword == Kw::String) {
                 args.push_back(Predefined().Types.Get(Target() < 15 ? TSimpleType::AnsiString
-                                                                   : TSimpleType::UnicodeString));
+                                                                    : TSimpleType::UnicodeString));
             } else if (IsName(t)) {
                 args.push_back(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
                 const TToken after = t.Advance ? StatementBuf().PeekNext().Kind : t.Kind;
@@ -192,7 +193,8 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
             if (params[i] && args[i]) type->ReplaceTypeInMembers(params[i], As<TAbsBaseElement>(args[i]));
     }
     instance->GenericParams.reset();
-    if (auto *typed = As<TAbsTypedElement>(instance); typed && args.size() == 1 && typed->PasTypeKind != ktClass)
+    if (auto *typed = As<TAbsTypedElement>(instance);
+        typed && args.size() == 1 && typed->PasTypeKind != ktClass)
         if (auto *argType = As<TPascalType>(args[0])) {
             typed->BaseType = argType;
             typed->BaseTypeKind = argType->PasTypeKind;
@@ -250,13 +252,15 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
         type = nested;
         NextToken();
     }
-    TAbsElement *member = FFinder->FindMemberInTypeOrAlias(memberId, kind, type, memberCount, HasClassKeyword);
+    TAbsElement *member =
+        FFinder->FindMemberInTypeOrAlias(memberId, kind, type, memberCount, HasClassKeyword);
     HasClassKeyword = false;
     NextToken();
     return member;
 }
 
-TAbsElement *TCodeParser::QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const {
+TAbsElement *TCodeParser::QualifyingType(const std::string &name, std::int32_t nameId,
+                                         int genericCount) const {
     const std::int32_t typeId = genericCount > 0 ? GenericNameId(name, genericCount) : nameId;
     return As<TPascalType>(typeId < 0 ? nullptr : FFinder->Symbols().Find(typeId));
 }
@@ -266,7 +270,8 @@ TAbsElement *TCodeParser::NestedTypeOf(TAbsElement *type, const std::string &par
                                        int genericCount) const {
     std::int32_t nestedId = partId;
     if (genericCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes] &&
-        AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" + std::to_string(genericCount) + ">"))
+        AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" +
+                                                      std::to_string(genericCount) + ">"))
         nestedId = GenericNameId(part, genericCount);
     return nestedId < 0 ? nullptr : FFinder->FindNestedType(nestedId, type);
 }
@@ -280,7 +285,9 @@ TAbsSubprog *TCodeParser::FindQualifiedMethod(const std::string &qualifiedName, 
         start = dot + 1;
     }
     if (parts.size() < 2 || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return nullptr;
-    auto idOf = [](const std::string &text) { return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(text)); };
+    auto idOf = [](const std::string &text) {
+        return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(text));
+    };
     TAbsElement *type = QualifyingType(parts[0], idOf(parts[0]), 0);
     for (std::size_t i = 1; type && i + 1 < parts.size(); ++i)
         type = NestedTypeOf(type, parts[i], idOf(parts[i]), 0);

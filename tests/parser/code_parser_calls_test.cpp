@@ -33,8 +33,7 @@ protected:
         p->SetImplemented(true);
         int i = 0;
         for (auto [type, kind] : params) {
-            TPascalParameter *param =
-                NewPascalParameter("A" + std::to_string(i++), {2, Line}, Global, kind);
+            TPascalParameter *param = NewPascalParameter("A" + std::to_string(i++), {2, Line}, Global, kind);
             param->SetPasType(type);
             param->SubprogOwner = p;
             p->Params.push_back(param);
@@ -125,7 +124,8 @@ TEST_F(CallsTest, ByTypeSizeAndRange) {
 TEST_F(CallsTest, VarParametersNeedVariables) {
     TPascalType *integer = Simple(TSimpleType::Integer);
     TPascalProcedure *byVar = Overload("Foo", {{integer, VarParam}, {integer, ValParam}});
-    TPascalProcedure *byValue = Overload("Foo", {{Simple(TSimpleType::Double), ValParam}, {integer, ValParam}});
+    TPascalProcedure *byValue =
+        Overload("Foo", {{Simple(TSimpleType::Double), ValParam}, {integer, ValParam}});
     Open(byVar);
     Literal(TToken::toFloat, "1.5", 0);
     Literal(TToken::toInteger, "2", 1);
@@ -203,7 +203,8 @@ namespace {
 class CallSyntaxTest : public CodeParserTest {
 protected:
     static std::string Program(const std::string &body, const std::string &decls = "") {
-        return "program P;\n" + decls + "procedure Q;\nbegin\nend;\nvar Count: Integer;\nbegin\n" + body + "end.\n";
+        return "program P;\n" + decls + "procedure Q;\nbegin\nend;\nvar Count: Integer;\nbegin\n" + body +
+               "end.\n";
     }
     // The kinds of every reference of an element, one text per reference.
     static std::vector<std::string> RefTexts(const TAbsBaseElement *e) {
@@ -220,13 +221,20 @@ protected:
     }
     static const char *RefKindName(TRefKind k) {
         switch (k) {
-        case TRefKind::Read: return "Read";
-        case TRefKind::Set: return "Set";
-        case TRefKind::AssignSource: return "AssignSource";
-        case TRefKind::AssignTarget: return "AssignTarget";
-        case TRefKind::VarP: return "VarP";
-        case TRefKind::Handled: return "Handled";
-        default: return "?";
+        case TRefKind::Read:
+            return "Read";
+        case TRefKind::Set:
+            return "Set";
+        case TRefKind::AssignSource:
+            return "AssignSource";
+        case TRefKind::AssignTarget:
+            return "AssignTarget";
+        case TRefKind::VarP:
+            return "VarP";
+        case TRefKind::Handled:
+            return "Handled";
+        default:
+            return "?";
         }
     }
 };
@@ -237,9 +245,9 @@ TEST_F(CallSyntaxTest, WhatMayFollowARoutineName) {
         const char *after;
         int error;
     } cases[] = {
-        {"X;", 81},         {"if;", 82},  {"'x';", 83},   {":= 1;", 83}, {"..2;", 83},
-        {";", 0},           {"();", 0},   {":8:2);", 0},  {"then", 0},   {"default;", 0},
-        {"^;", 0},         {".X;", 83},        {"= 1;", 0},  {"+ 1;", 0},    {"", 0},
+        {"X;", 81}, {"if;", 82}, {"'x';", 83},  {":= 1;", 83}, {"..2;", 83},
+        {";", 0},   {"();", 0},  {":8:2);", 0}, {"then", 0},   {"default;", 0},
+        {"^;", 0},  {".X;", 83}, {"= 1;", 0},   {"+ 1;", 0},   {"", 0},
     };
     for (const Case &c : cases) {
         Parse(Program("  Q;\n"), 20, true);
@@ -273,8 +281,8 @@ TEST_F(CallSyntaxTest, IncReadsAndWritesItsVariable) {
 }
 
 TEST_F(CallSyntaxTest, CallsAndCalledBy) {
-    TCodeParser &p = Parse(Program("  Q;\n", "procedure R;\nbegin\nend;\nprocedure S;\nbegin\n  R;\n  R;\nend;\n"),
-                           20, true);
+    TCodeParser &p = Parse(
+        Program("  Q;\n", "procedure R;\nbegin\nend;\nprocedure S;\nbegin\n  R;\n  R;\nend;\n"), 20, true);
     TAbsSubprog *r = Routine("R");
     TAbsSubprog *s = Routine("S");
     ASSERT_TRUE(r && s);
@@ -293,9 +301,7 @@ namespace {
 // are parsed as a statement of the program.
 class NestedOverloadsTest : public CodeParserTest {
 protected:
-    void SetUp() override {
-        Parse("program P;\nvar I: Integer;\n  S: string;\nbegin\nend.\n", 20, true);
-    }
+    void SetUp() override { Parse("program P;\nvar I: Integer;\n  S: string;\nbegin\nend.\n", 20, true); }
     TPascalFunction *Function(const char *name, TSimpleType result, std::vector<TSimpleType> params) {
         TPascalFunction *f = NewPascalFunction(name, {2, Line++}, 27);
         f->Directives |= DirectiveBit(TDirective::Overload);
@@ -303,8 +309,8 @@ protected:
         f->ResultVar->SetPasType(Predefined().Types.Get(result));
         int i = 0;
         for (TSimpleType t : params) {
-            TPascalParameter *param = NewPascalParameter("A" + std::to_string(i++), {2, Line}, 27,
-                                                         Ord(TElementFlag::ValParam));
+            TPascalParameter *param =
+                NewPascalParameter("A" + std::to_string(i++), {2, Line}, 27, Ord(TElementFlag::ValParam));
             param->SetPasType(Predefined().Types.Get(t));
             param->SubprogOwner = f;
             f->Params.push_back(param);
@@ -328,7 +334,8 @@ protected:
 // In Max(Max(I, I), I) the inner call opens an entry of its own: each call chooses its overload, and
 // the arguments of the two calls do not mix.
 TEST_F(NestedOverloadsTest, NestedCallsOfOneRoutineChooseEachTheirOverload) {
-    TPascalFunction *maxInt = Function("Max", TSimpleType::Integer, {TSimpleType::Integer, TSimpleType::Integer});
+    TPascalFunction *maxInt =
+        Function("Max", TSimpleType::Integer, {TSimpleType::Integer, TSimpleType::Integer});
     TPascalFunction *maxStr =
         Function("Max", TSimpleType::UnicodeString, {TSimpleType::UnicodeString, TSimpleType::UnicodeString});
     Statement("I := Max(Max(I, I), I);");
@@ -380,10 +387,10 @@ protected:
 
 TEST_F(OverloadSourceTest, CallsPickTheOverloadTheArgumentsFit) {
     Parse("program P;\n"
-          "procedure Foo(A: Integer); overload;\nbegin\nend;\n"    // row 2
-          "procedure Foo(A: string); overload;\nbegin\nend;\n"     // row 5
-          "procedure Bar(A: Byte); overload;\nbegin\nend;\n"       // row 8
-          "procedure Bar(A: Word); overload;\nbegin\nend;\n"       // row 11
+          "procedure Foo(A: Integer); overload;\nbegin\nend;\n" // row 2
+          "procedure Foo(A: string); overload;\nbegin\nend;\n"  // row 5
+          "procedure Bar(A: Byte); overload;\nbegin\nend;\n"    // row 8
+          "procedure Bar(A: Word); overload;\nbegin\nend;\n"    // row 11
           "var X: Integer;\n"
           "begin\n  Foo('x');\n  Foo(1);\n  Foo(X);\n  Bar(300);\nend.\n",
           20, true);
@@ -392,16 +399,17 @@ TEST_F(OverloadSourceTest, CallsPickTheOverloadTheArgumentsFit) {
 }
 
 TEST_F(OverloadSourceTest, NestedCallsFromSource) {
-    Parse("program P;\n"
-          "function Max(A, B: Integer): Integer; overload;\nbegin\nend;\n"  // row 2
-          "function Max(A, B: string): string; overload;\nbegin\nend;\n"    // row 5
-          "function Foo(A: Integer): Integer; overload;\nbegin\nend;\n"     // row 8
-          "function Foo(A: string): string; overload;\nbegin\nend;\n"       // row 11
-          "procedure Bar(A: Integer); overload;\nbegin\nend;\n"             // row 14
-          "procedure Bar(A: string); overload;\nbegin\nend;\n"              // row 17
-          "var I: Integer;\n  S: string;\n"
-          "begin\n  S := Max(Max(S, S), S);\n  I := Max(Max(I, I), I);\n  Bar(Foo(S));\n  Bar(Foo(I));\nend.\n",
-          20, true);
+    Parse(
+        "program P;\n"
+        "function Max(A, B: Integer): Integer; overload;\nbegin\nend;\n" // row 2
+        "function Max(A, B: string): string; overload;\nbegin\nend;\n"   // row 5
+        "function Foo(A: Integer): Integer; overload;\nbegin\nend;\n"    // row 8
+        "function Foo(A: string): string; overload;\nbegin\nend;\n"      // row 11
+        "procedure Bar(A: Integer); overload;\nbegin\nend;\n"            // row 14
+        "procedure Bar(A: string); overload;\nbegin\nend;\n"             // row 17
+        "var I: Integer;\n  S: string;\n"
+        "begin\n  S := Max(Max(S, S), S);\n  I := Max(Max(I, I), I);\n  Bar(Foo(S));\n  Bar(Foo(I));\nend.\n",
+        20, true);
     EXPECT_EQ(ChosenRows("Max"), (std::vector<int>{5, 5, 2, 2}));
     EXPECT_EQ(ChosenRows("Foo"), (std::vector<int>{11, 8}));
     EXPECT_EQ(ChosenRows("Bar"), (std::vector<int>{17, 14}));

@@ -31,14 +31,16 @@ protected:
     }
 };
 
-const char *const Generics = "type\n"
-                             "  TList<T> = record\n  case Integer of\n    1: (X: Integer);\n  end;\n"
-                             "  TDictionary<K, V> = record\n  case Integer of\n    1: (Y: Integer);\n  end;\n";
+const char *const Generics =
+    "type\n"
+    "  TList<T> = record\n  case Integer of\n    1: (X: Integer);\n  end;\n"
+    "  TDictionary<K, V> = record\n  case Integer of\n    1: (Y: Integer);\n  end;\n";
 
 TEST_F(GenericsTest, EachInstanceIsMadeOnce) {
     Parse(Unit(std::string(Generics) + "var\n  A: TDictionary<string, TList<Integer>>;\n"
                                        "  B: TDictionary<string, TList<Integer>>;\n  C: TList<Integer>;\n"));
-    EXPECT_EQ(Instances(), (std::vector<std::string>{"TList<Integer>", "TDictionary<UnicodeString,TList<Integer>>"}));
+    EXPECT_EQ(Instances(),
+              (std::vector<std::string>{"TList<Integer>", "TDictionary<UnicodeString,TList<Integer>>"}));
     ASSERT_EQ(Parser->Variables.size(), 3u);
     EXPECT_EQ(Parser->Variables[0]->PasType, Parser->Variables[1]->PasType);
     EXPECT_NE(Parser->Variables[0]->PasType, nullptr);

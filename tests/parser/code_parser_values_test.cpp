@@ -26,7 +26,9 @@ protected:
         if (!c) return "<none>";
         return c->ValueKey < 0 ? "<no value>" : Context->Literals->GetString(c->ValueKey);
     }
-    std::uint8_t Kind(const std::string &name) const { return Constant(name) ? Constant(name)->PasTypeKind : 255; }
+    std::uint8_t Kind(const std::string &name) const {
+        return Constant(name) ? Constant(name)->PasTypeKind : 255;
+    }
 };
 
 TEST_F(ValuesTest, ValueTextsAndKinds) {
@@ -65,7 +67,8 @@ TEST_F(ValuesTest, ANamedConstantLendsItsValue) {
 }
 
 TEST_F(ValuesTest, HintDirectivesGoToTheDeclaredElement) {
-    ParseUnit("const A = 'abc' deprecated 'use X';\nB = 1 platform;\nC = 2 experimental;\nD = 3 library;\n", 20);
+    ParseUnit("const A = 'abc' deprecated 'use X';\nB = 1 platform;\nC = 2 experimental;\nD = 3 library;\n",
+              20);
     EXPECT_TRUE(HasDirective(Constant("A")->Directives, TDirective::Deprecated));
     EXPECT_TRUE(HasDirective(Constant("B")->Directives, TDirective::Platform));
     EXPECT_TRUE(HasDirective(Constant("C")->Directives, TDirective::Experimental));
