@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -201,6 +201,16 @@ public:
     int ParseGenericParams(TPascalType *generic);
     void ParseGenericArgs(TAbsElement *&element);
     TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
+    // The method that an implementation heading's dotted name ("TOuter.TInner.DoIt") names; nil when
+    // the types or the method are unknown.
+    TAbsSubprog *FindQualifiedMethod(const std::string &qualifiedName, TPascalIdKind kind) const;
+
+private:
+    TAbsElement *QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const;
+    TAbsElement *NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
+                              int genericCount) const;
+
+public:
 
     // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
     // code_parser_type_forms.cpp, code_parser_records.cpp).
@@ -241,11 +251,9 @@ public:
     // The pointer types declared before `type` that point to a placeholder of its name get it as their
     // base type.
     void FixUpPointerTypes(TPascalType *type);
-    // Gives the first use of the type's name in an ancestor list or `class of` written before the type
-    // was declared its reference.
+    // Gives the first unresolved use of the type's name in a type position (an ancestor list, `class
+    // of`, a parameter type ...) written before the type was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
-    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).

@@ -153,8 +153,8 @@ TEST_F(DesignatorTest, UnknownTypeBecomesOnePlaceholderType) {
                                    "function F: TUnknown;\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TUnknown"), 1);
     // Only the first use is unresolved: the second finds the placeholder.
-    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
-    EXPECT_EQ(p.UnresolvedTypeNames->GetLoc(0).Line + 1, 3);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
+    EXPECT_EQ(p.UnresolvedTypeRefs->GetLoc(0).Line + 1, 3);
 }
 
 // ---- Format calls.
@@ -179,7 +179,7 @@ TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
 TEST_F(DesignatorTest, UnknownParameterTypeBecomesOnePlaceholderType) {
     TCodeParser &p = ParseNew(Unit("", "procedure P(A: TMissing);\nprocedure Q(B: TMissing);\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TMissing"), 1);
-    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
     const TAbsSubprog *q = Routine("Q");
     ASSERT_NE(q, nullptr);
     ASSERT_EQ(q->ParamCount(), 1);
