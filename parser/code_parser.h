@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -201,6 +201,16 @@ public:
     int ParseGenericParams(TPascalType *generic);
     void ParseGenericArgs(TAbsElement *&element);
     TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
+    // The method that an implementation heading's dotted name ("TOuter.TInner.DoIt") names; nil when
+    // the types or the method are unknown.
+    TAbsSubprog *FindQualifiedMethod(const std::string &qualifiedName, TPascalIdKind kind) const;
+
+private:
+    TAbsElement *QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const;
+    TAbsElement *NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
+                              int genericCount) const;
+
+public:
 
     // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
     // code_parser_type_forms.cpp, code_parser_records.cpp).
@@ -243,11 +253,9 @@ public:
     // The pointer types declared before `type` that point to a placeholder of its name get it as their
     // base type.
     void FixUpPointerTypes(TPascalType *type);
-    // Gives the first use of the type's name in an ancestor list or `class of` written before the type
-    // was declared its reference.
+    // Gives the first unresolved use of the type's name in a type position (an ancestor list, `class
+    // of`, a parameter type ...) written before the type was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
-    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).
@@ -352,10 +360,7 @@ private:
     void AddLoc(const ILocList &list, TLoc loc);
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
-    void NoteAssignment(const std::string &target, TLoc loc);
-    void NoteZeroAssignment(const std::string &target);
     void ParseWith();
-    bool InConstructor() const;
 
     struct TDeclared {
         TAbsSubprog *Routine;
@@ -369,7 +374,6 @@ private:
         TAbsSubprog *Callee = nullptr;
         int ArgIndex = -1;
         TAbsElement *Steer = nullptr;
-        bool CollectFormat = false;
         TAbsElement *Result = nullptr;
         bool First = true;
         bool Resolving = true;
@@ -396,11 +400,11 @@ private:
     bool EndsPlainExpression() const;
     bool InConstructorCode() const;
     void MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::uint8_t certain);
-    std::unique_ptr<TPObjectHandler> FObjectHandler;
     void Declare(TAbsBaseElement *element);
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
     std::unique_ptr<TSymbolFinder> FFinder;
+    std::unique_ptr<TPObjectHandler> FObjectHandler;
     // OverloadedRoutines by name id and owner, in declaration order.
     std::map<std::pair<std::int32_t, const void *>, std::vector<TAbsSubprog *>> FOverloadsByName;
     // Pointer types whose base type is a placeholder, by the placeholder's name id; the analysis
@@ -411,13 +415,12 @@ private:
     // Reads a type name through the designator reader: the type found, or nil. On return the current
     // token is the one after the name and the advance flag is clear.
     TPascalType *ReadTypeDesignator();
-    // Reads a "<" ... ">" list that no generic reader took; ">" stays current, to be read past.
-    void SkipGenericList();
     // `class` in a class or object body; the helper part of a class helper.
     void ParseClassWord(TPascalType *owner, bool &classVar);
+    // The reserved words of a class or object body that both treat alike (class, const, the routine
+    // words, property, type, var); false for any other word.
+    bool ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar);
     void ParseClassHelperFor(TPascalType *classType);
-    // The type after ":" of a property, applied to the declaration list.
-    TPascalType *ParseTypeOrName();
     TAbsElement *ParseSpecifierTarget(TPascalType *owner);
     // The member directives of a method heading; false for a word the table does not hold.
     bool ApplyMemberDirective(TAbsSubprog *member, TPascalType *owner, TKeywordCode directive);

@@ -16,6 +16,7 @@
 #include "parser/symbol_finder.h"
 #include "predefined/predefined_builder.h"
 #include "predefined/routine_queries.h"
+#include "project/format_calls.h"
 #include "source/namespace_handler.h"
 
 namespace tav {
@@ -61,8 +62,6 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
     s.Callee = callee;
     s.ArgIndex = argIndex;
     s.Steer = steer;
-    s.CollectFormat = collectFormat;
-    (void)s.CollectFormat; // the Format-call collector takes the designator's tokens once it exists
 
     if (steerType) c.PushSteerType(steerType, SteerKind::Plain);
     c.QualifierModIndex = -1;
@@ -94,7 +93,7 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                                      c.InDeclType(MinorDecl::StoredSpecifier);
             if (s.First || inSpecifier) {
                 TKeywordCode d = s.AfterDot ? 0 : DirectiveCode(t.Text);
-                if ((d == Kw::Dynamic || d == Kw::Contains) && s.Result == nullptr && inSpecifier) d = 0;
+                if ((d == Kw::Dynamic || d == Kw::Contains) && s.First && inSpecifier) d = 0;
                 if (d != 0 && c.NextTokenKind() != TToken::toDot) {
                     if (s.Resolving && (!s.Result || c.HasPendingIdentifier()))
                         s.Result = ResolveIdentifier(s, false, 0);
@@ -182,6 +181,7 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
             ResolveForIndex(s);
             return end();
         case TToken::toInteger:
+            if (collectFormat) FormatCallCollector().AddArgumentToken(t.Kind, nullptr, false);
             ResolveForIndex(s);
             return s.Result;
         case TToken::toDoubleDot: {
@@ -209,6 +209,7 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
             ParseExpression(0, nullptr, -1, nullptr, false);
             return end();
         case TToken::toCaret:
+            if (collectFormat) FormatCallCollector().AddArgumentToken(t.Kind, nullptr, false);
             if (!c.PendingName.empty()) {
                 s.Result = ResolveIdentifier(s, false, 0);
                 if (auto *typed = As<TAbsTypedElement>(s.Result); typed && typed->PasType)
@@ -242,6 +243,8 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
         case TToken::toPlus:
         case TToken::toMinus:
         case TToken::toRightChevron:
+            if (collectFormat && t.Kind != TToken::toLeftChevron && t.Kind != TToken::toRightChevron)
+                FormatCallCollector().AddArgumentToken(t.Kind, nullptr, false);
             if (c.HasTypecast() && IsOperatorToken(t.Kind)) c.NoteTypecastOperator();
             if (s.GenericDone) return end();
             if (s.Resolving) {
@@ -328,7 +331,7 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     // 4. A type name that resolves to nothing becomes a placeholder type.
     if (!e && s.Expected == IdKindBit(ikType) && (!s.First || c.QualifierModIndex == -1)) {
         if (id < 0) id = KnownIdentifierId(name);
-        UnresolvedTypeNames->Add(name, Location());
+        UnresolvedTypeRefs->Add(name, Location());
         e = PlaceholderType(name, id);
         if (e) Registrator().RegisterUse(Location(), e, name, c.CurrentElement, 0);
         s.Resolving = false;
@@ -403,7 +406,7 @@ TAbsElement *TCodeParser::PlaceholderType(const std::string &name, std::int32_t 
             return IsType(found) ? found : nullptr;
     }
     const std::uint8_t level = DeclarationLevel();
-    TPascalType *type = FObjectHandler->AddType(name, nullptr, LocNone);
+    TPascalType *type = ObjectHandler().AddType(name, nullptr, LocNone);
     if (level != DeclLevel::Local) Finder().AddSymbol(type);
     return type;
 }

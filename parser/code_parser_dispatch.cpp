@@ -115,12 +115,12 @@ void TCodeParser::ParseModuleInterface(IByteSource &source, TModIndex moduleInde
         IsProgram = true;
         Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
         SetPart(1);
-        ModuleElement = NewModule(ModuleName(), Location(), ProgramModule);
+        ModuleElement = ObjectHandler().AddModule(ModuleName(), Location(), ProgramModule);
     } else if (isPackage && t.Keyword == Kw::Package) {
         IsPackage = true;
         Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
         SetPart(1);
-        ModuleElement = NewModule(ModuleName(), Location(), PackageModule);
+        ModuleElement = ObjectHandler().AddModule(ModuleName(), Location(), PackageModule);
     } else if (!isProgram && !isPackage && t.Keyword != Kw::Library && t.Keyword != Kw::Package &&
                t.Keyword != Kw::Program && t.Keyword != Kw::Unit) {
         Error(14);
@@ -250,7 +250,7 @@ void TCodeParser::ParseStatementsUntilEnd() {
 void TCodeParser::ParseProgramHeading() {
     const std::string name = ReadQualifiedName();
     if (name.find('.') != std::string::npos && Target() < 7) Error(174);
-    ModuleElement = NewModule(name, Location(), ProgramModule);
+    ModuleElement = ObjectHandler().AddModule(name, Location(), ProgramModule);
     TParserToken &t = Token();
     for (;;) {
         NextToken();
@@ -271,14 +271,14 @@ void TCodeParser::ParseProgramHeading() {
 void TCodeParser::ParseLibraryHeading() {
     const std::string name = ReadQualifiedName();
     if (name.find('.') != std::string::npos && Target() < 7) Error(159);
-    ModuleElement = NewModule(name, Location(), LibraryModule);
+    ModuleElement = ObjectHandler().AddModule(name, Location(), LibraryModule);
     ExpectSemicolon();
 }
 
 void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadQualifiedName();
     if (name.find('.') != std::string::npos && Target() < 7) Error(248);
-    ModuleElement = NewModule(name, Location(), UnitModule);
+    ModuleElement = ObjectHandler().AddModule(name, Location(), UnitModule);
     NextToken();
     TParserToken &t = Token();
     // The hint directives of the unit name.

@@ -13,6 +13,7 @@
 #include "parser/overload_call_stack.h"
 #include "parser/parser_context.h"
 #include "predefined/predefined_builder.h"
+#include "project/format_calls.h"
 #include "source/location_helpers.h"
 
 namespace tav {
@@ -65,7 +66,7 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
     bool callPending = false;
     TAbsElement *lastElement = nullptr;
     const bool overloads = FOverloadCalls->Count() > 0;
-    (void)formatCall; // the Format-call collector takes the literal and argument tokens once it exists
+    TFormatCallCollector &format = FormatCallCollector();
 
     while (t.Kind != TToken::toEndOfFile) {
         t.Advance = true;
@@ -149,6 +150,12 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
             break;
         case TToken::toAnsiString:
         case TToken::toUnicodeString:
+            if (formatCall) {
+                if (argIndex == 0)
+                    format.AddFormatText(t.Kind, nullptr, t.Text);
+                else
+                    format.AddArgumentToken(t.Kind, nullptr, false);
+            }
             if (Reported) CheckLiteralZeroInit();
             if (Reported && t.Text.size() > 1 && Structures.StringLiterals && IsLocReported(Location()))
                 Structures.StringLiterals->Add(t.Text, Location());
@@ -165,6 +172,9 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
         case TToken::toMinus:
         case TToken::toLeftChevron:
         case TToken::toRightChevron:
+            if (formatCall && argIndex == 1 &&
+                (t.Kind == TToken::toInteger || t.Kind == TToken::toFloat || t.Kind == TToken::toDiv))
+                format.AddArgumentToken(t.Kind, nullptr, false);
             if (Reported) CheckLiteralZeroInit();
             if (t.Kind == TToken::toInteger && t.Text != "0" && Reported && Structures.NumberLiterals &&
                 IsLocReported(Location()))
@@ -203,8 +213,9 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
             if (callPending) {
                 callPending = false;
                 ParseExpression(2, nullptr, -1, steer, false);
-            } else if (++bracketDepth > MaxParserNesting) {
-                Error(NestingTooDeepError);
+            } else {
+                if (++bracketDepth > MaxParserNesting) Error(NestingTooDeepError);
+                if (formatCall && c.NextTokenKind() != TToken::toRightBrack) format.BeginArgument();
             }
             break;
         case TToken::toRightBrack:
@@ -219,10 +230,12 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
             t.Advance = false;
             return;
         case TToken::toCaret:
+            if (formatCall && argIndex == 1) format.AddArgumentToken(t.Kind, nullptr, false);
             if (const auto *top = As<TAbsTypedElement>(c.TopSteerType()); top && top->BaseType)
                 c.ReplaceSteerType(top->BaseType);
             break;
         case TToken::toComma:
+            if (formatCall && argIndex == 1) format.BeginArgument();
             c.PopCodeType(MinorCode::AtOperand);
             if (c.InCodeType(MinorCode::WithSubjects) && mode == 0) CountWithComma();
             if (mode == 1 && parenDepth == 0 && bracketDepth == 0) return;
@@ -239,7 +252,9 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
             const TToken before = c.PreviousTokenKind;
             callPending = true;
             keepCallPending = true;
-            lastElement = ParseDesignator(0, nullptr, callee, argIndex, steer, formatCall && argIndex == 1);
+            const bool formatArgument = formatCall && argIndex == 1;
+            const int tokensBefore = formatArgument ? format.CurrentArgTokenCount() : 0;
+            lastElement = ParseDesignator(0, nullptr, callee, argIndex, steer, formatArgument);
             c.PopCodeType(MinorCode::AtOperand);
             if (Reported && c.AssignmentSeen && IsField(c.AssignTarget) && lastElement) {
                 if (lastElement->IsPredefined() && SameTextAscii(lastElement->GetName(), "False"))
@@ -251,6 +266,10 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
                 if (IsA<TPascalFunction>(routine)) routine->SetCalledAsFunc(true);
                 if (before != TToken::toAt) lastElement = ParseCall(routine);
             }
+            if (formatCall && argIndex == 0) format.AddFormatText(TToken::toSymbol, lastElement, {});
+            if (formatArgument)
+                format.AddArgumentToken(TToken::toSymbol, lastElement,
+                                        format.CurrentArgTokenCount() > tokensBefore);
         }
         if (!keepCallPending) callPending = false;
         if (t.Advance) NextToken();

@@ -6,6 +6,7 @@
 #include "model/element_classes.h"
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
+#include "parser/reference_registrator.h"
 #include "parser/keywords.h"
 #include "parser/object_handler.h"
 #include "parser/parser_context.h"
@@ -42,9 +43,9 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     declared.clear();
     for (;;) {
         if (!IsName(t)) Error(25);
-        variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
+        variables.push_back(ObjectHandler().AddVariable(Location()));
         variables.back()->SetFlag(TElementFlag::InlineVar, inlineDeclaration);
-        Declare(variables.back());
+        Registrator().RegisterDeclaration(Location(), variables.back());
         declared.push_back(variables.back());
         NextToken();
         if (t.Kind != TToken::toComma) break;
@@ -93,9 +94,10 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    TPascalConstant *constant = NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0);
+    TPascalConstant *constant =
+        ObjectHandler().AddConstant(Location(), nullptr, Context().InDeclType(MinorDecl::ResourceString));
     Constants.push_back(constant);
-    Declare(constant);
+    Registrator().RegisterDeclaration(Location(), constant);
     Context().DeclarationList.assign(1, constant);
     NextToken();
     const bool typed = t.Kind == TToken::toColon;
@@ -116,8 +118,8 @@ void TCodeParser::ParseLabelSection() {
     for (;;) {
         NextToken();
         if (!IsName(t) && t.Kind != TToken::toInteger) Error(90);
-        Labels.push_back(NewJumpLabel(t.Text, Location(), DeclarationLevel()));
-        Declare(Labels.back());
+        Labels.push_back(ObjectHandler().AddLabel(Location()));
+        Registrator().RegisterDeclaration(Location(), Labels.back());
         NextToken();
         if (t.Kind == TToken::toSemicolon) return;
         if (t.Kind != TToken::toComma) Error(6);

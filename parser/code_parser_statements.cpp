@@ -23,20 +23,7 @@ bool IsReserved(const TParserToken &t) noexcept {
     return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
 }
 
-bool IsZeroValue(const TBufToken &t) {
-    if (t.Kind == TToken::toInteger) return t.Text == "0";
-    if (t.Kind == TToken::toAnsiString || t.Kind == TToken::toUnicodeString) return t.Text.empty();
-    if (t.Kind == TToken::toSymbol) return t.Keyword == Kw::Nil || SameTextAscii(t.Text, "false");
-    return false;
-}
-
 } // namespace
-
-bool TCodeParser::InConstructor() const {
-    for (const auto &open : Context().GetDeclarationStack())
-        if (IsA<TPascalConstructor>(open->Routine)) return true;
-    return false;
-}
 
 bool TCodeParser::ParseStatement(TLoc &endLoc) {
     EnterNesting();
@@ -81,8 +68,8 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
     bool designatorSeen = false;
     bool raiseSeen = false;
     TPascalType *qualifierType = nullptr;
+    TAbsElement *statementElement = nullptr;
     bool atStart = true;
-    std::string firstName;
     const bool inExcept = ExceptDepth > 0;
     auto completeRaise = [&] {
         if (raiseSeen && Reported && Structures.Raises && !Structures.Raises->empty())
@@ -110,11 +97,10 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                     if (!label) AddLoc(Structures.StatementAfterExitLocs, ExitLoc);
                     ExitLoc = LocNone;
                 }
-                if (!designatorSeen) firstName = t.Text;
                 designatorSeen = true;
                 const bool isExit = SameTextAscii(t.Text, "Exit") && t.PreviousText != ".";
-                if (atStart && StatementBuf().PeekNext().Kind == TToken::toAssignment) NoteZeroAssignment(firstName);
                 TAbsElement *element = ParseDesignator(0, qualifierType, nullptr, -1, nullptr, false);
+                statementElement = element;
                 qualifierType = nullptr;
                 if (isExit && (!element || element->IsPredefined())) {
                     // Exit(Value) sets the result of the function.
@@ -264,6 +250,17 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 t.Advance = false;
                 break;
             case TToken::toLeftPar:
+                if (const auto *typed = As<TAbsTypedElement>(statementElement); typed && designatorSeen) {
+                    // A procedural variable called: its arguments go to the routine of its type.
+                    TAbsElement *signature = typed->ProcTypeSub;
+                    if (!signature)
+                        if (const auto *type = As<TAbsTypedElement>(typed->PasType)) signature = type->ProcTypeSub;
+                    ParseCall(As<TAbsSubprog>(signature));
+                    break;
+                }
+                ParseExpression();
+                t.Advance = false;
+                break;
             case TToken::toLeftBrack:
                 ParseExpression();
                 t.Advance = false;
@@ -298,31 +295,6 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
         if (t.Advance) NextToken();
         atStart = false;
     }
-}
-
-void TCodeParser::NoteZeroAssignment(const std::string &target) {
-    // The current token is the first name of a statement followed by ":=".
-    if (!InConstructor() || LoopDepth != 0 || !IsZeroValue(StatementBuf().PeekToken(1))) return;
-    const TBufToken &after = StatementBuf().PeekToken(2);
-    if (after.Kind == TToken::toSemicolon || after.Kind == TToken::toNone ||
-        (after.Kind == TToken::toSymbol && (after.Keyword == Kw::End || after.Keyword == Kw::Else)))
-        NoteAssignment(target, Location());
-}
-
-void TCodeParser::NoteAssignment(const std::string &target, TLoc loc) {
-    // A field of the constructor's class set to its zero value: the memory of a new object is zero already.
-    if (target.empty() || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
-    const auto &stack = Context().GetDeclarationStack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if (IsA<TPascalConstructor>((*it)->Routine)) {
-            auto *owner = As<TPascalType>(static_cast<TAbsSubprog *>((*it)->Routine)->Owner);
-            const std::int32_t id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(target));
-            TAbsBaseElement *member = nullptr;
-            if (owner && id >= 0 && owner->Members.FindMember(id, member, 0, -1, false, false) &&
-                IsExactly<TPascalField>(member))
-                NeedlessInitLocs.push_back(loc);
-            return;
-        }
 }
 
 void TCodeParser::ParseWith() {

@@ -8,6 +8,7 @@
 #include "model/element_lists.h"
 #include "model/element_tests.h"
 #include "parser/parser_context.h"
+#include "project/format_call.h"
 #include "tests/parser/code_parser_fixture.h"
 
 namespace tav::testing {
@@ -24,7 +25,9 @@ constexpr int NewTarget = 119;
 
 class DesignatorTest : public CodeParserTest {
 protected:
-    TCodeParser &ParseNew(const std::string &text) { return Parse(text, NewTarget); }
+    TCodeParser &ParseNew(const std::string &text, const std::string &name = "Test") {
+        return Parse(text, NewTarget, false, name);
+    }
     // The uses of an element as "Set@4 Read@5" (1-based rows); Freed and Created are appended with "+".
     static std::string Uses(const TAbsElement *e) {
         std::string s;
@@ -97,9 +100,27 @@ TEST_F(DesignatorTest, SystemQualifierLooksTheNameUpInSystem) {
     EXPECT_EQ(Uses(Var("N")), "Set@11 Set@12");
 }
 
+TEST_F(DesignatorTest, QualifierNamesTheModule) {
+    TCodeParser &p = ParseNew(Unit(""), "Tools");
+    EXPECT_EQ(p.FindModuleByQualifier("Tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("System.Tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("System"), 1);
+    EXPECT_EQ(p.FindModuleByQualifier("Other"), -1);
+}
+
 TEST_F(DesignatorTest, FreeMarksTheObjectFreed) {
     ParseNew(Unit("procedure P;\nvar O: TObject;\nbegin\n  O.Free;\nend;\n"));
     EXPECT_EQ(Uses(Var("O")), "Read+Freed@7");
+}
+
+TEST_F(DesignatorTest, ProceduralVariableCallPassesItsArgumentsToItsSignature) {
+    ParseNew(Unit("procedure P;\nvar Proc: procedure(A: Integer);\n  N: Integer;\nbegin\n  Proc(N);\nend;\n"));
+    const TPascalVariable *n = Var("N");
+    ASSERT_EQ(n->GetRefCount(), 1);
+    const TRef ref = n->Refs->GetItem(0);
+    ASSERT_NE(ref.Tag3, nullptr);
+    EXPECT_EQ(ref.Tag3->GetName(), "A");
 }
 
 // ---- with statements.
@@ -127,11 +148,43 @@ TEST_F(DesignatorTest, WithOfSeveralSubjectsIsRecordedAtEveryOtherComma) {
 // ---- Type positions.
 
 TEST_F(DesignatorTest, UnknownTypeBecomesOnePlaceholderType) {
-    TCodeParser &p = ParseNew(Unit("var B: TUnknown;\n", "var A: TUnknown;\n"));
+    // A result type is a position where only a type may stand.
+    TCodeParser &p = ParseNew(Unit("function F: TUnknown;\nbegin\nend;\nfunction G: TUnknown;\nbegin\nend;\n",
+                                   "function F: TUnknown;\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TUnknown"), 1);
     // Only the first use is unresolved: the second finds the placeholder.
-    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
-    EXPECT_EQ(p.UnresolvedTypeNames->GetLoc(0).Line + 1, 3);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
+    EXPECT_EQ(p.UnresolvedTypeRefs->GetLoc(0).Line + 1, 3);
+}
+
+// ---- Format calls.
+
+TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
+    WithReportedModule = true;
+    Parse("unit SysUtils;\ninterface\nfunction Format(const F: string; const A: array of const): string;\n"
+          "implementation\nfunction Format(const F: string; const A: array of const): string;\nbegin\nend;\n"
+          "procedure P;\nvar N: Integer;\n  S: string;\nbegin\n  S := Format('%d' + ', %s', [N, 'x', N^]);\nend;\n"
+          "end.\n",
+          NewTarget, false, "SysUtils");
+    ASSERT_EQ(Context->FormatCalls.size(), 1u);
+    const TRawFormatCall &call = *Context->FormatCalls.front();
+    EXPECT_EQ(call.FormatText, "%d, %s");
+    ASSERT_EQ(call.Args.size(), 3u);
+    EXPECT_THAT(call.Args[0].Segment.Tokens, ElementsAre(TToken::toSymbol));
+    EXPECT_EQ(call.Args[0].Segment.Elements[0], Var("N"));
+    EXPECT_THAT(call.Args[1].Segment.Tokens, ElementsAre(TToken::toAnsiString));
+    EXPECT_THAT(call.Args[2].Segment.Tokens, ElementsAre(TToken::toSymbol, TToken::toCaret));
+}
+
+TEST_F(DesignatorTest, UnknownParameterTypeBecomesOnePlaceholderType) {
+    TCodeParser &p = ParseNew(Unit("", "procedure P(A: TMissing);\nprocedure Q(B: TMissing);\n"));
+    EXPECT_EQ(CountNamed(ilTypes, "TMissing"), 1);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
+    const TAbsSubprog *q = Routine("Q");
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(q->ParamCount(), 1);
+    ASSERT_NE(q->GetParam(0)->PasType, nullptr);
+    EXPECT_EQ(q->GetParam(0)->PasType, Routine("P")->GetParam(0)->PasType);
 }
 
 // ---- raise.
@@ -164,6 +217,30 @@ TEST_F(DesignatorTest, EmptyStringAssignedToALocalStringOutsideLoops) {
     EXPECT_TRUE(Var("S")->HasFlag(TElementFlag::ZeroInitString));
     EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::ZeroInitString));
     EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::Probably_ZeroInitString));
+}
+
+TEST_F(DesignatorTest, FieldSetToZeroInItsConstructor) {
+    // Needless where the new object's memory is zero already: not in a loop, not after another value.
+    WithReportedModule = true;
+    TCodeParser &p = ParseNew(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  FName := '';\n"
+                                   "  FSet := 1;\n  FSet := 0;\n  while True do FLoop := 0;\nend;\n",
+                                   "type\n  TFoo = class\n    FCount, FSet, FLoop: Integer;\n    FName: string;\n"
+                                   "    constructor Create;\n  end;\n"));
+    ASSERT_NE(UsedAt("FCount", 12), nullptr);
+    EXPECT_TRUE(UsedAt("FCount", 12)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_TRUE(UsedAt("FName", 13)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_FALSE(UsedAt("FSet", 15)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_FALSE(UsedAt("FLoop", 16)->HasFlag(TElementFlag::ZeroInitField));
+    EXPECT_THAT(Rows(p.NeedlessInitLocs), ElementsAre(12, 13));
+}
+
+TEST_F(DesignatorTest, BareInheritedKeepsTheParameters) {
+    ParseNew(Unit("procedure TFoo.Run(A: Integer);\nbegin\n  inherited;\nend;\n",
+                  "type\n  TFoo = class\n    procedure Run(A: Integer); virtual;\n  end;\n"));
+    const TAbsSubprog *run = Routine("Run");
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->ParamCount(), 1);
+    EXPECT_TRUE(run->GetParam(0)->HasFlag(TElementFlag::MustKeep));
 }
 
 TEST_F(DesignatorTest, InlineVariableTypedByItsValue) {

@@ -31,14 +31,16 @@ protected:
     }
 };
 
-const char *const Generics = "type\n"
-                             "  TList<T> = record\n  case Integer of\n    1: (X: Integer);\n  end;\n"
-                             "  TDictionary<K, V> = record\n  case Integer of\n    1: (Y: Integer);\n  end;\n";
+const char *const Generics =
+    "type\n"
+    "  TList<T> = record\n  case Integer of\n    1: (X: Integer);\n  end;\n"
+    "  TDictionary<K, V> = record\n  case Integer of\n    1: (Y: Integer);\n  end;\n";
 
 TEST_F(GenericsTest, EachInstanceIsMadeOnce) {
     Parse(Unit(std::string(Generics) + "var\n  A: TDictionary<string, TList<Integer>>;\n"
                                        "  B: TDictionary<string, TList<Integer>>;\n  C: TList<Integer>;\n"));
-    EXPECT_EQ(Instances(), (std::vector<std::string>{"TList<Integer>", "TDictionary<UnicodeString,TList<Integer>>"}));
+    EXPECT_EQ(Instances(),
+              (std::vector<std::string>{"TList<Integer>", "TDictionary<UnicodeString,TList<Integer>>"}));
     ASSERT_EQ(Parser->Variables.size(), 3u);
     EXPECT_EQ(Parser->Variables[0]->PasType, Parser->Variables[1]->PasType);
     EXPECT_NE(Parser->Variables[0]->PasType, nullptr);
@@ -105,6 +107,28 @@ TEST_F(QualifiedNameTest, FindsTheMethodOfANestedType) {
     EXPECT_EQ(Read("DoIt X;\n"), "#147");
     EXPECT_EQ(Read("TOuter.;\n"), "#9");
     EXPECT_EQ(Read("TOuter.begin;\n"), "#8");
+}
+
+} // namespace
+} // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+class MethodImplementationTest : public CodeParserTest {};
+
+TEST_F(MethodImplementationTest, NestedTypeMethodIsImplemented) {
+    TCodeParser &p = Parse("unit U;\ninterface\ntype\n  TOuter = class\n  type\n    TInner = class\n"
+                           "      procedure DoIt;\n    end;\n  end;\n"
+                           "implementation\nprocedure TOuter.TInner.DoIt;\nbegin\nend;\nend.\n");
+    int doIts = 0;
+    for (TAbsSubprog *r : p.Routines)
+        if (r->GetName() == "DoIt") {
+            ++doIts;
+            EXPECT_TRUE(r->IsImplemented());
+            EXPECT_EQ(r->DeclBegins.Line + 1, 7);
+        }
+    EXPECT_EQ(doIts, 1);
 }
 
 } // namespace
