@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -201,9 +201,6 @@ public:
     int ParseGenericParams(TPascalType *generic);
     void ParseGenericArgs(TAbsElement *&element);
     TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
-    // The method that an implementation heading's dotted name ("TOuter.TInner.DoIt") names; nil when
-    // the types or the method are unknown.
-    TAbsSubprog *FindQualifiedMethod(const std::string &qualifiedName, TPascalIdKind kind) const;
 
 private:
     TAbsElement *QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const;
@@ -211,7 +208,6 @@ private:
                               int genericCount) const;
 
 public:
-
     // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
     // code_parser_type_forms.cpp, code_parser_records.cpp).
     void ParseTypeSection(TPascalType *owner);
@@ -254,6 +250,8 @@ public:
     // Gives the first use of the type's name in an ancestor list or `class of` written before the type
     // was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
+    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).
@@ -359,7 +357,6 @@ private:
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
     void ParseWith();
-    bool InConstructor() const;
 
     struct TDeclared {
         TAbsSubprog *Routine;
@@ -414,16 +411,12 @@ private:
     // Reads a type name through the designator reader: the type found, or nil. On return the current
     // token is the one after the name and the advance flag is clear.
     TPascalType *ReadTypeDesignator();
-    // Reads a "<" ... ">" list that no generic reader took; ">" stays current, to be read past.
-    void SkipGenericList();
     // `class` in a class or object body; the helper part of a class helper.
     void ParseClassWord(TPascalType *owner, bool &classVar);
     // The reserved words of a class or object body that both treat alike (class, const, the routine
     // words, property, type, var); false for any other word.
     bool ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar);
     void ParseClassHelperFor(TPascalType *classType);
-    // The type after ":" of a property, applied to the declaration list.
-    TPascalType *ParseTypeOrName();
     TAbsElement *ParseSpecifierTarget(TPascalType *owner);
     // The member directives of a method heading; false for a word the table does not hold.
     bool ApplyMemberDirective(TAbsSubprog *member, TPascalType *owner, TKeywordCode directive);

@@ -346,7 +346,6 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
     }
     ResolveMethodResolutions(classType);
     MethodResolutions = std::move(outerResolutions);
-    SettleUnresolvedTypeRef(classType);
 }
 
 void TCodeParser::SettleUnresolvedTypeRef(TPascalType *type) {
@@ -549,9 +548,10 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
             if (c.ModulePart == ModulePartCode::Interface && c.InterfaceElements) c.InterfaceElements->Add(result);
             if (c.DeclarationLevel != DeclLevel::Local) Finder().AddSymbol(result);
         }
-    } else if (!result->IsDeclaredOrPredefined() && result->PasTypeKind == ktUnknown) {
-        // A placeholder the designator reader made for the name.
-        result->SetPasTypeKind(newKind);
+    } else if (!result->IsDeclaredOrPredefined()) {
+        // A placeholder the designator reader made for the name: the use waits for the declaration.
+        UnresolvedTypeRefs->Add(name, loc);
+        if (result->PasTypeKind == ktUnknown) result->SetPasTypeKind(newKind);
     }
     if (isClassOf && result && !result->IsDeclaredOrPredefined()) {
         result->SetPasTypeKind(ktClassUndefined);
@@ -599,7 +599,6 @@ void TCodeParser::ParseFieldList(bool inClass, TPascalType *owner, bool classVar
         }
         NextToken();
     }
-    const int position = StatementBuf().Position();
     const TBufToken &next = StatementBuf().PeekNext();
     if (next.Kind == TToken::toLeftPar || next.Keyword == Kw::Set) {
         TPascalType *anonymous = ObjectHandler().AddDirectType(Location());
@@ -613,15 +612,6 @@ void TCodeParser::ParseFieldList(bool inClass, TPascalType *owner, bool classVar
             }
     } else {
         ParseType(nullptr, false, false);
-    }
-    if (StatementBuf().Position() == position && t.Kind == TToken::toColon) {
-        // No type reader took the type: it is read over.
-        for (int depth = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
-            if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) ++depth;
-            if (t.Kind == TToken::toRightPar || t.Kind == TToken::toRightBrack) --depth;
-            if (depth <= 0 && (t.Kind == TToken::toSemicolon || t.Keyword == Kw::End)) break;
-        }
-        t.Advance = false;
     }
     c.DeclarationList.clear();
     if (t.Kind == TToken::toInteger && !t.Advance) NextToken();

@@ -93,7 +93,7 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                                      c.InDeclType(MinorDecl::StoredSpecifier);
             if (s.First || inSpecifier) {
                 TKeywordCode d = s.AfterDot ? 0 : DirectiveCode(t.Text);
-                if ((d == Kw::Dynamic || d == Kw::Contains) && s.Result == nullptr && inSpecifier) d = 0;
+                if ((d == Kw::Dynamic || d == Kw::Contains) && s.First && inSpecifier) d = 0;
                 if (d != 0 && c.NextTokenKind() != TToken::toDot) {
                     if (s.Resolving && (!s.Result || c.HasPendingIdentifier()))
                         s.Result = ResolveIdentifier(s, false, 0);
@@ -331,7 +331,7 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     // 4. A type name that resolves to nothing becomes a placeholder type.
     if (!e && s.Expected == IdKindBit(ikType) && (!s.First || c.QualifierModIndex == -1)) {
         if (id < 0) id = KnownIdentifierId(name);
-        UnresolvedTypeRefs->Add(name, Location());
+        UnresolvedTypeNames->Add(name, Location());
         e = PlaceholderType(name, id);
         if (e) Registrator().RegisterUse(Location(), e, name, c.CurrentElement, 0);
         s.Resolving = false;

@@ -25,12 +25,6 @@ bool IsReserved(const TParserToken &t) noexcept {
 
 } // namespace
 
-bool TCodeParser::InConstructor() const {
-    for (const auto &open : Context().GetDeclarationStack())
-        if (IsA<TPascalConstructor>(open->Routine)) return true;
-    return false;
-}
-
 bool TCodeParser::ParseStatement(TLoc &endLoc) {
     EnterNesting();
     struct TLeave {

@@ -70,8 +70,7 @@ protected:
 
 // ---- The acceptance unit.
 
-// Enabled once the type section reader declares records with methods and generic argument lists are read.
-TEST_F(ClassesTest, DISABLED_WarehouseUnitParsesAtTarget119) {
+TEST_F(ClassesTest, WarehouseUnitParsesAtTarget119) {
     std::ifstream in(std::string(TAV_FIXTURES_DIR) + "/parser/warehouse_inventory.pas", std::ios::binary);
     ASSERT_TRUE(in.good());
     std::stringstream stream;
@@ -121,6 +120,20 @@ TEST_F(ClassesTest, ClassReference) {
     EXPECT_EQ(Type("TFooClass")->PasTypeKind, ktClassRef);
     EXPECT_EQ(Type("TFooClass")->Owner, Type("TFoo"));
     EXPECT_EQ(Type("TFoo")->PasTypeKind, ktClass);
+}
+
+TEST_F(ClassesTest, ClassReferenceBeforeTheClass) {
+    // A placeholder waits for the class.
+    Parse(Unit("type\n  TFooClass = class of TFoo;\n"));
+    auto *placeholder = As<TPascalType>(Type("TFooClass")->Owner);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetName(), "TFoo");
+    EXPECT_EQ(placeholder->PasTypeKind, ktClassUndefined);
+    EXPECT_EQ(Parser->PendingTypes.Find(placeholder->NameId), placeholder);
+    // The declaration takes over the use.
+    Parse(Unit("type\n  TFooClass = class of TFoo;\n  TFoo = class\n  end;\n"));
+    EXPECT_EQ(Type("TFoo")->PasTypeKind, ktClass);
+    EXPECT_GE(Type("TFoo")->GetRefCount(), 1);
 }
 
 TEST_F(ClassesTest, StrictVisibilityByTarget) {
@@ -412,6 +425,10 @@ TEST_F(ClassesTest, PropertySpecifiersAndTheirErrors) {
                                                          DirectiveBit(TDirective::Stored) |
                                                          DirectiveBit(TDirective::Nodefault));
     EXPECT_EQ(Member(Type("TFoo"), "Y")->Directives, DirectiveBit(TDirective::Read));
+    // The accessor's reference made by the specifier is marked as one.
+    TRef last;
+    ASSERT_TRUE(Member(Type("TFoo"), "FX")->GetLastRef(last));
+    EXPECT_NE(last.Kinds & RefKindBit(TRefKind::PropDeclaration), 0u);
     struct Case {
         std::string Body;
         int Error;

@@ -25,7 +25,9 @@ constexpr int NewTarget = 119;
 
 class DesignatorTest : public CodeParserTest {
 protected:
-    TCodeParser &ParseNew(const std::string &text) { return Parse(text, NewTarget); }
+    TCodeParser &ParseNew(const std::string &text, const std::string &name = "Test") {
+        return Parse(text, NewTarget, false, name);
+    }
     // The uses of an element as "Set@4 Read@5" (1-based rows); Freed and Created are appended with "+".
     static std::string Uses(const TAbsElement *e) {
         std::string s;
@@ -98,6 +100,15 @@ TEST_F(DesignatorTest, SystemQualifierLooksTheNameUpInSystem) {
     EXPECT_EQ(Uses(Var("N")), "Set@11 Set@12");
 }
 
+TEST_F(DesignatorTest, QualifierNamesTheModule) {
+    TCodeParser &p = ParseNew(Unit(""), "Tools");
+    EXPECT_EQ(p.FindModuleByQualifier("Tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("System.Tools"), 2);
+    EXPECT_EQ(p.FindModuleByQualifier("System"), 1);
+    EXPECT_EQ(p.FindModuleByQualifier("Other"), -1);
+}
+
 TEST_F(DesignatorTest, FreeMarksTheObjectFreed) {
     ParseNew(Unit("procedure P;\nvar O: TObject;\nbegin\n  O.Free;\nend;\n"));
     EXPECT_EQ(Uses(Var("O")), "Read+Freed@7");
@@ -142,8 +153,8 @@ TEST_F(DesignatorTest, UnknownTypeBecomesOnePlaceholderType) {
                                    "function F: TUnknown;\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TUnknown"), 1);
     // Only the first use is unresolved: the second finds the placeholder.
-    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
-    EXPECT_EQ(p.UnresolvedTypeRefs->GetLoc(0).Line + 1, 3);
+    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
+    EXPECT_EQ(p.UnresolvedTypeNames->GetLoc(0).Line + 1, 3);
 }
 
 // ---- Format calls.
@@ -168,7 +179,7 @@ TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
 TEST_F(DesignatorTest, UnknownParameterTypeBecomesOnePlaceholderType) {
     TCodeParser &p = ParseNew(Unit("", "procedure P(A: TMissing);\nprocedure Q(B: TMissing);\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TMissing"), 1);
-    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
+    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
     const TAbsSubprog *q = Routine("Q");
     ASSERT_NE(q, nullptr);
     ASSERT_EQ(q->ParamCount(), 1);
