@@ -166,7 +166,7 @@ public:
     TAbsBaseElement *PendingInlineVar = nullptr;
     bool InlineVarAssigned = false;
     // The names met in type positions that resolved to nothing, with their places (sorted).
-    IStringLocArray UnresolvedTypeNames = NewStringLocArray(true);
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -227,6 +227,8 @@ public:
     void ParseTypeOf();
     void ParseRecordBody(TPascalType *recType);
     void ParseVariantPart(TPascalType *recType);
+    // Kinds whose elements keep their own kind when a type is applied: the type becomes their element type.
+    static bool IsContainerKind(std::uint8_t kind) noexcept;
     // The generic parameter names of the type declaration being read.
     std::vector<std::string> GenericParamNames;
 
@@ -247,8 +249,8 @@ public:
     // The pointer types declared before `type` that point to a placeholder of its name get it as their
     // base type.
     void FixUpPointerTypes(TPascalType *type);
-    // Gives the first use of the type's name in an ancestor list or `class of` written before the type
-    // was declared its reference.
+    // Gives the first unresolved use of the type's name in a type position (an ancestor list, `class
+    // of`, a parameter type ...) written before the type was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
     // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
     IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
@@ -436,6 +438,7 @@ private:
     int FNesting = 0;
     // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
     void CompletePendingType(TPascalType *pending, TPascalType *type);
+    std::vector<TPascalType *> RetargetAliases(TPascalType *pending, TPascalType *type);
     void PushTypeDeclType(std::uint8_t code);
     void IndexModuleTypes();
     bool ParseVariants(TPascalType *recType);

@@ -548,10 +548,9 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
             if (c.ModulePart == ModulePartCode::Interface && c.InterfaceElements) c.InterfaceElements->Add(result);
             if (c.DeclarationLevel != DeclLevel::Local) Finder().AddSymbol(result);
         }
-    } else if (!result->IsDeclaredOrPredefined()) {
-        // A placeholder the designator reader made for the name: the use waits for the declaration.
-        UnresolvedTypeRefs->Add(name, loc);
-        if (result->PasTypeKind == ktUnknown) result->SetPasTypeKind(newKind);
+    } else if (!result->IsDeclaredOrPredefined() && result->PasTypeKind == ktUnknown) {
+        // A placeholder the designator reader made (and listed) for the name.
+        result->SetPasTypeKind(newKind);
     }
     if (isClassOf && result && !result->IsDeclaredOrPredefined()) {
         result->SetPasTypeKind(ktClassUndefined);

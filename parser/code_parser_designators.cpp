@@ -331,7 +331,7 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     // 4. A type name that resolves to nothing becomes a placeholder type.
     if (!e && s.Expected == IdKindBit(ikType) && (!s.First || c.QualifierModIndex == -1)) {
         if (id < 0) id = KnownIdentifierId(name);
-        UnresolvedTypeNames->Add(name, Location());
+        UnresolvedTypeRefs->Add(name, Location());
         e = PlaceholderType(name, id);
         if (e) Registrator().RegisterUse(Location(), e, name, c.CurrentElement, 0);
         s.Resolving = false;

@@ -179,7 +179,7 @@ TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
 TEST_F(DesignatorTest, UnknownParameterTypeBecomesOnePlaceholderType) {
     TCodeParser &p = ParseNew(Unit("", "procedure P(A: TMissing);\nprocedure Q(B: TMissing);\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TMissing"), 1);
-    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
     const TAbsSubprog *q = Routine("Q");
     ASSERT_NE(q, nullptr);
     ASSERT_EQ(q->ParamCount(), 1);

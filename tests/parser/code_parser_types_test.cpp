@@ -322,12 +322,23 @@ TEST_F(CodeParserTypesTest, VisibilityIsRestoredAfterANestedRecord) {
     EXPECT_EQ(Field("FD")->Owner, Type("TBar"));
 }
 
+// A name used before its declaration stands for a placeholder until the declaration takes over its uses.
+TEST_F(CodeParserTypesTest, PlaceholderIsReplacedByTheLaterDeclaration) {
+    Parse(Unit("type\n  TAlias = TLater;\n  TLater = record case Integer of 1: (X: Integer); end;\n"));
+    auto *later = As<TPascalType>(Type("TAlias")->PasType);
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->IsDeclared());
+    EXPECT_EQ(later->GetDeclLine() + 1, 5);
+    EXPECT_EQ(KindOf(later), "ktRecord");
+    EXPECT_EQ(KindOf(Type("TAlias")), "ktRecord");
+    EXPECT_THAT(Refs(later), ElementsAre("Read@4"));
+}
+
 TEST_F(CodeParserTypesTest, ForwardClassAliasTakesTheCompletedKind) {
     Parse(Unit("type\n  TFoo = class;\n  TBar = TFoo;\n  TFoo = class\n  end;\n"));
     EXPECT_EQ(KindOf(Type("TFoo")), "ktClass");
     EXPECT_EQ(KindOf(Type("TBar")), "ktClass");
     EXPECT_EQ(Type("TBar")->PasType, Type("TFoo"));
-    EXPECT_EQ(Context->IdLists[ilTypes]->GetCount(), Context->IdLists[ilTypes]->GetCount());
 }
 
 TEST_F(CodeParserTypesTest, RecordHelperHelpsItsType) {
