@@ -252,8 +252,6 @@ public:
     // Gives the first unresolved use of the type's name in a type position (an ancestor list, `class
     // of`, a parameter type ...) written before the type was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
-    // Names used in ancestor lists and `class of` before their declaration, with the places of the uses.
-    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
     // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).

@@ -153,8 +153,8 @@ TEST_F(DesignatorTest, UnknownTypeBecomesOnePlaceholderType) {
                                    "function F: TUnknown;\n"));
     EXPECT_EQ(CountNamed(ilTypes, "TUnknown"), 1);
     // Only the first use is unresolved: the second finds the placeholder.
-    ASSERT_EQ(p.UnresolvedTypeNames->GetCount(), 1);
-    EXPECT_EQ(p.UnresolvedTypeNames->GetLoc(0).Line + 1, 3);
+    ASSERT_EQ(p.UnresolvedTypeRefs->GetCount(), 1);
+    EXPECT_EQ(p.UnresolvedTypeRefs->GetLoc(0).Line + 1, 3);
 }
 
 // ---- Format calls.
