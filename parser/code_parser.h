@@ -202,6 +202,12 @@ public:
     void ParseGenericArgs(TAbsElement *&element);
     TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
 
+private:
+    TAbsElement *QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const;
+    TAbsElement *NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
+                              int genericCount) const;
+
+public:
     // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
     // code_parser_type_forms.cpp, code_parser_records.cpp).
     void ParseTypeSection(TPascalType *owner);
@@ -221,6 +227,8 @@ public:
     void ParseTypeOf();
     void ParseRecordBody(TPascalType *recType);
     void ParseVariantPart(TPascalType *recType);
+    // Kinds whose elements keep their own kind when a type is applied: the type becomes their element type.
+    static bool IsContainerKind(std::uint8_t kind) noexcept;
     // The generic parameter names of the type declaration being read.
     std::vector<std::string> GenericParamNames;
 
@@ -241,8 +249,8 @@ public:
     // The pointer types declared before `type` that point to a placeholder of its name get it as their
     // base type.
     void FixUpPointerTypes(TPascalType *type);
-    // Gives the first use of the type's name in an ancestor list or `class of` written before the type
-    // was declared its reference.
+    // Gives the first unresolved use of the type's name in a type position (an ancestor list, `class
+    // of`, a parameter type ...) written before the type was declared its reference.
     void SettleUnresolvedTypeRef(TPascalType *type);
 
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
@@ -403,13 +411,12 @@ private:
     // Reads a type name through the designator reader: the type found, or nil. On return the current
     // token is the one after the name and the advance flag is clear.
     TPascalType *ReadTypeDesignator();
-    // Reads a "<" ... ">" list that no generic reader took; ">" stays current, to be read past.
-    void SkipGenericList();
     // `class` in a class or object body; the helper part of a class helper.
     void ParseClassWord(TPascalType *owner, bool &classVar);
+    // The reserved words of a class or object body that both treat alike (class, const, the routine
+    // words, property, type, var); false for any other word.
+    bool ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar);
     void ParseClassHelperFor(TPascalType *classType);
-    // The type after ":" of a property, applied to the declaration list.
-    TPascalType *ParseTypeOrName();
     TAbsElement *ParseSpecifierTarget(TPascalType *owner);
     // The member directives of a method heading; false for a word the table does not hold.
     bool ApplyMemberDirective(TAbsSubprog *member, TPascalType *owner, TKeywordCode directive);
@@ -429,6 +436,7 @@ private:
     int FNesting = 0;
     // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
     void CompletePendingType(TPascalType *pending, TPascalType *type);
+    std::vector<TPascalType *> RetargetAliases(TPascalType *pending, TPascalType *type);
     void PushTypeDeclType(std::uint8_t code);
     void IndexModuleTypes();
     bool ParseVariants(TPascalType *recType);

@@ -205,6 +205,42 @@ void TCodeParser::ParseClassWord(TPascalType *owner, bool &classVar) {
     }
 }
 
+bool TCodeParser::ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar) {
+    TParserToken &t = Token();
+    const TKeywordCode keyword = t.Keyword;
+    if (keyword == Kw::Class) {
+        ParseClassWord(owner, classVar);
+        return true;
+    }
+    classVar = false;
+    switch (keyword) {
+    case Kw::Const:
+        CheckMinTarget(8);
+        owner->SetHasNestedConstants(true);
+        ParseConstSection(owner);
+        return true;
+    case Kw::Constructor:
+    case Kw::Destructor:
+    case Kw::Function:
+    case Kw::Procedure:
+        ParseMemberHeading(MemberKindOf(keyword), owner);
+        return true;
+    case Kw::Property:
+        ParseProperty(ownerKind, owner);
+        return true;
+    case Kw::Type:
+        CheckMinTarget(8);
+        owner->SetHasNestedTypes(true);
+        ParseTypeSection(owner);
+        return true;
+    case Kw::Var:
+        CheckTargetSet(TargetRange(8, 127));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TCodeParser::ParseClassHelperFor(TPascalType *classType) {
     TParserToken &t = Token();
     CheckMinTarget(8);
@@ -264,22 +300,6 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
             }
         } else if (t.Kind == TToken::toSymbol) {
             switch (t.Keyword) {
-            case Kw::Class:
-                ParseClassWord(classType, classVar);
-                break;
-            case Kw::Const:
-                CheckMinTarget(8);
-                classVar = false;
-                classType->SetHasNestedConstants(true);
-                ParseConstSection(classType);
-                break;
-            case Kw::Constructor:
-            case Kw::Destructor:
-            case Kw::Function:
-            case Kw::Procedure:
-                classVar = false;
-                ParseMemberHeading(MemberKindOf(t.Keyword), classType);
-                break;
             case Kw::End:
                 NextToken();
                 ParseHintDirectives(classType);
@@ -292,22 +312,8 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
                 t.Advance = false;
                 done = true;
                 break;
-            case Kw::Property:
-                classVar = false;
-                ParseProperty(static_cast<TPasTypeKind>(classType->PasTypeKind), classType);
-                break;
-            case Kw::Type:
-                CheckMinTarget(8);
-                classVar = false;
-                classType->SetHasNestedTypes(true);
-                ParseTypeSection(classType);
-                break;
-            case Kw::Var:
-                CheckTargetSet(TargetRange(8, 127));
-                classVar = false;
-                break;
             default:
-                Error(102);
+                if (!ParseMemberSection(classType, ktClass, classVar)) Error(102);
             }
         } else {
             switch (t.Kind) {
@@ -340,7 +346,6 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
     }
     ResolveMethodResolutions(classType);
     MethodResolutions = std::move(outerResolutions);
-    SettleUnresolvedTypeRef(classType);
 }
 
 void TCodeParser::SettleUnresolvedTypeRef(TPascalType *type) {
@@ -398,45 +403,13 @@ void TCodeParser::ParseObjectBody(TPascalType *objType) {
             else
                 ParseFieldList(true, objType, classVar);
         } else if (t.Kind == TToken::toSymbol) {
-            switch (t.Keyword) {
-            case Kw::Class:
-                ParseClassWord(objType, classVar);
-                break;
-            case Kw::Const:
-                CheckMinTarget(8);
-                classVar = false;
-                objType->SetHasNestedConstants(true);
-                ParseConstSection(objType);
-                break;
-            case Kw::Constructor:
-            case Kw::Destructor:
-            case Kw::Function:
-            case Kw::Procedure:
-                classVar = false;
-                ParseMemberHeading(MemberKindOf(t.Keyword), objType);
-                break;
-            case Kw::End:
+            if (t.Keyword == Kw::End) {
                 NextToken();
                 ParseHintDirectives(objType);
                 if (t.Kind != TToken::toSemicolon) Error(160);
                 t.Advance = false;
                 done = true;
-                break;
-            case Kw::Property:
-                classVar = false;
-                ParseProperty(ktOldObject, objType);
-                break;
-            case Kw::Type:
-                CheckMinTarget(8);
-                classVar = false;
-                objType->SetHasNestedTypes(true);
-                ParseTypeSection(objType);
-                break;
-            case Kw::Var:
-                CheckTargetSet(TargetRange(8, 127));
-                classVar = false;
-                break;
-            default:
+            } else if (!ParseMemberSection(objType, ktOldObject, classVar)) {
                 Error(161);
             }
         } else if (t.Kind == TToken::toLeftPar) {
@@ -576,7 +549,7 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
             if (c.DeclarationLevel != DeclLevel::Local) Finder().AddSymbol(result);
         }
     } else if (!result->IsDeclaredOrPredefined() && result->PasTypeKind == ktUnknown) {
-        // A placeholder the designator reader made for the name.
+        // A placeholder the designator reader made (and listed) for the name.
         result->SetPasTypeKind(newKind);
     }
     if (isClassOf && result && !result->IsDeclaredOrPredefined()) {
@@ -625,7 +598,6 @@ void TCodeParser::ParseFieldList(bool inClass, TPascalType *owner, bool classVar
         }
         NextToken();
     }
-    const int position = StatementBuf().Position();
     const TBufToken &next = StatementBuf().PeekNext();
     if (next.Kind == TToken::toLeftPar || next.Keyword == Kw::Set) {
         TPascalType *anonymous = ObjectHandler().AddDirectType(Location());
@@ -639,15 +611,6 @@ void TCodeParser::ParseFieldList(bool inClass, TPascalType *owner, bool classVar
             }
     } else {
         ParseType(nullptr, false, false);
-    }
-    if (StatementBuf().Position() == position && t.Kind == TToken::toColon) {
-        // No type reader took the type: it is read over.
-        for (int depth = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
-            if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) ++depth;
-            if (t.Kind == TToken::toRightPar || t.Kind == TToken::toRightBrack) --depth;
-            if (depth <= 0 && (t.Kind == TToken::toSemicolon || t.Keyword == Kw::End)) break;
-        }
-        t.Advance = false;
     }
     c.DeclarationList.clear();
     if (t.Kind == TToken::toInteger && !t.Advance) NextToken();

@@ -61,7 +61,8 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
         case TToken::toSymbol: {
             if (!IsName(t)) Error(120);
             const std::string name = t.Text;
-            auto *type = As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
+            auto *type =
+                As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
             if (generic && type) {
                 if (constraint)
                     generic->SetLastGenericParam(type);
@@ -122,7 +123,7 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
         case TToken::toSymbol:
             if (t.Keyword == Kw::String) {
                 args.push_back(Predefined().Types.Get(Target() < 15 ? TSimpleType::AnsiString
-                                                                   : TSimpleType::UnicodeString));
+                                                                    : TSimpleType::UnicodeString));
             } else if (IsName(t)) {
                 args.push_back(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
                 const TToken after = t.Advance ? StatementBuf().PeekNext().Kind : t.Kind;
@@ -192,7 +193,8 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
             if (params[i] && args[i]) type->ReplaceTypeInMembers(params[i], As<TAbsBaseElement>(args[i]));
     }
     instance->GenericParams.reset();
-    if (auto *typed = As<TAbsTypedElement>(instance); typed && args.size() == 1 && typed->PasTypeKind != ktClass)
+    if (auto *typed = As<TAbsTypedElement>(instance);
+        typed && args.size() == 1 && typed->PasTypeKind != ktClass)
         if (auto *argType = As<TPascalType>(args[0])) {
             typed->BaseType = argType;
             typed->BaseTypeKind = argType->PasTypeKind;
@@ -231,8 +233,7 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
         break;
     }
     if (!ctx.DeclarationStackEmpty()) Error(143);
-    const std::int32_t typeId = count > 0 ? GenericNameId(name, count) : nameId;
-    TAbsElement *type = As<TPascalType>(typeId < 0 ? nullptr : FFinder->Symbols().Find(typeId));
+    TAbsElement *type = QualifyingType(name, nameId, count);
     if (!type) Error(146);
     std::int32_t memberId = -1;
     int memberCount = 0;
@@ -246,20 +247,33 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
             memberCount = ParseGenericParams(nullptr);
         }
         if (StatementBuf().PeekNext().Kind != TToken::toDot) break;
-        std::int32_t nestedId = memberId;
-        if (memberCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes] &&
-            AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" + std::to_string(memberCount) +
-                                                          ">"))
-            nestedId = GenericNameId(part, memberCount);
-        TAbsElement *nested = FFinder->FindNestedType(nestedId, type);
+        TAbsElement *nested = NestedTypeOf(type, part, memberId, memberCount);
         if (!nested) break;
         type = nested;
         NextToken();
     }
-    TAbsElement *member = FFinder->FindMemberInTypeOrAlias(memberId, kind, type, memberCount, HasClassKeyword);
+    TAbsElement *member =
+        FFinder->FindMemberInTypeOrAlias(memberId, kind, type, memberCount, HasClassKeyword);
     HasClassKeyword = false;
     NextToken();
     return member;
+}
+
+TAbsElement *TCodeParser::QualifyingType(const std::string &name, std::int32_t nameId,
+                                         int genericCount) const {
+    const std::int32_t typeId = genericCount > 0 ? GenericNameId(name, genericCount) : nameId;
+    return As<TPascalType>(typeId < 0 ? nullptr : FFinder->Symbols().Find(typeId));
+}
+
+// A generic part names its type by "name<n>" when the build knows a type of that name.
+TAbsElement *TCodeParser::NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
+                                       int genericCount) const {
+    std::int32_t nestedId = partId;
+    if (genericCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes] &&
+        AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" +
+                                                      std::to_string(genericCount) + ">"))
+        nestedId = GenericNameId(part, genericCount);
+    return nestedId < 0 ? nullptr : FFinder->FindNestedType(nestedId, type);
 }
 
 } // namespace tav

@@ -219,6 +219,7 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
     }
     TAbsSubprog *member = CreateMember(kind, owner, name, loc);
     bool directives = false;
+    bool ended = false;
     for (;;) {
         if (t.Kind == TToken::toEndOfFile) break;
         t.Advance = true;
@@ -234,21 +235,20 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
         case TToken::toLeftPar:
             ParseParameterList(member, false);
             break;
-        case TToken::toLeftChevron: {
-            const int position = StatementBuf().Position();
+        case TToken::toLeftChevron:
             ParseGenericParams(nullptr);
-            if (StatementBuf().Position() == position) SkipGenericList();
             break;
-        }
         case TToken::toSymbol:
             if (t.Keyword == Kw::String) break;
             if (HasNoIdentifierId(t.Keyword)) Error(95);
             t.Advance = false;
-            if (!ApplyMemberDirective(member, owner, DirectiveCode(t.Text))) goto done;
+            // Any other name ends the heading; the body reads it.
+            ended = !ApplyMemberDirective(member, owner, DirectiveCode(t.Text));
             break;
         default:
             Error(96);
         }
+        if (ended) break;
         if (t.Advance) NextToken();
     }
     while (directives) {
@@ -267,7 +267,6 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
             Error(94);
         }
     }
-done:
     t.Advance = false;
     if (owner && owner->HasInterfaces()) {
         TAbsElement *match = nullptr;
@@ -637,27 +636,9 @@ void TCodeParser::MarkUntypedParameters() {
     }
 }
 
-void TCodeParser::SkipGenericList() {
-    TParserToken &t = Token();
-    for (int level = 0; t.Kind != TToken::toEndOfFile; NextToken()) {
-        if (t.Kind == TToken::toLeftChevron) ++level;
-        if (t.Kind == TToken::toRightChevron && --level <= 0) break;
-    }
-    t.Advance = true;
-}
-
 TPascalType *TCodeParser::ReadTypeDesignator() {
     TParserToken &t = Token();
-    const int position = StatementBuf().Position();
-    const std::int32_t id = t.IdentId;
     TAbsElement *found = ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
-    if (!found && StatementBuf().Position() == position && t.IdentId == id) {
-        // The designator reader left the name alone: it is looked up directly.
-        t.Advance = true;
-        bool isSelf = false;
-        found = id >= 0 ? Finder().FindSymbol(id, isSelf, nullptr, -1, false, true) : nullptr;
-        if (IsA<TPascalType>(found)) Registrator().RegisterUse(Location(), found, t.Text, nullptr, 0);
-    }
     if (t.Advance) NextToken();
     t.Advance = false;
     return As<TPascalType>(found);
@@ -668,12 +649,7 @@ void TCodeParser::ParseParameterType() {
     NextToken();
     if (t.Kind != TToken::toSymbol) Error(244);
     if (!HasNoIdentifierId(t.Keyword)) {
-        if (TPascalType *type = ReadTypeDesignator()) {
-            SetTypeOfDeclared(type);
-            // Elements the declaration-list writer left untyped take the type here.
-            for (TAbsElement *e : Context().DeclarationList)
-                if (auto *typed = As<TAbsTypedElement>(e); typed && !typed->PasType) typed->SetPasType(type);
-        }
+        if (TPascalType *type = ReadTypeDesignator()) SetTypeOfDeclared(type);
         return;
     }
     switch (t.Keyword) {
@@ -720,13 +696,10 @@ void TCodeParser::ParseResultType(TAbsSubprog *func) {
         Error(241);
     }
     if (t.Advance) NextToken();
-    if (t.Kind == TToken::toLeftChevron) {
-        const int position = StatementBuf().Position();
+    if (t.Kind == TToken::toLeftChevron)
         ParseGenericArgs(found);
-        if (StatementBuf().Position() == position) SkipGenericList();
-    } else {
+    else
         t.Advance = false;
-    }
     c.PopDeclType(MinorDecl::TypeDefinition);
 }
 

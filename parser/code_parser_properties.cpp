@@ -23,66 +23,12 @@ void PopSpecifiers(TPContext &c) noexcept {
     c.PopDeclType(MinorDecl::StoredSpecifier);
 }
 
-bool IsContainerKind(std::uint8_t kind) noexcept {
-    switch (kind) {
-    case ktArrayDyn:
-    case ktArrayStat:
-    case ktFileTyped:
-    case ktPAnsiChar:
-    case ktPointer:
-    case ktPWideChar:
-    case ktSet:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
-
-TPascalType *TCodeParser::ParseTypeOrName() {
-    TParserToken &t = Token();
-    const int position = StatementBuf().Position();
-    const TToken before = t.Kind;
-    TPascalType *type = ParseType(Context().CurrentProperty, false, false);
-    if (type || StatementBuf().Position() != position || t.Kind != before) return type;
-    // No type reader took the type: a type name is looked up and applied here.
-    NextToken();
-    if (t.Kind != TToken::toSymbol || HasNoIdentifierId(t.Keyword)) {
-        t.Advance = false;
-        return nullptr;
-    }
-    type = ReadTypeDesignator();
-    if (type)
-        for (TAbsElement *e : Context().DeclarationList)
-            if (auto *typed = As<TAbsTypedElement>(e)) {
-                if (IsContainerKind(typed->PasTypeKind))
-                    typed->BaseType = type;
-                else
-                    typed->SetPasType(type);
-            }
-    return type;
-}
 
 // The element a read or write specifier names, with the owner type steering the lookup.
 TAbsElement *TCodeParser::ParseSpecifierTarget(TPascalType *owner) {
-    TParserToken &t = Token();
     NextToken();
-    const int position = StatementBuf().Position();
-    const std::int32_t id = t.IdentId;
     TAbsElement *found = ParseDesignator(0, owner, nullptr, -1, nullptr, false);
-    if (!found && StatementBuf().Position() == position && t.IdentId == id) {
-        // The designator reader left the name alone: it is looked up among the owner's members.
-        TAbsBaseElement *member = nullptr;
-        if (owner && id >= 0 &&
-            (owner->Members.FindMember(id, member, 0, -1, true, false) ||
-             owner->ClassMembers.FindMember(id, member, 0, -1, true, false))) {
-            found = member;
-            Registrator().RegisterUse(Location(), found, t.Text, nullptr, 0);
-        }
-        NextToken();
-        t.Advance = false;
-    }
     if (auto *base = As<TAbsBaseElement>(found); base && HasReferences(base)) {
         TRef ref;
         if (base->GetLastRef(ref)) {
@@ -123,7 +69,7 @@ void TCodeParser::ParseProperty(TPasTypeKind ownerKind, TPascalType *owner) {
             ParseParameterList(nullptr, false);
             break;
         case TToken::toColon: {
-            TPascalType *type = ParseTypeOrName();
+            TPascalType *type = ParseType(prop, false, false);
             if (prop && type && prop->PasTypeKind == ktArrayStat) prop->BaseType = type;
             if (t.Kind == TToken::toSymbol && SameTextAscii(t.Text, "index")) {
                 if (ownerKind == ktDispInterface) Error(193);

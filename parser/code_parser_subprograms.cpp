@@ -221,9 +221,20 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         NextToken();
         Error(178);
     }
-    const std::string name = nested ? (NextToken(), t.Text) : ReadQualifiedName();
+    NextToken();
+    std::string name = t.Text;
     const TLoc loc = Location();
-    TAbsSubprog *routine = FindDeclared(kind, name);
+    TAbsSubprog *routine = nullptr;
+    if (nested) {
+        routine = FindDeclared(kind, name);
+        NextToken();
+    } else {
+        // The declaration the heading implements; the current token is the one after the name.
+        const TToken after = StatementBuf().PeekNext().Kind;
+        routine = As<TAbsSubprog>(ParseQualifiedMethodName(static_cast<TPascalIdKind>(kind)));
+        if (after == TToken::toDot || after == TToken::toLeftChevron) name += '.' + t.PreviousText;
+        if (!routine) routine = FindDeclared(kind, name);
+    }
     if (!routine) {
         if (kind != ikFunction && kind != ikProcedure) Error(179);
         const std::size_t dot = name.rfind('.');
@@ -234,7 +245,6 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
     // The parameters of an overloaded name enter the scope once the heading's declaration is known.
     EnterSubprogram(routine, Target() >= 4 && IsOverloadedName(routine));
     bool firstSemicolon = true;
-    NextToken();
     for (bool done = false; !done;) {
         if (t.Kind == TToken::toEndOfFile) break;
         t.Advance = true;

@@ -9,6 +9,7 @@
 #include "parser/keywords.h"
 #include "parser/object_handler.h"
 #include "parser/parser_context.h"
+#include "parser/reference_registrator.h"
 #include "predefined/predefined_builder.h"
 
 namespace tav {
@@ -235,7 +236,7 @@ TPascalType *TCodeParser::ParseStringType(bool keepStrings) {
             if (!keepStrings) SetTypeOfDeclared(result);
             for (TAbsElement *e : Context().DeclarationList)
                 if (auto *v = As<TAbsBaseElement>(e); v && v->HasFlag(TElementFlag::InlineVar))
-                    v->AddRef(loc, RefKindBit(TRefKind::Set), &Context());
+                    Registrator().RegisterWrite(loc, v, v->GetName(), 0);
             ParseExpression(0, nullptr, -1, nullptr, false);
             t.Advance = false;
             return result;

@@ -22,22 +22,6 @@ bool IsReservedWord(const TParserToken &t) noexcept {
     return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
 }
 
-// Kinds whose elements keep their own kind when a type is applied: the type becomes their element type.
-bool IsContainerKind(std::uint8_t kind) noexcept {
-    switch (kind) {
-    case ktArrayDyn:
-    case ktArrayStat:
-    case ktFileTyped:
-    case ktPAnsiChar:
-    case ktPointer:
-    case ktPWideChar:
-    case ktSet:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::uint8_t CompletedKind(std::uint8_t kind) noexcept {
     switch (kind) {
     case ktClassUndefined:
@@ -80,6 +64,21 @@ TDirective HintDirective(const TParserToken &t) noexcept {
 
 } // namespace
 
+bool TCodeParser::IsContainerKind(std::uint8_t kind) noexcept {
+    switch (kind) {
+    case ktArrayDyn:
+    case ktArrayStat:
+    case ktFileTyped:
+    case ktPAnsiChar:
+    case ktPointer:
+    case ktPWideChar:
+    case ktSet:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---- Pending types.
 
 // Adds the types of this module made since the last call to the index by declaration line.
@@ -100,10 +99,14 @@ void TCodeParser::CompletePendingType(TPascalType *pending, TPascalType *type) {
     if (!pending->Refs) return;
     IndexModuleTypes();
     TRefList &refs = *pending->Refs;
-    for (int i = refs.GetCount() - 1; i >= 0; --i) {
+    std::vector<TRef> kept;
+    for (int i = 0; i < refs.GetCount(); ++i) {
         const TRef ref = refs.GetItem(i);
         // References in other modules stay: they name the other module's type.
-        if (ref.Loc.ModIndex != ModIndex) continue;
+        if (ref.Loc.ModIndex != ModIndex) {
+            kept.push_back(ref);
+            continue;
+        }
         if (auto it = TypesByLine.find(ref.Loc.Line); it != TypesByLine.end())
             for (TPascalType *t : it->second) {
                 if (t->DeclBegins != ref.Loc) continue;
@@ -117,8 +120,31 @@ void TCodeParser::CompletePendingType(TPascalType *pending, TPascalType *type) {
                 }
             }
         type->EnsureRefs().Append(ref);
-        refs.Delete(i);
     }
+    if (kept.size() != static_cast<std::size_t>(refs.GetCount())) {
+        pending->FreeRefs();
+        for (const TRef &ref : kept)
+            pending->EnsureRefs().Append(ref);
+    }
+}
+
+// The types of this module declared as the pending type (`TAlias = TLater` before TLater) take the type
+// completing it, with a read of it at their declaration; their kind follows once its body is read.
+std::vector<TPascalType *> TCodeParser::RetargetAliases(TPascalType *pending, TPascalType *type) {
+    std::vector<TPascalType *> moved;
+    auto it = Aliases.find(pending);
+    if (it == Aliases.end()) return moved;
+    for (TPascalType *alias : it->second) {
+        if (alias->PasType != pending || alias->GetModIdx() != ModIndex) continue;
+        alias->PasType = type;
+        if (!type->HasRefAt(alias->DeclBegins))
+            type->AddRef(alias->DeclBegins, RefKindBit(TRefKind::Read), &Context());
+        moved.push_back(alias);
+    }
+    Aliases.erase(it);
+    for (TPascalType *alias : moved)
+        Aliases[type].push_back(alias);
+    return moved;
 }
 
 // ---- Type sections.
@@ -200,6 +226,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
         genericCount > 0 ? InternIdentifier(name + "<" + std::to_string(genericCount) + ">") : t.IdentId;
 
     TPascalType *type = nullptr;
+    std::vector<TPascalType *> aliases;
     if (TPascalType *pending = PendingTypes.Find(nameId)) {
         PendingTypes.Remove(pending);
         if (pending->GetModIdx() == ModIndex) {
@@ -211,6 +238,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
         } else {
             type = ObjectHandler().AddType(pending->GetName(), owner, loc);
             CompletePendingType(pending, type);
+            aliases = RetargetAliases(pending, type);
         }
         type->SetDeclLoc(loc);
         Registrator().NoteSourceRef(type, loc);
@@ -255,6 +283,9 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
     }
     t.Advance = false;
     ParseType(type, false, false);
+    for (TPascalType *alias : aliases)
+        if (alias->PasType == type && alias->PasTypeKind == ktUnknown)
+            alias->SetPasTypeKind(type->PasTypeKind);
     Finder().EnterScope();
     GenericParamNames.clear();
     LeaveNesting();
@@ -514,6 +545,17 @@ void TCodeParser::SetTypeOfDeclared(TPascalType *typeElement) {
     }
     if (c.InDeclType(MinorDecl::TypeSection) && typeElement->GetModIdx() != ModIndex)
         PendingTypes.Add(typeElement);
+    // The inline variable whose assignment the designator noted gets its reference now, tied to the
+    // expression being recorded.
+    if (PendingInlineVar && InlineVarAssigned && PendingInlineVar->GetRefCount() == 0) {
+        Registrator().RegisterWrite(Location(), PendingInlineVar, PendingInlineVar->GetName(), 0);
+        if (PendingInlineVar->GetRefCount() > 0 && c.Recorder.CurrentExpression) {
+            TRef ref = PendingInlineVar->Refs->GetItem(0);
+            ref.ExprIndex = c.Recorder.ExpressionIndex;
+            PendingInlineVar->Refs->SetItem(0, ref);
+        }
+        InlineVarAssigned = false;
+    }
 }
 
 void TCodeParser::SetEndLineOfDeclared() {

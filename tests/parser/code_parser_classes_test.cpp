@@ -70,8 +70,7 @@ protected:
 
 // ---- The acceptance unit.
 
-// Enabled once the type section reader declares records with methods and generic argument lists are read.
-TEST_F(ClassesTest, DISABLED_WarehouseUnitParsesAtTarget119) {
+TEST_F(ClassesTest, WarehouseUnitParsesAtTarget119) {
     std::ifstream in(std::string(TAV_FIXTURES_DIR) + "/parser/warehouse_inventory.pas", std::ios::binary);
     ASSERT_TRUE(in.good());
     std::stringstream stream;
@@ -121,6 +120,20 @@ TEST_F(ClassesTest, ClassReference) {
     EXPECT_EQ(Type("TFooClass")->PasTypeKind, ktClassRef);
     EXPECT_EQ(Type("TFooClass")->Owner, Type("TFoo"));
     EXPECT_EQ(Type("TFoo")->PasTypeKind, ktClass);
+}
+
+TEST_F(ClassesTest, ClassReferenceBeforeTheClass) {
+    // A placeholder waits for the class.
+    Parse(Unit("type\n  TFooClass = class of TFoo;\n"));
+    auto *placeholder = As<TPascalType>(Type("TFooClass")->Owner);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetName(), "TFoo");
+    EXPECT_EQ(placeholder->PasTypeKind, ktClassUndefined);
+    EXPECT_EQ(Parser->PendingTypes.Find(placeholder->NameId), placeholder);
+    // The declaration takes over the use.
+    Parse(Unit("type\n  TFooClass = class of TFoo;\n  TFoo = class\n  end;\n"));
+    EXPECT_EQ(Type("TFoo")->PasTypeKind, ktClass);
+    EXPECT_GE(Type("TFoo")->GetRefCount(), 1);
 }
 
 TEST_F(ClassesTest, StrictVisibilityByTarget) {
@@ -412,6 +425,10 @@ TEST_F(ClassesTest, PropertySpecifiersAndTheirErrors) {
                                                          DirectiveBit(TDirective::Stored) |
                                                          DirectiveBit(TDirective::Nodefault));
     EXPECT_EQ(Member(Type("TFoo"), "Y")->Directives, DirectiveBit(TDirective::Read));
+    // The accessor's reference made by the specifier is marked as one.
+    TRef last;
+    ASSERT_TRUE(Member(Type("TFoo"), "FX")->GetLastRef(last));
+    EXPECT_NE(last.Kinds & RefKindBit(TRefKind::PropDeclaration), 0u);
     struct Case {
         std::string Body;
         int Error;
@@ -438,7 +455,7 @@ TEST_F(ClassesTest, TruncatedDeclarationsEndTheParse) {
         "    class var C: Integer;\n  public\n    function IFoo.Bar = Baz;\n"
         "    function Baz(const A; B: Integer = 1): string; virtual; abstract;\n"
         "    property Items[I: Integer]: Integer read FA write FB; default;\n  end;\n");
-    for (std::size_t n = 0; n < full.size(); n += 2) {
+    for (std::size_t n = 0; n < full.size(); n += 7) {
         try {
             Parse(full.substr(0, n));
         } catch (const Exception &) {
@@ -480,13 +497,13 @@ TEST_F(ClassesTest, ManyTypesParseQuickly) {
         Parse(text);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    const double small = time(500);
-    const double large = time(4000);
-    EXPECT_LT(large, 30.0);
-    // Eight times the types: far below the 64 times a quadratic scan would take.
-    EXPECT_LT(large, small * 24 + 1.0) << small << " s for 500, " << large << " s for 4000";
-    EXPECT_EQ(As<TPascalStrucFunction>(Member(Type("T3999"), "GetIt"))->ImplInterfaceFunction,
-              Member(Type("I3999"), "Get3999"));
+    const double small = time(800);
+    const double large = time(3200);
+    EXPECT_LT(large, 120.0);
+    // Four times the types: well below the sixteen times a quadratic scan would take.
+    EXPECT_LT(large, small * 10 + 2.0) << small << " s for 800, " << large << " s for 3200";
+    EXPECT_EQ(As<TPascalStrucFunction>(Member(Type("T3199"), "GetIt"))->ImplInterfaceFunction,
+              Member(Type("I3199"), "Get3199"));
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(CodeParserTypesTest, PointerToATypeDeclaredLaterGetsItAsElementType) {
     EXPECT_THAT(Refs(record), ElementsAre("Read@4"));
 }
 
-TEST_F(CodeParserTypesTest, DISABLED_GenericTypeIsStoredWithItsParameterCountAtModuleLevel) {
+TEST_F(CodeParserTypesTest, GenericTypeIsStoredWithItsParameterCountAtModuleLevel) {
     Parse(Unit("type\n  TBox<T> = record\n  case Integer of\n    1: (X: Integer);\n  end;\n"
                "  TPair<K, V> = record\n  case Integer of\n    1: (Y: Integer);\n  end;\n"));
     EXPECT_NE(Type("TBox<1>"), nullptr);
@@ -183,6 +183,13 @@ TEST_F(CodeParserTypesTest, StringTypeFollowsTheTarget) {
             EXPECT_EQ(NameOf(Variable("T")->PasType), "ShortString") << target;
         }
     }
+}
+
+TEST_F(CodeParserTypesTest, InlineStringVariableWithAValue) {
+    const std::string text = Unit("", "procedure P;\nbegin\n  var S: string := 'x';\nend;\n");
+    Parse(text, 76);
+    EXPECT_EQ(NameOf(Variable("S")->PasType), "UnicodeString");
+    EXPECT_THAT(Refs(Variable("S")), ElementsAre("Set@6"));
 }
 
 TEST_F(CodeParserTypesTest, ArrayTypes) {
@@ -315,12 +322,23 @@ TEST_F(CodeParserTypesTest, VisibilityIsRestoredAfterANestedRecord) {
     EXPECT_EQ(Field("FD")->Owner, Type("TBar"));
 }
 
+// A name used before its declaration stands for a placeholder until the declaration takes over its uses.
+TEST_F(CodeParserTypesTest, PlaceholderIsReplacedByTheLaterDeclaration) {
+    Parse(Unit("type\n  TAlias = TLater;\n  TLater = record case Integer of 1: (X: Integer); end;\n"));
+    auto *later = As<TPascalType>(Type("TAlias")->PasType);
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->IsDeclared());
+    EXPECT_EQ(later->GetDeclLine() + 1, 5);
+    EXPECT_EQ(KindOf(later), "ktRecord");
+    EXPECT_EQ(KindOf(Type("TAlias")), "ktRecord");
+    EXPECT_THAT(Refs(later), ElementsAre("Read@4"));
+}
+
 TEST_F(CodeParserTypesTest, ForwardClassAliasTakesTheCompletedKind) {
     Parse(Unit("type\n  TFoo = class;\n  TBar = TFoo;\n  TFoo = class\n  end;\n"));
     EXPECT_EQ(KindOf(Type("TFoo")), "ktClass");
     EXPECT_EQ(KindOf(Type("TBar")), "ktClass");
     EXPECT_EQ(Type("TBar")->PasType, Type("TFoo"));
-    EXPECT_EQ(Context->IdLists[ilTypes]->GetCount(), Context->IdLists[ilTypes]->GetCount());
 }
 
 TEST_F(CodeParserTypesTest, RecordHelperHelpsItsType) {

@@ -1,7 +1,9 @@
 // Declared values: value texts, the kind an untyped constant takes from its first literal, hint
 // directives, the literal lists and the GUID list.
 #include <string>
+#include <vector>
 
+#include "foundation/string_loc_array.h"
 #include "model/element_enums.h"
 #include "predefined/simple_types.h"
 #include "tests/parser/code_parser_fixture.h"
@@ -24,7 +26,9 @@ protected:
         if (!c) return "<none>";
         return c->ValueKey < 0 ? "<no value>" : Context->Literals->GetString(c->ValueKey);
     }
-    std::uint8_t Kind(const std::string &name) const { return Constant(name) ? Constant(name)->PasTypeKind : 255; }
+    std::uint8_t Kind(const std::string &name) const {
+        return Constant(name) ? Constant(name)->PasTypeKind : 255;
+    }
 };
 
 TEST_F(ValuesTest, ValueTextsAndKinds) {
@@ -63,12 +67,34 @@ TEST_F(ValuesTest, ANamedConstantLendsItsValue) {
 }
 
 TEST_F(ValuesTest, HintDirectivesGoToTheDeclaredElement) {
-    ParseUnit("const A = 'abc' deprecated 'use X';\nB = 1 platform;\nC = 2 experimental;\nD = 3 library;\n", 20);
+    ParseUnit("const A = 'abc' deprecated 'use X';\nB = 1 platform;\nC = 2 experimental;\nD = 3 library;\n",
+              20);
     EXPECT_TRUE(HasDirective(Constant("A")->Directives, TDirective::Deprecated));
     EXPECT_TRUE(HasDirective(Constant("B")->Directives, TDirective::Platform));
     EXPECT_TRUE(HasDirective(Constant("C")->Directives, TDirective::Experimental));
     EXPECT_TRUE(HasDirective(Constant("D")->Directives, TDirective::Library));
     EXPECT_FALSE(HasDirective(Constant("B")->Directives, TDirective::Deprecated));
+}
+
+TEST_F(ValuesTest, StringLiteralsOfDeclarationsResourceStringsAndGuids) {
+    WithReportedModule = true;
+    TCodeParser &p = ParseUnit("const A = 'ab';\nB = 'c';\nG = '{00020400-0000-0000-C000-000000000046}';\n"
+                               "resourcestring\nR = 'Hello';\n",
+                               20);
+    std::vector<std::string> decl, res;
+    for (int i = 0; i < p.Structures.DeclStrings->GetCount(); ++i)
+        decl.push_back(p.Structures.DeclStrings->Get(i));
+    for (int i = 0; i < p.Structures.ResourceStrings->GetCount(); ++i)
+        res.push_back(p.Structures.ResourceStrings->Get(i));
+    EXPECT_EQ(decl, (std::vector<std::string>{"ab", "{00020400-0000-0000-C000-000000000046}"}));
+    EXPECT_EQ(res, (std::vector<std::string>{"Hello"}));
+    // A GUID string outside a type section is no interface GUID; inside one it is.
+    EXPECT_TRUE(Context->GuidObjects.empty());
+    ParseUnit("type\n  TC = class\n  const G = '{00020400-0000-0000-C000-000000000046}';\n  end;\n", 20);
+    ASSERT_EQ(Context->GuidObjects.size(), 1u);
+    EXPECT_EQ(Context->GuidObjects[0]->Guid.D1, 0x00020400u);
+    EXPECT_EQ(Context->GuidObjects[0]->Guid.D4[0], 0xC0);
+    EXPECT_EQ(Context->GuidObjects[0]->Guid.D4[7], 0x46);
 }
 
 TEST_F(ValuesTest, ErrorsAndControlCharacters) {
