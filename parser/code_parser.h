@@ -201,9 +201,6 @@ public:
     int ParseGenericParams(TPascalType *generic);
     void ParseGenericArgs(TAbsElement *&element);
     TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
-    // The method that an implementation heading's dotted name ("TOuter.TInner.DoIt") names; nil when
-    // the types or the method are unknown.
-    TAbsSubprog *FindQualifiedMethod(const std::string &qualifiedName, TPascalIdKind kind) const;
 
 private:
     TAbsElement *QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const;
@@ -211,7 +208,6 @@ private:
                               int genericCount) const;
 
 public:
-
     // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
     // code_parser_type_forms.cpp, code_parser_records.cpp).
     void ParseTypeSection(TPascalType *owner);

@@ -327,8 +327,8 @@ void TCodeParser::TypeInlineVariable(TAbsElement *lastElement) {
         if (function->ResultVar && function->ResultVar->PasType) variable->SetPasType(function->ResultVar->PasType);
         return;
     }
-    TAbsBaseElement *type = IsType(lastElement) ? static_cast<TAbsBaseElement *>(lastElement)
-                                                : As<TAbsBaseElement>(lastElement)->PasType;
+    auto *base = As<TAbsBaseElement>(lastElement);
+    TAbsBaseElement *type = IsType(lastElement) ? base : base ? base->PasType : nullptr;
     if (!type) return;
     if (c.PreviousTokenKind == TToken::toRightBrack)
         if (const auto *t = As<TPascalType>(type); t && t->DefaultProperty)

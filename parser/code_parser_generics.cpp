@@ -276,24 +276,4 @@ TAbsElement *TCodeParser::NestedTypeOf(TAbsElement *type, const std::string &par
     return nestedId < 0 ? nullptr : FFinder->FindNestedType(nestedId, type);
 }
 
-TAbsSubprog *TCodeParser::FindQualifiedMethod(const std::string &qualifiedName, TPascalIdKind kind) const {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = qualifiedName.find('.', start);
-        parts.push_back(qualifiedName.substr(start, dot == std::string::npos ? dot : dot - start));
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    if (parts.size() < 2 || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return nullptr;
-    auto idOf = [](const std::string &text) {
-        return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(text));
-    };
-    TAbsElement *type = QualifyingType(parts[0], idOf(parts[0]), 0);
-    for (std::size_t i = 1; type && i + 1 < parts.size(); ++i)
-        type = NestedTypeOf(type, parts[i], idOf(parts[i]), 0);
-    const std::int32_t memberId = idOf(parts.back());
-    if (!type || memberId < 0) return nullptr;
-    return As<TAbsSubprog>(FFinder->FindMemberInTypeOrAlias(memberId, kind, type, 0, HasClassKeyword));
-}
-
 } // namespace tav

@@ -1,7 +1,5 @@
 // Routine headings in the interface and at module level, nested routines, overload matching, and the
 // four kinds of body: begin ... end, asm ... end, a Borland Pascal inline byte list and external.
-#include <algorithm>
-
 #include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"

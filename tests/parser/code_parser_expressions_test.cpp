@@ -126,16 +126,20 @@ TEST_F(DesignatorTest, ProceduralVariableCallPassesItsArgumentsToItsSignature) {
 // ---- with statements.
 
 TEST_F(DesignatorTest, WithSubjectsScopeTheirMembers) {
-    // D1 is a member of the second subject only, Code of the first only: both subjects stay in scope.
-    ParseNew(Unit("procedure P;\nvar M: TMethod;\n  G: TGUID;\nbegin\n  with M, G do\n  begin\n    D1 := 1;\n"
-               "    Code := nil;\n  end;\n  D1 := 2;\nend;\n",
-               "var D1: Integer;\n"));
-    const TAbsBaseElement *d1 = UsedAt("D1", 11);
+    // Code is a member of the first subject only, IOffset of the second, D1 of the third: every subject
+    // stays in scope (the third does not take the first one's place), and the last one's member hides
+    // the global D1.
+    ParseNew(Unit("procedure P;\nvar M: TMethod;\n  G: TGUID;\n  E: TInterfaceEntry;\nbegin\n"
+                  "  with M, E, G do\n  begin\n    D1 := 1;\n    Code := nil;\n    IOffset := 2;\n  end;\n"
+                  "  D1 := 2;\nend;\n",
+                  "var D1: Integer;\n"));
+    const TAbsBaseElement *d1 = UsedAt("D1", 12);
     ASSERT_NE(d1, nullptr);
     EXPECT_NE(d1, Var("D1"));
-    EXPECT_NE(UsedAt("Code", 12), nullptr);
+    EXPECT_NE(UsedAt("Code", 13), nullptr);
+    EXPECT_NE(UsedAt("IOffset", 14), nullptr);
     // After the with statement the name is the global variable again.
-    EXPECT_EQ(Uses(Var("D1")), "Set@14");
+    EXPECT_EQ(Uses(Var("D1")), "Set@16");
 }
 
 TEST_F(DesignatorTest, WithOfSeveralSubjectsIsRecordedAtEveryOtherComma) {
