@@ -6,14 +6,20 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/code_structures.h"
 #include "model/element_enums.h"
 #include "model/locations.h"
+#include "foundation/string_loc_array.h"
 #include "parser/base_code_parser.h"
+#include "parser/object_handler.h"
+#include "parser/parser_stacks.h"
 #include "parser/symbol_table.h"
 
 namespace tav {
@@ -33,6 +39,24 @@ class TOverloadCallsStack;
 class TRefRegistrator;
 class TSymbolFinder;
 class TCaseStructure;
+class TPascalParameter;
+class TAbsTypedElement;
+class TPascalType;
+class TPObjectHandler;
+
+// Forward-declared types waiting for their full declaration, found by name id.
+class TPendingTypes {
+public:
+    void Add(TPascalType *type);
+    // The type of that name added last; nil when none waits.
+    TPascalType *Find(std::int32_t nameId) const;
+    void Remove(const TPascalType *type);
+    void Clear() noexcept { FByName.clear(); }
+    bool Empty() const noexcept { return FByName.empty(); }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<TPascalType *>> FByName;
+};
 
 // A set of identifier kinds, one bit per TPascalIdKind; 0 is the empty set (any kind).
 using TPascalIdKinds = std::uint64_t;
@@ -87,7 +111,6 @@ public:
     void ParseAnonymousMethod(bool isFunction);
     void ParseVarSection();
     void ParseVariableDeclaration(bool inlineDeclaration);
-    void ParseConstSection();
     void ParseConstantDeclaration(bool inlineDeclaration);
     void ParseLabelSection();
     void ParseExports();
@@ -119,14 +142,38 @@ public:
     // The bracket before a declaration (a custom attribute or a GUID constant).
     bool ParseBracketContent();
     void RecordBooleanComparison();
+    // Marks the assignment target as a needless zero-initialisation (a field set to 0, '', False or
+    // Unassigned in its constructor, a local string set to '').
+    void CheckVariantZeroInit();
+    void CheckLiteralZeroInit();
+    void CheckFalseZeroInit();
 
     // ---- Designators (code_parser_designators.cpp).
+    // Reads one designator starting at the current token (its first name), resolves and registers each
+    // name and returns the element of the last resolved name (nil when none resolved). On return the
+    // current token is the first one that is not part of it; its Advance flag tells whether the caller
+    // reads past it.
     TAbsElement *ParseDesignator(TPascalIdKinds expectedKinds, TPascalType *steerType, TAbsSubprog *callee,
                                  int argIndex, TAbsElement *steer, bool collectFormat);
     void ParseUnitQualifier(int &moduleIndex);
     int FindModuleByQualifier(const std::string &name) const;
     void RecordFreeCall(TAbsElement *element);
     void AddWithSubject(TAbsElement *element, TAbsElement *typeElement, bool flag);
+    // The subjects of the open with statements.
+    TWithStack WithStack;
+    // Counts the commas of a with subject list (the with statement starts it at 1, do resets it).
+    std::uint8_t WithCommaCount = 0;
+    // The position of the current subject in its with statement (0 for the first); it keys the
+    // subject's entry on the with stack.
+    std::int32_t WithSubjectIndex = 0;
+    // The buffer position and line of the last comma counted.
+    TLoc LastWithComma = LocNone;
+    // The inline variable declared without a type whose initial value is being read, and whether its
+    // ":=" was reached.
+    TAbsBaseElement *PendingInlineVar = nullptr;
+    bool InlineVarAssigned = false;
+    // The names met in type positions that resolved to nothing, with their places (sorted).
+    IStringLocArray UnresolvedTypeRefs = NewStringLocArray(true);
 
     // ---- Calls and overload choice (code_parser_calls.cpp).
     TAbsSubprog *ParseCall(TAbsSubprog *routine);
@@ -144,6 +191,8 @@ private:
     TAbsSubprog *ScoreCandidates(TOverloadChoice &choice) const;
     void ApplyChosenOverload(TOverloadChoice &choice, TAbsSubprog *chosen);
     void FixArgumentKinds(TAbsSubprog *chosen, TPascalParameter *param, TAbsElement *element, int argIndex);
+    // Lists a routine the parser made where the overload search finds it and notes the well-known ones.
+    void NoteNewRoutine(TAbsSubprog *routine);
     // Makes sure the innermost open overloaded call belongs to this call of `routine`; see the source.
     void ClaimOverloadCall(TAbsSubprog *routine);
     // Per overloaded call being read, the depth of the overload call stack it owns.
@@ -160,6 +209,12 @@ public:
     void ParseGenericArgs(TAbsElement *&element);
     TAbsElement *ParseQualifiedMethodName(TPascalIdKind kind);
 
+private:
+    TAbsElement *QualifyingType(const std::string &name, std::int32_t nameId, int genericCount) const;
+    TAbsElement *NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
+                              int genericCount) const;
+
+public:
     // ---- Type sections, type declarations and type forms (code_parser_types.cpp,
     // code_parser_type_forms.cpp, code_parser_records.cpp).
     void ParseTypeSection(TPascalType *owner);
@@ -179,6 +234,12 @@ public:
     void ParseTypeOf();
     void ParseRecordBody(TPascalType *recType);
     void ParseVariantPart(TPascalType *recType);
+    // Kinds whose elements keep their own kind when a type is applied: the type becomes their element type.
+    static bool IsContainerKind(std::uint8_t kind) noexcept;
+    // A reserved word other than as, in, is and on.
+    static bool IsReservedToken(const TParserToken &t) noexcept;
+    // The generic parameter names of the type declaration being read.
+    std::vector<std::string> GenericParamNames;
 
     // ---- Class, object and interface bodies, method headings, properties (code_parser_classes.cpp,
     // code_parser_headings.cpp, code_parser_properties.cpp).
@@ -190,12 +251,65 @@ public:
     void ParseGuid();
     void ParseFieldList(bool inClass, TPascalType *owner, bool classVarMode);
     void ParseConstSection(TPascalType *owner);
+    // The current token is a name in a structure body: a visibility word (private, strict protected ...)
+    // sets CurrentVisibility and gives true. `ownerKind` is ktClass, ktOldObject or ktRecord; nested
+    // const and type sections pass ktUnknown.
+    bool ParseVisibilityWord(TPasTypeKind ownerKind);
+    // The pointer types declared before `type` that point to a placeholder of its name get it as their
+    // base type.
+    void FixUpPointerTypes(TPascalType *type);
+    // Gives the first unresolved use of the type's name in a type position (an ancestor list, `class
+    // of`, a parameter type ...) written before the type was declared its reference.
+    void SettleUnresolvedTypeRef(TPascalType *type);
+
     void ParseMemberHeading(TPascalIdKind kind, TPascalType *owner);
+    // After "Intf." in a method heading: reads "Name = Impl;" (error 91 where no clause may stand).
+    bool ParseMethodResolutionClause(TPascalIdKind kind, TPascalType *owner, const std::string &intfName);
+    void FindMethodResolutionTarget(TPascalType *owner, const std::string &intfName,
+                                    const std::string &methodName, const std::string &implName,
+                                    TPascalIdKind kind);
     void ResolveMethodResolutions(TPascalType *owner);
+    TAbsSubprog *CreateMember(TPascalIdKind kind, TPascalType *owner, const std::string &name, TLoc loc);
     void ParseParameterList(TAbsSubprog *routine, bool standalone);
+    void ParseParameterGroup(bool create, bool standalone, TAbsSubprog *routine, char paramKind, int &count);
+    void MarkUntypedParameters();
+    void ParseParameterType();
     void ParseResultType(TAbsSubprog *func);
     void AddDirective(TAbsElement *element, TDirective directive);
+    bool LinkOverload(TAbsSubprog *routine);
+    // Appends a routine carrying overload to OverloadedRoutines (once).
+    void AddOverloadedRoutine(TAbsSubprog *routine);
+    // Overload matching of implementation headings: the name is declared more than once with overload;
+    // the not yet implemented declarations; the one whose parameters agree with StandaloneParams.
+    bool IsOverloadedName(const TAbsSubprog *routine) const;
+    void CollectOverloadCandidates(const TAbsSubprog *routine, std::vector<TAbsSubprog *> &list) const;
+    TAbsSubprog *FindOverloadByParams(const TAbsSubprog *candidate);
     void ParseProperty(TPasTypeKind ownerKind, TPascalType *owner);
+    void ParseDefaultPropertyMark();
+
+    // ---- State of the class, heading and property readers.
+    // The visibility (element-flag code 29..36) given to the members made next.
+    std::uint8_t CurrentVisibility = 33;
+    // Forward-declared types waiting for their full declaration.
+    TPendingTypes PendingTypes;
+    // The method resolution clauses of the class being read: implementing name, interface method.
+    std::vector<std::pair<std::string, TAbsSubprog *>> MethodResolutions;
+    // The parameters of an overloaded implementation heading, made without a routine.
+    std::vector<TPascalParameter *> StandaloneParams;
+    // Keeps the visibility and the structure type of an enclosing body while a nested body is read.
+    class TNestedBodyGuard {
+    public:
+        explicit TNestedBodyGuard(TCodeParser &parser);
+        ~TNestedBodyGuard();
+        TNestedBodyGuard(const TNestedBodyGuard &) = delete;
+        TNestedBodyGuard &operator=(const TNestedBodyGuard &) = delete;
+
+    private:
+        TCodeParser &FParser;
+        std::uint8_t FVisibility;
+        TPascalType *FStructType;
+    };
+    TPObjectHandler &ObjectHandler() noexcept { return *FObjectHandler; }
 
     TSymbolFinder &Finder() noexcept { return *FFinder; }
     TRefRegistrator &Registrator() noexcept { return *FRegistrator; }
@@ -246,34 +360,79 @@ private:
     void SetPart(std::uint8_t part) noexcept;
     TAbsSubprog *MakeRoutine(std::uint8_t kind, const std::string &name, TLoc loc);
     TAbsSubprog *FindDeclared(std::uint8_t kind, const std::string &name) const;
-    // Overload matching by the parameter text of the heading.
-    TAbsSubprog *MatchOverload(TAbsSubprog *found, const std::string &params) const;
     bool ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool interfaceHeading);
-    std::string ReadParameterText();
     void ParseStatementsUntilEnd();
     void CheckEnd(int code);
     void AddLoc(const ILocList &list, TLoc loc);
     void EnterNesting();
     void LeaveNesting() noexcept { --FNesting; }
-    void NoteAssignment(const std::string &target, TLoc loc);
-    bool InConstructor() const;
-    // Declares a method heading of a class body with its owner type.
-    void DeclareMethod(const std::string &typeName);
+    void ParseWith();
 
     struct TDeclared {
         TAbsSubprog *Routine;
         std::string OwnerType;
-        std::string Params;
         bool Implemented;
     };
     std::vector<TDeclared> Declared;
-    // Resolves the plain identifier that is the current token and registers its use (a write when
-    // `write`); the element, or nil when the name is unknown.
-    TAbsElement *ResolveIdentifier(bool write);
+    // The state of one designator being read.
+    struct TDesignatorState {
+        TPascalIdKinds Expected = 0;
+        TAbsSubprog *Callee = nullptr;
+        int ArgIndex = -1;
+        TAbsElement *Steer = nullptr;
+        TAbsElement *Result = nullptr;
+        bool First = true;
+        bool Resolving = true;
+        bool DotSeen = false;
+        bool AtDot = false;
+        bool AfterDot = false;
+        bool GenericDone = false;
+        int ModuleIndex = -1;
+    };
+    // Resolves and registers the designator's pending name (`genericCount` type arguments follow it);
+    // the element, or nil when the name is unknown. Without a pending name the designator's result
+    // stays as it is.
+    TAbsElement *ResolveIdentifier(TDesignatorState &state, bool asTarget, int genericCount);
+    TAbsElement *ResolveIfPending(TDesignatorState &state);
+    TAbsElement *ResolveForIndex(TDesignatorState &state);
+    TAbsElement *PlaceholderType(const std::string &name, std::int32_t nameId);
+    void RegisterFound(TDesignatorState &state, TAbsElement *element, bool asTarget);
+    void UseLastAssignedRoutine(TAbsElement *&element);
+    void CountWithComma();
+    // The expression loop; `readFirst` when the current token is the one before the expression.
+    void ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog *callee, int argIndex,
+                        TAbsElement *steer, bool formatCall);
+    void TypeInlineVariable(TAbsElement *lastElement);
+    bool EndsPlainExpression() const;
+    bool InConstructorCode() const;
+    void MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::uint8_t certain);
     void Declare(TAbsBaseElement *element);
     std::unique_ptr<TOverloadCallsStack> FOverloadCalls;
     std::unique_ptr<TRefRegistrator> FRegistrator;
     std::unique_ptr<TSymbolFinder> FFinder;
+    std::unique_ptr<TPObjectHandler> FObjectHandler;
+    // OverloadedRoutines by name id and owner, in declaration order.
+    std::map<std::pair<std::int32_t, const void *>, std::vector<TAbsSubprog *>> FOverloadsByName;
+    // Pointer types whose base type is a placeholder, by the placeholder's name id; the analysis
+    // context's type list is examined from FPointerScanPos on.
+    std::unordered_map<std::int32_t, std::vector<TAbsTypedElement *>> FPendingPointers;
+    int FPointerScanPos = 0;
+    const void *FPointerScanList = nullptr;
+    // Reads a type name through the designator reader: the type found, or nil. On return the current
+    // token is the one after the name and the advance flag is clear.
+    TPascalType *ReadTypeDesignator();
+    // `class` in a class or object body; the helper part of a class helper.
+    void ParseClassWord(TPascalType *owner, bool &classVar);
+    // The reserved words of a class or object body that both treat alike (class, const, the routine
+    // words, property, type, var); false for any other word.
+    bool ParseMemberSection(TPascalType *owner, TPasTypeKind ownerKind, bool &classVar);
+    void ParseClassHelperFor(TPascalType *classType);
+    TAbsElement *ParseSpecifierTarget(TPascalType *owner);
+    // The member directives of a method heading; false for a word the table does not hold.
+    bool ApplyMemberDirective(TAbsSubprog *member, TPascalType *owner, TKeywordCode directive);
+    void ReadFinalAfter(TAbsSubprog *member);
+    // Reads the rest of a directive's value up to its ";".
+    void ReadDirectiveValue();
     std::vector<TTryStructure *> TryStack;
     std::array<std::uint64_t, 4097> PathCounters{};
     std::uint16_t PathTop = 0;
@@ -285,8 +444,21 @@ private:
     int LoopDepth = 0;
     int ExceptDepth = 0;
     int FNesting = 0;
-    // Class fields named in the class declarations met so far ("TFoo" -> field names, lower case).
-    std::vector<std::pair<std::string, std::string>> ClassFields;
+    // ---- Type declarations (code_parser_types.cpp, code_parser_type_forms.cpp, code_parser_records.cpp).
+    void CompletePendingType(TPascalType *pending, TPascalType *type);
+    std::vector<TPascalType *> RetargetAliases(TPascalType *pending, TPascalType *type);
+    void PushTypeDeclType(std::uint8_t code);
+    void IndexModuleTypes();
+    bool ParseVariants(TPascalType *recType);
+    void ParseVariantFields(TPascalType *recType, int branchIndex);
+    bool ParseVariantFieldType();
+    // Pointer types declared before the type they point to, by the lower-case name pointed to.
+    std::unordered_map<std::string, std::vector<TPascalType *>> ForwardPointerNames;
+    // Types of this module that alias a type (their type is that type), by the aliased type.
+    std::unordered_map<const TAbsElement *, std::vector<TPascalType *>> Aliases;
+    // This module's types by declaration line, for the references moved to a completed type.
+    std::unordered_map<std::int32_t, std::vector<TPascalType *>> TypesByLine;
+    int TypesIndexed = 0;
     std::string PendingAssignTarget;
 };
 

@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
+#include "model/element_lists.h"
 #include "model/element_predicates.h"
 #include "model/subprog_queries.h"
 #include "model/type_kinds.h"
@@ -56,14 +58,16 @@ std::uint8_t ParamTypeKind(const TPascalParameter *p) noexcept {
 }
 
 bool SameSizeIntegers(const TAbsElement *a, const TAbsElement *b) noexcept {
-    return (Is64BitIntegerType(a) && Is64BitIntegerType(b)) || (Is32BitIntegerType(a) && Is32BitIntegerType(b)) ||
+    return (Is64BitIntegerType(a) && Is64BitIntegerType(b)) ||
+           (Is32BitIntegerType(a) && Is32BitIntegerType(b)) ||
            (Is16BitIntegerType(a) && Is16BitIntegerType(b)) || (Is8BitIntegerType(a) && Is8BitIntegerType(b));
 }
 
 // The bottom type of a function's result type; the predefined UnicodeString for a result without type
 // element whose kind is UnicodeString; nil otherwise.
 TAbsElement *ResultSteerType(const TPascalFunction *f) {
-    if (TAbsBaseElement *type = f->GetResultType()) return type->GetBottomType() ? type->GetBottomType() : type;
+    if (TAbsBaseElement *type = f->GetResultType())
+        return type->GetBottomType() ? type->GetBottomType() : type;
     if (f->ResultVar && f->ResultVar->PasTypeKind == ktUnicodeString)
         return Predefined().Types.Get(TSimpleType::UnicodeString);
     return nullptr;
@@ -105,6 +109,36 @@ struct TCodeParser::TOverloadChoice {
     }
 };
 
+// Routines are listed in the build's function or procedure list, where the overload choice looks for
+// the candidates. The first two functions named Format of a unit whose name contains "SysUtils" are the
+// routines whose calls the Format-call collection records; LoadLibrary (in a "Windows" unit) and
+// LoadPackage (in a "SysUtils" unit) are noted as well. A noted routine is never replaced.
+void TCodeParser::NoteNewRoutine(TAbsSubprog *routine) {
+    if (!AnalysisGlobals) return;
+    const bool isFunction = IsA<TPascalFunction>(routine);
+    AnalysisGlobals->IdLists[isFunction ? ilFunctions : ilProcedures]->Add(routine);
+    if (!isFunction) return;
+    TPredefinedRoutines &slots = Predefined().Routines;
+    const std::string name = routine->GetName();
+    const std::string module = AsciiLowerCase(ModuleName());
+    const bool sysUtils = module.find("sysutils") != std::string::npos;
+    auto fill = [&](TRoutineField field, int count) {
+        for (int n = 1; n <= count; ++n) {
+            if (slots.Get(field, n) == routine) return;
+            if (!slots.Get(field, n)) {
+                slots.Set(field, n, routine);
+                return;
+            }
+        }
+    };
+    if (sysUtils && SameTextAscii(name, "Format"))
+        fill(TRoutineField::Format, 2);
+    else if (sysUtils && SameTextAscii(name, "LoadPackage"))
+        fill(TRoutineField::LoadPackage, 1);
+    else if (module.find("windows") != std::string::npos && SameTextAscii(name, "LoadLibrary"))
+        fill(TRoutineField::LoadLibrary, 1);
+}
+
 // The registrator opens an overloaded call when the routine's name is registered, unless a call of the
 // same routine from the same caller is already open. In `Max(Max(A, B), C)` the inner call would then
 // take the outer call's entry and both calls' arguments would mix, so an inner call of a routine whose
@@ -135,12 +169,16 @@ TAbsSubprog *TCodeParser::ParseCall(TAbsSubprog *routine) {
         codeType = MinorCode::DecArgs;
     else if (routine && IsInquiryRoutine(routine))
         codeType = MinorCode::InquiryArgs;
-    if (codeType) ctx.PushCodeType(codeType);
+    if (codeType) {
+        if (ctx.CodeTypes.GetCount() >= TCodeByteStack::Capacity - 8) Error(NestingTooDeepError);
+        ctx.PushCodeType(codeType);
+    }
 
     // The call graph; overloaded routines get their entries once the overload is chosen.
     if (!ctx.DeclarationStackEmpty() && routine && !overloaded && routine != ctx.AssignTarget) {
         TAbsSubprog *called = routine;
-        if (auto *generic = As<TAbsSubprog>(routine->BaseGenericType); generic && routine->IsGenericInstance())
+        if (auto *generic = As<TAbsSubprog>(routine->BaseGenericType);
+            generic && routine->IsGenericInstance())
             called = generic;
         if (auto *caller = As<TAbsSubprog>(ctx.CurrentDeclaration())) caller->AddCall(called);
     }
@@ -207,6 +245,7 @@ TAbsSubprog *TCodeParser::ParseCall(TAbsSubprog *routine) {
             case Kw::Then:
             case Kw::To:
             case Kw::Until:
+                if (t.Keyword == Kw::Do) WithCommaCount = 0;
                 t.Advance = false;
                 finished = true;
                 break;
@@ -234,8 +273,10 @@ TAbsSubprog *TCodeParser::ParseCall(TAbsSubprog *routine) {
         ctx.PopCodeType(MinorCode::DecArgs);
     ctx.PopCodeType(MinorCode::InquiryArgs);
     ctx.PopArgIndex();
+    // The call's result is an argument of the enclosing overloaded call, typed by the overload chosen
+    // (the routine the name resolved to may be another overload with another result type).
     if (overloaded && FOverloadCalls->Count() > 0 && ctx.CurrentArgIndex() != -1) {
-        const auto *func = As<TPascalFunction>(routine);
+        const auto *func = As<TPascalFunction>(result ? result : routine);
         AddElementArgument(ctx.CurrentElement, ctx.CurrentArgIndex(), func ? func->GetResultType() : nullptr);
     }
     ctx.PopCall();
@@ -348,7 +389,8 @@ void TCodeParser::DropForLiteralArguments(TOverloadChoice &choice) const {
                 if (!p->ValueFitsType(arg.IntValue)) {
                     choice.Drop(c, true);
                     drop = true;
-                } else if (const std::uint8_t k = ParamTypeKind(p); k != 0 && IntegerOutOfRange(arg.IntValue, k)) {
+                } else if (const std::uint8_t k = ParamTypeKind(p);
+                           k != 0 && IntegerOutOfRange(arg.IntValue, k)) {
                     choice.Drop(c);
                     drop = true;
                 }
@@ -446,7 +488,8 @@ TAbsSubprog *TCodeParser::ChooseOverload() {
             if (!marked) continue;
             for (std::size_t c = 0; c < choice.Candidates.size(); ++c)
                 if (choice.Candidates[c] && i < choice.Candidates[c]->GetParamCount() &&
-                    !(i < static_cast<int>(choice.Marks[c].size()) && choice.Marks[c][static_cast<std::size_t>(i)]))
+                    !(i < static_cast<int>(choice.Marks[c].size()) &&
+                      choice.Marks[c][static_cast<std::size_t>(i)]))
                     choice.Drop(c);
         }
         choice.Pack();
@@ -480,8 +523,8 @@ void TCodeParser::ApplyChosenOverload(TOverloadChoice &choice, TAbsSubprog *chos
         chosen->SetCalledAsFunc(true);
     if (Reported && chosen->NameId != 0 && call.Routine && chosen->NameId == call.Routine->NameId &&
         chosen->CaseMask != call.Routine->CaseMask && Structures.BadCaseElements) {
-        const bool suppressed = AnalysisGlobals && AnalysisGlobals->UseSuppressionComments &&
-                                IsLocExcludedFromReport(loc, 9, 0);
+        const bool suppressed =
+            AnalysisGlobals && AnalysisGlobals->UseSuppressionComments && IsLocExcludedFromReport(loc, 9, 0);
         if (!suppressed) Structures.BadCaseElements->Add(call.Routine->GetName(), loc, chosen);
     }
     for (int i = 0; i < choice.ArgCount() && i < chosen->GetParamCount(); ++i)
@@ -527,19 +570,23 @@ void TCodeParser::FixArgumentKinds(TAbsSubprog *chosen, TPascalParameter *param,
                                            TRefKind::VarP});
     TRefKinds second = 0;
     bool apiInfo = false;
-    const TAbsElement *owner = param->SubprogOwner ? static_cast<const TAbsElement *>(param->SubprogOwner) : chosen;
+    const TAbsElement *owner =
+        param->SubprogOwner ? static_cast<const TAbsElement *>(param->SubprogOwner) : chosen;
     if (IsBufferParameter(owner, argIndex, apiInfo)) {
         kinds |= RefKindBit(TRefKind::OutP);
     } else {
         kinds |= RefKindBit(ParamKindToRefKind(param->GetParamKind()));
         if (HasRefKind(kinds, TRefKind::VarP)) {
-            kinds = ReplaceRefKind(kinds, static_cast<unsigned>(TRefKind::Read), static_cast<unsigned>(TRefKind::Set));
+            kinds = ReplaceRefKind(kinds, static_cast<unsigned>(TRefKind::Read),
+                                   static_cast<unsigned>(TRefKind::Set));
             std::uint16_t usage = 0;
             if (chosen->IsPredefined() && GetIntrinsicArgUsage(chosen, argIndex, usage)) {
                 const TRefKinds set = RefKindBit(TRefKind::Set);
                 if ((usage & ArgReadInPlace) && (usage & ArgWritten)) {
-                    kinds = (kinds & ~set) | RefKinds({TRefKind::Read, TRefKind::AssignSource, TRefKind::Handled});
-                    second = RefKinds({TRefKind::Set, TRefKind::AssignTarget, TRefKind::VarP, TRefKind::Handled});
+                    kinds = (kinds & ~set) |
+                            RefKinds({TRefKind::Read, TRefKind::AssignSource, TRefKind::Handled});
+                    second =
+                        RefKinds({TRefKind::Set, TRefKind::AssignTarget, TRefKind::VarP, TRefKind::Handled});
                 } else if ((usage & ArgRead) && !(usage & ArgWritten)) {
                     kinds = (kinds & ~set) | RefKinds({TRefKind::Read, TRefKind::Handled});
                 } else if ((usage & ArgWritten) && !(usage & ArgRead)) {

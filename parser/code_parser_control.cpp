@@ -53,8 +53,7 @@ void TCodeParser::ParseIf() {
     TParserToken &t = Token();
     PushPathCounter();
     CountDecisionPoint(TopRoutine());
-    NextToken();
-    ParseExpression();
+    ParseExpression(0, nullptr, -1, nullptr, false);
     auto *structure = OpenNew<TIfStructure>(Context(), Structures, Location());
     NextToken();
     t.Advance = false;
@@ -85,8 +84,7 @@ void TCodeParser::ParseIf() {
 void TCodeParser::ParseCase() {
     TParserToken &t = Token();
     CountDecisionPoint(TopRoutine());
-    NextToken();
-    ParseExpression();
+    ParseExpression(0, nullptr, -1, nullptr, false);
     if (t.Keyword != Kw::Of) Error(86);
     const std::size_t depth = Context().OpenStructures.size();
     auto *structure = OpenNew<TCaseStructure>(Context(), Structures, Location());
@@ -204,8 +202,8 @@ void TCodeParser::ParseFor() {
     } else if (HasNoIdentifierId(t.Keyword)) {
         Error(220);
     } else {
-        loopVariable = ResolveIdentifier(StatementBuf().PeekNext().Kind == TToken::toAssignment);
-        if (StatementBuf().PeekNext().Keyword == Kw::In) NextToken();
+        // The loop variable; at ":=" the designator reads the start value as well.
+        loopVariable = ParseDesignator(0, nullptr, nullptr, -1, nullptr, false);
     }
     if (t.Keyword == Kw::In) {
         // A for-in loop: the variable takes each element of the collection.
@@ -218,8 +216,7 @@ void TCodeParser::ParseFor() {
     // The loop variable, its bounds or its collection, up to do.
     for (int guard = 0; t.Kind != TToken::toEndOfFile && t.Keyword != Kw::Do; ++guard) {
         if (t.Kind == TToken::toSemicolon || (t.Keyword == Kw::End && t.Kind == TToken::toSymbol)) break;
-        NextToken();
-        ParseExpression();
+        ParseExpression(0, nullptr, -1, nullptr, false);
     }
     NextToken();
     t.Advance = false;
@@ -240,8 +237,7 @@ void TCodeParser::ParseWhile() {
     auto *structure = OpenNew<TWhileStructure>(Context(), Structures, Location());
     PushPathCounter();
     CountDecisionPoint(TopRoutine());
-    NextToken();
-    ParseExpression();
+    ParseExpression(0, nullptr, -1, nullptr, false);
     NextToken();
     t.Advance = false;
     if (t.Kind == TToken::toSemicolon) AddLoc(Structures.EmptyWhileBodyLocs, Location());
@@ -267,8 +263,7 @@ void TCodeParser::ParseRepeat() {
     ParseStatementsUntilEnd();
     --LoopDepth;
     if (t.Keyword == Kw::Until) {
-        NextToken();
-        ParseExpression();
+        ParseExpression(0, nullptr, -1, nullptr, false);
     }
     t.Advance = false;
     Context().OpenStructure(nullptr);

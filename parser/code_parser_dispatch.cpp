@@ -4,6 +4,7 @@
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
+#include "parser/object_handler.h"
 #include "parser/overload_call_stack.h"
 #include "parser/parser_context.h"
 #include "parser/reference_registrator.h"
@@ -53,6 +54,8 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
     Context().InterfaceElements = interfaceElements;
     FFinder->SetStructures(&Structures);
     Context().SymbolFinder = FFinder.get();
+    FObjectHandler = std::make_unique<TPObjectHandler>(Context(), *FRegistrator, *FFinder,
+                                                       [](std::int32_t) { return false; });
 }
 
 std::uint8_t TCodeParser::Target() noexcept {
@@ -77,19 +80,6 @@ void TCodeParser::Declare(TAbsBaseElement *element) {
     Context().DeclareSymbol(element);
 }
 
-TAbsElement *TCodeParser::ResolveIdentifier(bool write) {
-    const TParserToken &t = Token();
-    if (t.IdentId < 0) return nullptr;
-    bool isSelf = false;
-    TAbsElement *element = FFinder->FindSymbol(t.IdentId, isSelf, nullptr);
-    if (!element) return nullptr;
-    if (write)
-        FRegistrator->RegisterWrite(Location(), element, t.Text, 0);
-    else
-        FRegistrator->RegisterUse(Location(), element, t.Text, nullptr, 0);
-    return element;
-}
-
 void TCodeParser::ResetContext() {
     TBaseCodeParser::ResetContext();
     TryStack.clear();
@@ -98,6 +88,9 @@ void TCodeParser::ResetContext() {
     ExitLoc = RaiseLoc = LocNone;
     FNesting = 0;
     LoopDepth = 0;
+    CurrentVisibility = Ord(TElementFlag::Public);
+    MethodResolutions.clear();
+    StandaloneParams.clear();
 }
 
 void TCodeParser::EnterNesting() {
@@ -127,12 +120,12 @@ void TCodeParser::ParseModuleInterface(IByteSource &source, TModIndex moduleInde
         IsProgram = true;
         Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
         SetPart(1);
-        ModuleElement = NewModule(ModuleName(), Location(), ProgramModule);
+        ModuleElement = ObjectHandler().AddModule(ModuleName(), Location(), ProgramModule);
     } else if (isPackage && t.Keyword == Kw::Package) {
         IsPackage = true;
         Context().SetDeclarationLevel(DeclLevel::ModuleGlobal);
         SetPart(1);
-        ModuleElement = NewModule(ModuleName(), Location(), PackageModule);
+        ModuleElement = ObjectHandler().AddModule(ModuleName(), Location(), PackageModule);
     } else if (!isProgram && !isPackage && t.Keyword != Kw::Library && t.Keyword != Kw::Package &&
                t.Keyword != Kw::Program && t.Keyword != Kw::Unit) {
         Error(14);
@@ -166,7 +159,7 @@ void TCodeParser::ParseKeyword() {
     }
     case Kw::Const:
     case Kw::Resourcestring:
-        ParseConstSection();
+        ParseConstSection(nullptr);
         break;
     case Kw::Type:
         ParseTypeSection();
@@ -266,7 +259,7 @@ void TCodeParser::ParseStatementsUntilEnd() {
 void TCodeParser::ParseProgramHeading() {
     const std::string name = ReadQualifiedName();
     if (name.find('.') != std::string::npos && Target() < 7) Error(174);
-    ModuleElement = NewModule(name, Location(), ProgramModule);
+    ModuleElement = ObjectHandler().AddModule(name, Location(), ProgramModule);
     TParserToken &t = Token();
     for (;;) {
         NextToken();
@@ -287,14 +280,14 @@ void TCodeParser::ParseProgramHeading() {
 void TCodeParser::ParseLibraryHeading() {
     const std::string name = ReadQualifiedName();
     if (name.find('.') != std::string::npos && Target() < 7) Error(159);
-    ModuleElement = NewModule(name, Location(), LibraryModule);
+    ModuleElement = ObjectHandler().AddModule(name, Location(), LibraryModule);
     ExpectSemicolon();
 }
 
 void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadQualifiedName();
     if (name.find('.') != std::string::npos && Target() < 7) Error(248);
-    ModuleElement = NewModule(name, Location(), UnitModule);
+    ModuleElement = ObjectHandler().AddModule(name, Location(), UnitModule);
     NextToken();
     TParserToken &t = Token();
     // The hint directives of the unit name.

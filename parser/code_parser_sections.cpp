@@ -1,9 +1,14 @@
-// Variable, constant, label and exports sections, the type-section hook, and expressions.
+// Variable, constant, label and exports sections, and the type-section hook.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
+#include "parser/object_handler.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
+#include "parser/reference_registrator.h"
 #include "parser/keywords.h"
+#include "parser/object_handler.h"
 #include "parser/parser_context.h"
 #include "parser/symbol_finder.h"
 #include "predefined/predefined_builder.h"
@@ -18,102 +23,6 @@ bool IsStringLiteral(TToken kind) noexcept {
 }
 
 } // namespace
-
-// ---- Expressions.
-
-void TCodeParser::ParseExpression() {
-    EnterNesting();
-    TParserToken &t = Token();
-    // Operands and operators alternate: a second operand in a row starts what follows the expression.
-    bool afterOperand = false;
-    auto operand = [&]() {
-        if (afterOperand) return false;
-        afterOperand = true;
-        return true;
-    };
-    for (;;) {
-        bool goOn = true;
-        switch (t.Kind) {
-        case TToken::toLeftPar:
-        case TToken::toLeftBrack: {
-            const TToken close = t.Kind == TToken::toLeftPar ? TToken::toRightPar : TToken::toRightBrack;
-            NextToken();
-            for (;;) {
-                ParseExpression();
-                if (t.Kind == close) break;
-                if (t.Kind == TToken::toComma || t.Kind == TToken::toColon || t.Kind == TToken::toDoubleDot ||
-                    t.Kind == TToken::toAssignment) {
-                    NextToken();
-                    continue;
-                }
-                // An unbalanced group: the statement decides what the token means.
-                LeaveNesting();
-                return;
-            }
-            afterOperand = true;
-            break;
-        }
-        case TToken::toInteger:
-        case TToken::toFloat:
-        case TToken::toAnsiString:
-        case TToken::toUnicodeString:
-            goOn = operand();
-            break;
-        case TToken::toPlus:
-        case TToken::toMinus:
-        case TToken::toMultiply:
-        case TToken::toDiv:
-        case TToken::toEquals:
-        case TToken::toLeftChevron:
-        case TToken::toRightChevron:
-        case TToken::toAt:
-        case TToken::toDot:
-            afterOperand = false;
-            break;
-        case TToken::toCaret:
-            break;
-        case TToken::toSymbol:
-            if (t.PreviousText == ".") {
-                afterOperand = true; // a member name, reserved or not
-                break;
-            }
-            if (t.Keyword == Kw::Is && StatementBuf().PeekNext().Keyword == Kw::Not && Target() < 118)
-                Error(301);
-            if (t.Keyword == Kw::Function || t.Keyword == Kw::Procedure) {
-                if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
-                ParseAnonymousMethod(t.Keyword == Kw::Function);
-                afterOperand = true;
-                if (!t.Advance) {
-                    LeaveNesting();
-                    return;
-                }
-                break;
-            }
-            if (t.Keyword == Kw::Nil || t.Keyword == Kw::Inherited || t.Keyword == Kw::String) {
-                goOn = operand();
-            } else if (t.Keyword == Kw::Not) {
-                goOn = !afterOperand;
-            } else if (IsWordOperator(t.Keyword) || t.Keyword == Kw::As || t.Keyword == Kw::Div) {
-                // "on" and the operators named by words
-                afterOperand = false;
-            } else if (t.Keyword == Kw::On || HasNoIdentifierId(t.Keyword)) {
-                goOn = false;
-            } else {
-                goOn = operand();
-                if (goOn) ResolveIdentifier(false);
-            }
-            break;
-        default:
-            goOn = false;
-            break;
-        }
-        if (!goOn) {
-            LeaveNesting();
-            return;
-        }
-        NextToken();
-    }
-}
 
 // ---- Sections.
 
@@ -130,21 +39,35 @@ void TCodeParser::ParseVarSection() {
 void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     TParserToken &t = Token();
     std::vector<TPascalVariable *> variables;
+    std::vector<TAbsElement *> &declared = Context().DeclarationList;
+    declared.clear();
     for (;;) {
         if (!IsName(t)) Error(25);
-        variables.push_back(NewPascalVariable(t.Text, Location(), DeclarationLevel()));
-        Declare(variables.back());
+        variables.push_back(ObjectHandler().AddVariable(Location()));
+        variables.back()->SetFlag(TElementFlag::InlineVar, inlineDeclaration);
+        Registrator().RegisterDeclaration(Location(), variables.back());
+        declared.push_back(variables.back());
         NextToken();
         if (t.Kind != TToken::toComma) break;
         NextToken();
     }
     Variables.insert(Variables.end(), variables.begin(), variables.end());
     if (t.Kind == TToken::toColon) {
-        const std::string typeName = ParseTypeName();
-        if (TAbsElement *type = Predefined().RegisteredByName(AsciiLowerCase(typeName)))
-            if (auto *pascalType = As<TAbsBaseElement>(type))
-                for (TPascalVariable *v : variables)
-                    v->SetPasType(pascalType);
+        const TBufToken &next = StatementBuf().PeekNext();
+        if (next.Kind == TToken::toLeftPar || next.Keyword == Kw::Set) {
+            // An enumeration or set written in the declaration gets a type of its own.
+            TPascalType *direct = ObjectHandler().AddDirectType(Location());
+            ParseType(direct, false, false);
+            for (TPascalVariable *v : variables) {
+                v->SetPasType(direct);
+                v->SetPasTypeKind(direct->PasTypeKind);
+                v->BaseType = direct->BaseType;
+                v->BaseTypeKind = direct->BaseTypeKind;
+            }
+        } else {
+            ParseType(nullptr, false, false);
+        }
+        if (t.Kind == TToken::toSymbol && DirectiveCode(t.Text) == Kw::Absolute) ParseAbsoluteClause();
     } else if (!inlineDeclaration || (t.Kind != TToken::toAssignment && t.Keyword != Kw::In)) {
         Error(26);
     }
@@ -159,46 +82,34 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         NextToken();
         ParseExpression();
     } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
-        NextToken();
         // An untyped inline variable takes the type of its value.
-        if (variables.size() == 1 && !variables[0]->PasType && IsStringLiteral(t.Kind)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            if (next == TToken::toSemicolon || next == TToken::toEndOfFile) {
-                const bool oneChar = t.Text.size() == 1;
-                const TSimpleType simple =
-                    oneChar && Target() < 20 ? TSimpleType::Char : TSimpleType::UnicodeString;
-                if (TPascalType *type = Predefined().Types.Simple[static_cast<std::size_t>(simple)])
-                    variables[0]->SetPasType(type);
-            }
-        }
-        ParseExpression();
+        if (variables.size() == 1 && !variables[0]->PasType) PendingInlineVar = variables[0];
+        InlineVarAssigned = false;
+        ParseExpression(0, nullptr, -1, nullptr, false);
+        PendingInlineVar = nullptr;
     }
-}
-
-void TCodeParser::ParseConstSection() {
-    TParserToken &t = Token();
-    NextToken();
-    while (IsName(t)) {
-        ParseConstantDeclaration(false);
-        if (t.Kind == TToken::toSemicolon) NextToken();
-    }
-    t.Advance = false;
 }
 
 void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     (void)inlineDeclaration;
     TParserToken &t = Token();
     if (!IsName(t)) Error(88);
-    Constants.push_back(NewPascalConstant(t.Text, Location(), DeclarationLevel(), 0));
-    Declare(Constants.back());
+    TPascalConstant *constant =
+        ObjectHandler().AddConstant(Location(), nullptr, Context().InDeclType(MinorDecl::ResourceString));
+    Constants.push_back(constant);
+    Registrator().RegisterDeclaration(Location(), constant);
+    Context().DeclarationList.assign(1, constant);
     NextToken();
-    if (t.Kind == TToken::toColon) ParseTypeName();
+    const bool typed = t.Kind == TToken::toColon;
+    if (typed) ParseType(constant, false, false);
     if (t.Kind != TToken::toEquals) Error(89);
-    NextToken();
-    ParseExpression();
-    while (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword) && DirectiveCode(t.Text) != 0) {
-        NextToken();
-        if (IsStringLiteral(t.Kind)) NextToken();
+    if (typed) {
+        Context().PushDeclType(MinorDecl::TypedConstValue);
+        TAbsElement *expected = constant->PasType ? constant->PasType : constant->BaseType;
+        ParseDeclaredValue(constant, As<TPascalType>(expected), false, false, false);
+        Context().PopDeclType(MinorDecl::TypedConstValue);
+    } else {
+        ParseDeclaredValue(constant, nullptr, false, false, true);
     }
 }
 
@@ -207,8 +118,8 @@ void TCodeParser::ParseLabelSection() {
     for (;;) {
         NextToken();
         if (!IsName(t) && t.Kind != TToken::toInteger) Error(90);
-        Labels.push_back(NewJumpLabel(t.Text, Location(), DeclarationLevel()));
-        Declare(Labels.back());
+        Labels.push_back(ObjectHandler().AddLabel(Location()));
+        Registrator().RegisterDeclaration(Location(), Labels.back());
         NextToken();
         if (t.Kind == TToken::toSemicolon) return;
         if (t.Kind != TToken::toComma) Error(6);
@@ -254,85 +165,7 @@ void TCodeParser::ParseExports() {
 // ---- Hooks of the declaration parsers.
 
 void TCodeParser::ParseTypeSection() {
-    // The type declarations are read over; the fields of class types are noted for the constructor
-    // checks.
-    TParserToken &t = Token();
-    std::string typeName;
-    int depth = 0;
-    NextToken();
-    for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
-        if (depth == 0 && t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword) &&
-            t.Keyword != Kw::Class && t.Keyword != Kw::Record && t.Keyword != Kw::Object &&
-            t.Keyword != Kw::Interface && t.Keyword != Kw::Packed && t.Keyword != Kw::Array &&
-            t.Keyword != Kw::Set && t.Keyword != Kw::Of && t.Keyword != Kw::File && t.Keyword != Kw::String &&
-            t.Keyword != Kw::Procedure && t.Keyword != Kw::Function && t.Keyword != Kw::Dispinterface) {
-            break;
-        }
-        if (depth == 0 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toEquals) typeName = t.Text;
-        if (t.Kind == TToken::toSymbol &&
-            (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Object ||
-             t.Keyword == Kw::Interface || t.Keyword == Kw::Dispinterface)) {
-            const TToken next = StatementBuf().PeekNext().Kind;
-            // "class of", "class;" and "class(TBase);" open no body.
-            bool body = next != TToken::toSemicolon && StatementBuf().PeekNext().Keyword != Kw::Of;
-            if (next == TToken::toLeftPar) {
-                NextToken();
-                ReadParenthesized();
-                body = StatementBuf().PeekNext().Kind != TToken::toSemicolon;
-            }
-            if (body && (depth == 0 || t.Keyword == Kw::Record)) {
-                ++depth;
-                if (depth > MaxParserNesting) Error(NestingTooDeepError);
-            }
-        } else if (depth == 1 && t.Kind == TToken::toSymbol &&
-                   (t.Keyword == Kw::Constructor || t.Keyword == Kw::Destructor ||
-                    t.Keyword == Kw::Procedure || t.Keyword == Kw::Function) &&
-                   StatementBuf().PeekNext().Kind == TToken::toSymbol) {
-            DeclareMethod(typeName);
-        } else if (t.Kind == TToken::toSymbol && t.Keyword == Kw::End && depth > 0) {
-            --depth;
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toColon &&
-                   !SameTextAscii(t.PreviousText, "function") && !SameTextAscii(t.PreviousText, "property")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth == 1 && IsName(t) && StatementBuf().PeekNext().Kind == TToken::toComma &&
-                   (t.PreviousText == ";" || t.PreviousText == ",")) {
-            ClassFields.emplace_back(typeName, t.Text);
-        } else if (depth > 0 && t.Kind == TToken::toLeftPar) {
-            ReadParenthesized();
-        }
-        NextToken();
-    }
-    t.Advance = false;
-}
-
-void TCodeParser::DeclareMethod(const std::string &typeName) {
-    // Current token: the routine keyword of a method heading in a class body.
-    TParserToken &t = Token();
-    const TKeywordCode keyword = t.Keyword;
-    NextToken();
-    const std::uint8_t scope = DeclarationLevel();
-    TAbsSubprog *method = nullptr;
-    switch (keyword) {
-    case Kw::Constructor:
-        method = NewPascalConstructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Destructor:
-        method = NewPascalDestructor(t.Text, Location(), scope, false, 0);
-        break;
-    case Kw::Function:
-        method = NewPascalStrucFunction(t.Text, Location(), scope, false, 0, false);
-        break;
-    default:
-        method = NewPascalStrucProcedure(t.Text, Location(), scope, false, 0);
-        break;
-    }
-    Routines.push_back(method);
-    TDeclared declared{method, typeName, {}, false};
-    if (StatementBuf().PeekNext().Kind == TToken::toLeftPar) {
-        NextToken();
-        declared.Params = ReadParameterText();
-    }
-    Declared.push_back(std::move(declared));
+    ParseTypeSection(nullptr);
 }
 
 std::string TCodeParser::ParseTypeName() {
@@ -340,6 +173,8 @@ std::string TCodeParser::ParseTypeName() {
     TParserToken &t = Token();
     NextToken();
     std::string name = t.Text;
+    // A type named by a name resolves like any designator in a type position.
+    if (IsName(t)) ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     int depth = 0;
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
         if (t.Kind == TToken::toLeftPar || t.Kind == TToken::toLeftBrack) {

@@ -1,5 +1,6 @@
 // Statements: the token loop of one statement, compound statements, with, raise, goto, Exit, asm and
 // inline statements, inline variables and constants, and anonymous methods.
+#include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
@@ -22,20 +23,7 @@ bool IsReserved(const TParserToken &t) noexcept {
     return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
 }
 
-bool IsZeroValue(const TParserToken &t) {
-    if (t.Kind == TToken::toInteger) return t.Text == "0";
-    if (t.Kind == TToken::toAnsiString || t.Kind == TToken::toUnicodeString) return t.Text.empty();
-    if (t.Kind == TToken::toSymbol) return t.Keyword == Kw::Nil || SameTextAscii(t.Text, "false");
-    return false;
-}
-
 } // namespace
-
-bool TCodeParser::InConstructor() const {
-    for (const auto &open : Context().GetDeclarationStack())
-        if (IsA<TPascalConstructor>(open->Routine)) return true;
-    return false;
-}
 
 bool TCodeParser::ParseStatement(TLoc &endLoc) {
     EnterNesting();
@@ -79,8 +67,9 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
 
     bool designatorSeen = false;
     bool raiseSeen = false;
+    TPascalType *qualifierType = nullptr;
+    TAbsElement *statementElement = nullptr;
     bool atStart = true;
-    std::string firstName;
     const bool inExcept = ExceptDepth > 0;
     auto completeRaise = [&] {
         if (raiseSeen && Reported && Structures.Raises && !Structures.Raises->empty())
@@ -108,16 +97,15 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                     if (!label) AddLoc(Structures.StatementAfterExitLocs, ExitLoc);
                     ExitLoc = LocNone;
                 }
-                if (!designatorSeen) firstName = t.Text;
                 designatorSeen = true;
-                const TBufToken &next = StatementBuf().PeekNext();
-                TAbsElement *element = nullptr;
-                if (t.PreviousText != ".") element = ResolveIdentifier(next.Kind == TToken::toAssignment);
                 const bool isExit = SameTextAscii(t.Text, "Exit") && t.PreviousText != ".";
+                TAbsElement *element = ParseDesignator(0, qualifierType, nullptr, -1, nullptr, false);
+                statementElement = element;
+                qualifierType = nullptr;
                 if (isExit && (!element || element->IsPredefined())) {
                     // Exit(Value) sets the result of the function.
-                    if (Target() >= 15 && next.Kind == TToken::toLeftPar &&
-                        StatementBuf().PeekToken(1).Kind != TToken::toRightPar)
+                    if (Target() >= 15 && t.Kind == TToken::toLeftPar &&
+                        StatementBuf().PeekNext().Kind != TToken::toRightPar)
                         if (auto *function = As<TPascalFunction>(TopRoutine())) {
                             if (!function->ResultSet) function->ResultSet = std::make_shared<TLocList>(4, 4);
                             function->ResultSet->Add(Location());
@@ -125,12 +113,13 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                                 Registrator().RegisterWrite(Location(), function->ResultVar.get(), "Result",
                                                             0);
                         }
+                    ParseCall(nullptr);
                     if (Reported && !inExcept) ExitLoc = Location();
-                } else if (atStart && IsA<TPascalFunction>(element) &&
-                           StatementBuf().AssignmentState() != 1 &&
-                           (next.Kind == TToken::toSemicolon || next.Kind == TToken::toLeftPar)) {
+                } else if (auto *routine = As<TAbsSubprog>(element)) {
                     // A function called as a statement: its result is thrown away.
-                    static_cast<TPascalFunction *>(element)->AddCalledAsProcRef(Location(), &Context());
+                    TAbsSubprog *called = ParseCall(routine);
+                    if (auto *function = As<TPascalFunction>(called); function && t.Kind != TToken::toDot)
+                        function->AddCalledAsProcRef(Location(), &Context());
                 }
             }
         } else if (t.Kind == TToken::toSymbol) {
@@ -219,18 +208,9 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
             case Kw::Try:
                 ParseTry();
                 break;
-            case Kw::With: {
-                AddLoc(Structures.WithLocs, Location());
-                do {
-                    NextToken();
-                    ParseExpression();
-                } while (t.Kind == TToken::toComma);
-                if (t.Keyword != Kw::Do) Error(229);
-                t.Advance = true;
-                ParseStatement();
-                t.Advance = false;
+            case Kw::With:
+                ParseWith();
                 return result;
-            }
             case Kw::Raise: {
                 const TBufToken &next = StatementBuf().PeekNext();
                 if (Reported && Structures.Raises) {
@@ -265,21 +245,22 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
             case TToken::toColon:
                 if (designatorSeen) return result;
                 break;
-            case TToken::toAssignment: {
-                const TLoc at = Location();
-                NextToken();
-                if (InConstructor() && LoopDepth == 0 && IsZeroValue(t)) {
-                    const TBufToken &after = StatementBuf().PeekNext();
-                    if (after.Kind == TToken::toSemicolon ||
-                        (after.Kind == TToken::toSymbol &&
-                         (after.Keyword == Kw::End || after.Keyword == Kw::Else)))
-                        NoteAssignment(firstName, at);
+            case TToken::toAssignment:
+                ParseExpression(0, nullptr, -1, nullptr, false);
+                t.Advance = false;
+                break;
+            case TToken::toLeftPar:
+                if (const auto *typed = As<TAbsTypedElement>(statementElement); typed && designatorSeen) {
+                    // A procedural variable called: its arguments go to the routine of its type.
+                    TAbsElement *signature = typed->ProcTypeSub;
+                    if (!signature)
+                        if (const auto *type = As<TAbsTypedElement>(typed->PasType)) signature = type->ProcTypeSub;
+                    ParseCall(As<TAbsSubprog>(signature));
+                    break;
                 }
                 ParseExpression();
                 t.Advance = false;
                 break;
-            }
-            case TToken::toLeftPar:
             case TToken::toLeftBrack:
                 ParseExpression();
                 t.Advance = false;
@@ -296,6 +277,8 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
             case TToken::toLeftChevron:
             case TToken::toRightChevron:
             case TToken::toDot:
+                qualifierType = As<TPascalType>(Context().TopSteerType());
+                break;
             case TToken::toAnsiString:
             case TToken::toUnicodeString:
             case TToken::toEquals:
@@ -314,22 +297,26 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
     }
 }
 
-void TCodeParser::NoteAssignment(const std::string &target, TLoc loc) {
-    // A field of the constructor's class set to its zero value: the memory of a new object is zero already.
-    if (target.empty()) return;
-    std::string owner;
-    const auto &stack = Context().GetDeclarationStack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if (IsA<TPascalConstructor>((*it)->Routine)) {
-            for (const TDeclared &d : Declared)
-                if (d.Routine == (*it)->Routine) owner = d.OwnerType;
-            break;
-        }
-    for (const auto &[type, field] : ClassFields)
-        if (SameTextAscii(type, owner) && SameTextAscii(field, target)) {
-            NeedlessInitLocs.push_back(loc);
-            return;
-        }
+void TCodeParser::ParseWith() {
+    // The subjects go to the with stack (the designators add them); the body resolves through them.
+    TParserToken &t = Token();
+    TPContext &c = Context();
+    WithCommaCount = 1;
+    WithSubjectIndex = 0;
+    AddLoc(Structures.WithLocs, Location());
+    c.PushCodeType(MinorCode::WithSubjects);
+    ParseExpression(0, nullptr, -1, nullptr, false);
+    c.PopCodeType(MinorCode::WithSubjects);
+    if (t.Keyword != Kw::Do) Error(229);
+    c.PushCodeType(MinorCode::WithBody);
+    WithCommaCount = 0;
+    t.Advance = true;
+    ParseStatement();
+    c.PopCodeType(MinorCode::WithBody);
+    c.PopWithSteerTypes();
+    WithStack.PopLevel(c.WithLevel);
+    if (c.WithLevel > 0) --c.WithLevel;
+    t.Advance = false;
 }
 
 void TCodeParser::ParseGoto() {
@@ -373,7 +360,7 @@ void TCodeParser::ParseAnonymousMethod(bool isFunction) {
                 return;
             }
             case Kw::Const:
-                ParseConstSection();
+                ParseConstSection(nullptr);
                 break;
             case Kw::Var:
                 ParseVarSection();

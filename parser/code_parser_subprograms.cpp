@@ -42,6 +42,7 @@ TAbsSubprog *TCodeParser::MakeRoutine(std::uint8_t kind, const std::string &name
         routine = NewPascalProcedure(name, loc, scope);
     Routines.push_back(routine);
     Declare(routine);
+    NoteNewRoutine(routine);
     return routine;
 }
 
@@ -61,21 +62,6 @@ TAbsSubprog *TCodeParser::FindDeclared(std::uint8_t kind, const std::string &nam
     }
     (void)implemented;
     return nullptr;
-}
-
-TAbsSubprog *TCodeParser::MatchOverload(TAbsSubprog *found, const std::string &params) const {
-    for (const TDeclared &d : Declared) {
-        if (d.Implemented || d.Routine == found) continue;
-        if (!HasDirective(d.Routine->Directives, TDirective::Overload)) continue;
-        if (!SameTextAscii(d.Routine->GetName(), found->GetName())) continue;
-        if (SameTextAscii(d.Params, params)) return d.Routine;
-    }
-    return nullptr;
-}
-
-std::string TCodeParser::ReadParameterText() {
-    // The parameter list as written, without blanks: overloads are told apart by it.
-    return AsciiLowerCase(ReadParenthesized());
 }
 
 // One directive word of a routine heading; false when the word is no directive. `done` tells that the
@@ -114,20 +100,8 @@ bool TCodeParser::ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool i
         SetDirective(routine, TDirective::Noreturn);
         break;
     case Kw::Overload:
-        if (!HasDirective(routine->Directives, TDirective::Overload)) {
-            SetDirective(routine, TDirective::Overload);
-            // The chain of overloads: the latest routine of that name declared before this one.
-            for (auto it = OverloadedRoutines.rbegin(); it != OverloadedRoutines.rend(); ++it) {
-                auto *other = As<TAbsSubprog>(*it);
-                if (other && other != routine && !other->OverloadedBy &&
-                    SameTextAscii(other->GetName(), routine->GetName())) {
-                    routine->Overloads = other;
-                    other->OverloadedBy = routine;
-                    break;
-                }
-            }
-            OverloadedRoutines.push_back(routine);
-        }
+        AddDirective(routine, TDirective::Overload);
+        AddOverloadedRoutine(routine);
         break;
     case Kw::Platform:
         SetDirective(routine, TDirective::Platform);
@@ -181,7 +155,7 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
     NextToken();
     if (!IsName(t)) Error(186);
     TAbsSubprog *routine = MakeRoutine(kind, t.Text, Location());
-    Declared.push_back({routine, {}, {}, false});
+    Declared.push_back({routine, {}, false});
     NextToken();
     for (bool done = false; !done && t.Kind != TToken::toEndOfFile;) {
         t.Advance = true;
@@ -227,10 +201,9 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
             if (!ParseRoutineDirective(routine, done, true)) Error(187);
         } else if (t.Kind == TToken::toColon) {
             if (kind != ikFunction) Error(190);
-            ParseTypeName();
-            t.Advance = false;
+            ParseResultType(routine);
         } else if (t.Kind == TToken::toLeftPar) {
-            Declared.back().Params = ReadParameterText();
+            ParseParameterList(routine, false);
         } else if (t.Kind == TToken::toLeftBrack) {
             ReadBracketed();
         } else if (t.Kind != TToken::toSemicolon) {
@@ -248,47 +221,60 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         NextToken();
         Error(178);
     }
-    const std::string name = nested ? (NextToken(), t.Text) : ReadQualifiedName();
+    NextToken();
+    std::string name = t.Text;
     const TLoc loc = Location();
-    TAbsSubprog *routine = FindDeclared(kind, name);
+    TAbsSubprog *routine = nullptr;
+    if (nested) {
+        routine = FindDeclared(kind, name);
+        NextToken();
+    } else {
+        // The declaration the heading implements; the current token is the one after the name.
+        const TToken after = StatementBuf().PeekNext().Kind;
+        routine = As<TAbsSubprog>(ParseQualifiedMethodName(static_cast<TPascalIdKind>(kind)));
+        if (after == TToken::toDot || after == TToken::toLeftChevron) name += '.' + t.PreviousText;
+        if (!routine) routine = FindDeclared(kind, name);
+    }
     if (!routine) {
         if (kind != ikFunction && kind != ikProcedure) Error(179);
         const std::size_t dot = name.rfind('.');
         routine = MakeRoutine(kind, dot == std::string::npos ? name : name.substr(dot + 1), loc);
-        Declared.push_back(
-            {routine, dot == std::string::npos ? std::string() : name.substr(0, dot), {}, false});
+        Declared.push_back({routine, dot == std::string::npos ? std::string() : name.substr(0, dot), false});
         if (TAbsSubprog *outer = TopRoutine(); outer && nested) ++outer->NumLocalSubprogs;
     }
-    EnterSubprogram(routine, false);
-    std::string params;
+    // The parameters of an overloaded name enter the scope once the heading's declaration is known.
+    EnterSubprogram(routine, Target() >= 4 && IsOverloadedName(routine));
     bool firstSemicolon = true;
-    NextToken();
     for (bool done = false; !done;) {
         if (t.Kind == TToken::toEndOfFile) break;
         t.Advance = true;
         if (t.Kind == TToken::toLeftBrack) {
             ReadBracketed();
         } else if (t.Kind == TToken::toSemicolon) {
-            if (firstSemicolon && Target() >= 4 && HasDirective(routine->Directives, TDirective::Overload)) {
-                // The implementation of an overloaded routine belongs to the declaration with its parameters.
-                bool same = false;
-                for (const TDeclared &d : Declared)
-                    if (d.Routine == routine) same = SameTextAscii(d.Params, params);
-                if (!same)
-                    if (TAbsSubprog *match = MatchOverload(routine, params)) {
+            if (firstSemicolon && Target() >= 4) {
+                if (IsOverloadedName(routine)) {
+                    // The implementation of an overloaded routine belongs to the declaration with its
+                    // parameters; without one it stays with the routine its name gave.
+                    std::vector<TAbsSubprog *> candidates;
+                    CollectOverloadCandidates(routine, candidates);
+                    if (TAbsSubprog *match = candidates.empty() ? nullptr : FindOverloadByParams(candidates.front()))
                         routine = match;
-                        SetCurrentSubprogram(match);
-                    }
+                    SetCurrentSubprogram(routine);
+                }
+                StandaloneParams.clear();
             }
             firstSemicolon = false;
         } else if (t.Kind == TToken::toLeftPar) {
-            params = ReadParameterText();
-            for (TDeclared &d : Declared)
-                if (d.Routine == routine && d.Params.empty()) d.Params = params;
+            if (HasDirective(routine->Directives, TDirective::Overload))
+                ParseParameterList(nullptr, true);
+            else
+                ParseParameterList(routine, false);
         } else if (t.Kind == TToken::toColon) {
             if (kind != ikFunction && kind != ikOperator) Error(184);
-            ParseTypeName();
-            t.Advance = false;
+            const bool overloaded = HasDirective(routine->Directives, TDirective::Overload);
+            ParseResultType(overloaded ? nullptr : routine);
+            if (auto *function = As<TPascalFunction>(routine); function && !overloaded && Target() != 0)
+                if (TAbsBaseElement *type = function->GetResultType()) SetResultVariableType(Finder(), type);
         } else if (t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword)) {
             switch (t.Keyword) {
             case Kw::Type:
@@ -301,7 +287,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
                 Error(257);
             case Kw::Const:
             case Kw::Resourcestring:
-                ParseConstSection();
+                ParseConstSection(nullptr);
                 break;
             case Kw::Label:
                 ParseLabelSection();

@@ -85,8 +85,9 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
                     done = true;
                     break;
                 }
-                TAbsElement *found = ParseDesignator(
-                    IdKindBit(ikConst) | IdKindBit(ikRecField) | IdKindBit(ikType), steer, nullptr, -1, nullptr, false);
+                TAbsElement *found =
+                    ParseDesignator(IdKindBit(ikConst) | IdKindBit(ikRecField) | IdKindBit(ikType), steer,
+                                    nullptr, -1, nullptr, false);
                 if (auto *named = As<TPascalConstant>(found); named && constant) {
                     constant->ValueKey = named->ValueKey;
                     if (named->ValueKey >= 0 && AnalysisGlobals)
@@ -124,8 +125,11 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
             const TLoc loc = Location();
             if (!t.Text.empty() && IsLocReported(loc)) {
                 if (ctx.InDeclType(MinorDecl::TypeSection) && IsGUIDString(t.Text) && AnalysisGlobals)
-                    AnalysisGlobals->GuidObjects.push_back(std::make_unique<TGuidObject>(ParseGuidText(t.Text), loc));
-                if (ctx.InDeclType(MinorDecl::ResourceString)) {
+                    AnalysisGlobals->GuidObjects.push_back(
+                        std::make_unique<TGuidObject>(ParseGuidText(t.Text), loc));
+                // The section's declaration type ends when its constant is made, so the constant's own
+                // flag tells a resource string as well.
+                if (ctx.InDeclType(MinorDecl::ResourceString) || (constant && constant->IsResourceString())) {
                     if (Structures.ResourceStrings) Structures.ResourceStrings->Add(t.Text, loc);
                 } else if (t.Text.size() >= 2 && Structures.DeclStrings) {
                     Structures.DeclStrings->Add(t.Text, loc);
@@ -174,7 +178,8 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
             NextToken();
             if (t.Kind == TToken::toEndOfFile) Error(110);
             // "^[" , "^]" and "^\" are control characters; any other token is seen by the next pass.
-            if (t.Kind != TToken::toLeftBrack && t.Kind != TToken::toRightBrack && t.Kind != TToken::toBackslash)
+            if (t.Kind != TToken::toLeftBrack && t.Kind != TToken::toRightBrack &&
+                t.Kind != TToken::toBackslash)
                 t.Advance = false;
             break;
         case TToken::toEquals:
@@ -193,7 +198,8 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
         }
         if (!done && t.Advance) NextToken();
     }
-    if (constant && AnalysisGlobals && AnalysisGlobals->Literals) constant->ValueKey = AnalysisGlobals->Literals->Add(valueText);
+    if (constant && AnalysisGlobals && AnalysisGlobals->Literals)
+        constant->ValueKey = AnalysisGlobals->Literals->Add(valueText);
 }
 
 } // namespace tav

@@ -123,7 +123,8 @@ void TFormatCallCollector::BeginCall(TAbsElement *callee, TLoc loc) {
     CountQueries.emplace_back();
 }
 
-void TFormatCallCollector::AddFormatText(TToken tokenKind, const TAbsElement *element, std::string_view text) {
+void TFormatCallCollector::AddFormatText(TToken tokenKind, const TAbsElement *element,
+                                         std::string_view text) {
     if (Calls.empty()) return;
     std::string &formatText = Calls.back().FormatText;
     const bool unknown = formatText == "?";

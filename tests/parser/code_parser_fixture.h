@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
@@ -21,6 +22,8 @@
 #include "parser/text_source.h"
 #include "predefined/predefined_builder.h"
 #include "predefined/predefined_rebuild.h"
+#include "source/code_lines.h"
+#include "source/source_module.h"
 #include "tests/parser/parser_fixture.h"
 
 namespace tav::testing {
@@ -51,6 +54,7 @@ protected:
         Lines = std::make_unique<TMemoryLines>(name, Text);
         Locator = std::make_unique<TLinesLocator>(*Lines);
         SetSourceLocator(Locator.get());
+        if (WithReportedModule) AddReportedModule(name);
         Parser = std::make_unique<TCodeParser>(name, TUsesClause{IntfUses, IntfLines, IntfNames, IntfUsage},
                                                TUsesClause{ImplUses, ImplLines, ImplNames, ImplUsage},
                                                TCodeStructures::Create());
@@ -63,6 +67,25 @@ protected:
         }
         return *Parser;
     }
+
+    // The build's modules 0 to 2, the parsed one (2) reported and holding the text's lines, so that the
+    // findings recorded only at reported places are made.
+    void AddReportedModule(const std::string &name) {
+        for (int i = 0; i <= 2; ++i) {
+            TSourceModule *m = TSourceModule::Create(1, TModuleKind::Unit, nullptr,
+                                                     i == 2 ? name : "M" + std::to_string(i), "", "/p");
+            if (i != 2) continue;
+            m->Reported = true;
+            std::size_t start = 0;
+            for (int row = 0; start <= Text.size(); ++row) {
+                const std::size_t end = std::min(Text.find('\n', start), Text.size());
+                m->Lines->AddLine(Text.substr(start, end - start), 0, row, 0);
+                start = end + 1;
+            }
+            m->Lines->Preprocess();
+        }
+    }
+    bool WithReportedModule = false;
 
     // The number of the syntax error the text raises; 0 when it parses.
     int ErrorOf(const std::string &text, int target = 20, bool isProgram = false) {

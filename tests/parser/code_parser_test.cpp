@@ -79,8 +79,12 @@ TEST_F(CodeParserTest, DispatchErrorsByTarget) {
 }
 
 TEST_F(CodeParserTest, ClassOperatorWithoutDeclarationAtTarget8IsParsed) {
-    // Target 8 accepts class operator; without a class declaring it the implementation has no home.
-    EXPECT_EQ(ErrorOf(Unit("class operator TRec.Add(A, B: TRec): TRec;\nbegin end;\n"), 8), 179);
+    // Target 8 accepts class operator; without a type declaring it the implementation has no home.
+    EXPECT_EQ(ErrorOf(Unit("class operator TRec.Add(A, B: TRec): TRec;\nbegin end;\n"), 8), 146);
+    EXPECT_EQ(ErrorOf(Unit("class operator TRec.Add(A, B: TRec): TRec;\nbegin end;\n",
+                           "type\n  TRec = record\n  end;\n"),
+                      8),
+              179);
 }
 
 // ---- Subprograms.
@@ -141,8 +145,9 @@ TEST_F(CodeParserTest, SubprogramErrors) {
         int Error;
     };
     const Case cases[] = {
-        {Unit("constructor TFoo.Create;\nbegin\nend;\n"), 20, 179},
-        {Unit("destructor TFoo.Destroy;\nbegin\nend;\n"), 20, 179},
+        {Unit("constructor TFoo.Create;\nbegin\nend;\n"), 20, 146},
+        {Unit("destructor TFoo.Destroy;\nbegin\nend;\n"), 20, 146},
+        {Unit("constructor TFoo.Create;\nbegin\nend;\n", "type\n  TFoo = class\n  end;\n"), 20, 179},
         {Unit("procedure 5;\n"), 20, 178},
         {Unit("procedure P; bogus;\nbegin end;\n"), 20, 180},
         {Unit("procedure P: Integer;\nbegin end;\n"), 20, 184},
@@ -150,7 +155,8 @@ TEST_F(CodeParserTest, SubprogramErrors) {
         {Unit("procedure P; inline;\nbegin end;\n"), 5, 182},
         {Unit("procedure P; inline;\nbegin end;\n"), 20, 0},
         {Unit("procedure P;\nuntil\n"), 20, 183},
-        {Unit("procedure P = ;\n"), 20, 185},
+        {Unit("procedure P = ;\n"), 20, 147},
+        {Unit("procedure P; = ;\n"), 20, 185},
         {Unit("", "procedure P: Integer;\n"), 20, 190},
         {Unit("", "procedure P; local;\n"), 20, 71},
         {Unit("", "procedure P; bogus;\n"), 20, 187},
@@ -220,11 +226,13 @@ TEST_F(CodeParserTest, StatementErrors) {
         {"goto 1.5;\n", 20, 141},
         {"asm nop end;\n", 8, 224},
         {"inline($90);\n", 20, 225},
-        {"X := function: Integer begin end;\n", 14, 226},
-        {"X := procedure begin end;\n", 14, 227},
+        {"function: Integer begin end;\n", 14, 226},
+        {"procedure begin end;\n", 14, 227},
+        {"X := function: Integer begin end;\n", 14, 116},
+        {"X := procedure begin end;\n", 14, 117},
         {"X := procedure begin end;\n", 15, 0},
         {"uses;\n", 20, 228},
-        {"X := 1 \\ 2;\n", 20, 230},
+        {"\\ X;\n", 20, 230},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target),
@@ -419,6 +427,7 @@ TEST_F(CodeParserTest, IsNotNeedsTarget118) {
 }
 
 TEST_F(CodeParserTest, ZeroInitialisationOfAFieldInAConstructor) {
+    WithReportedModule = true;
     TCodeParser &p =
         Parse(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  for I := 1 to 2 do FCount := 0;\n"
                    "  FName := 'x';\nend;\n",

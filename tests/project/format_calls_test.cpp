@@ -214,8 +214,8 @@ TEST_F(FormatCallsTest, InsertedIdentifierGoesBeforeItsDesignatorsTokens) {
     const TRawFormatCall &call = *Context->FormatCalls[0];
     ASSERT_EQ(call.Args.size(), 2u);
     const TFormatSegment &first = call.Args[0].Segment;
-    EXPECT_EQ(first.Tokens, (std::vector<TToken>{TToken::toSymbol, TToken::toPlus, TToken::toSymbol,
-                                                 TToken::toCaret}));
+    EXPECT_EQ(first.Tokens,
+              (std::vector<TToken>{TToken::toSymbol, TToken::toPlus, TToken::toSymbol, TToken::toCaret}));
     EXPECT_EQ(first.Elements, (std::vector<TAbsElement *>{i, nullptr, p, nullptr}));
     EXPECT_EQ(call.Args[1].Segment.Elements, (std::vector<TAbsElement *>{p, nullptr}));
     EXPECT_EQ(call.Args[1].ArgType, atFloat);
