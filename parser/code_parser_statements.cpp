@@ -115,8 +115,10 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                         }
                     ParseCall(nullptr);
                     if (Reported && !inExcept) ExitLoc = Location();
-                } else if (auto *routine = As<TAbsSubprog>(element)) {
-                    // A function called as a statement: its result is thrown away.
+                } else if (auto *routine = As<TAbsSubprog>(element);
+                           routine && !(Context().InCodeType(MinorCode::Raise) && SameTextAscii(t.Text, "at"))) {
+                    // A function called as a statement: its result is thrown away. (A constructor before
+                    // "at" in a raise statement has no argument list.)
                     TAbsSubprog *called = ParseCall(routine);
                     if (auto *function = As<TPascalFunction>(called); function && t.Kind != TToken::toDot)
                         function->AddCalledAsProcRef(Location(), &Context());

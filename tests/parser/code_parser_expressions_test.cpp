@@ -199,6 +199,11 @@ TEST_F(DesignatorTest, RaiseAtReadsTheObjectAndTheAddress) {
     EXPECT_EQ(Uses(Var("A")), "Read@8");
     ASSERT_EQ(p.Structures.Raises->size(), 1u);
     EXPECT_EQ(p.Structures.Raises->front().Text, "E");
+    // A constructor called without arguments before at.
+    EXPECT_EQ(ErrorOf(Unit("procedure P;\nvar A: Pointer;\nbegin\n  raise TObject.Create at A;\n"
+                           "  raise TObject.Create('x') at A;\nend;\n"),
+                      NewTarget),
+              0);
 }
 
 // ---- Expression findings.
