@@ -229,6 +229,8 @@ public:
     void ParseVariantPart(TPascalType *recType);
     // Kinds whose elements keep their own kind when a type is applied: the type becomes their element type.
     static bool IsContainerKind(std::uint8_t kind) noexcept;
+    // A reserved word other than as, in, is and on.
+    static bool IsReservedToken(const TParserToken &t) noexcept;
     // The generic parameter names of the type declaration being read.
     std::vector<std::string> GenericParamNames;
 

@@ -169,7 +169,10 @@ TAbsSubprog *TCodeParser::ParseCall(TAbsSubprog *routine) {
         codeType = MinorCode::DecArgs;
     else if (routine && IsInquiryRoutine(routine))
         codeType = MinorCode::InquiryArgs;
-    if (codeType) ctx.PushCodeType(codeType);
+    if (codeType) {
+        if (ctx.CodeTypes.GetCount() >= TCodeByteStack::Capacity - 8) Error(NestingTooDeepError);
+        ctx.PushCodeType(codeType);
+    }
 
     // The call graph; overloaded routines get their entries once the overload is chosen.
     if (!ctx.DeclarationStackEmpty() && routine && !overloaded && routine != ctx.AssignTarget) {

@@ -112,6 +112,8 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
     EnterNesting();
     TPContext &ctx = Context();
     TParserToken &t = Token();
+    // Each nested list keeps an entry on the code-type stack.
+    if (ctx.CodeTypes.GetCount() >= TCodeByteStack::Capacity - 8) Error(NestingTooDeepError);
     ctx.PushCodeType(MinorCode::GenericArgs);
     std::vector<TAbsElement *> args;
     bool done = false;

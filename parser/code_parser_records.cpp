@@ -12,10 +12,6 @@ namespace tav {
 
 namespace {
 
-bool IsReservedWord(const TParserToken &t) noexcept {
-    return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
-}
-
 // 8 and 10 to 127: the targets that know advanced records.
 const TTargetSet &AdvancedRecordTargets() {
     static const TTargetSet set = [] {
@@ -83,7 +79,7 @@ void TCodeParser::ParseRecordBody(TPascalType *recType) {
                 ParseBracketContent();
                 break;
             case TToken::toSymbol:
-                if (!IsReservedWord(t)) {
+                if (!IsReservedToken(t)) {
                     const TKeywordCode d = Target() >= 8 ? DirectiveCode(t.Text) : 0;
                     const bool afterStrict = SameTextAscii(t.PreviousText, "strict");
                     if ((d == Kw::Private || d == Kw::Protected) && !afterStrict) {
@@ -234,7 +230,7 @@ void TCodeParser::ParseVariantPart(TPascalType *recType) {
     const std::string tagName = t.Text;
     const TLoc tagLoc = Location();
     // A tag name is declared, not looked up: an unknown tag must not become a placeholder type.
-    if (IsReservedWord(t) || StatementBuf().PeekNext().Kind != TToken::toColon)
+    if (IsReservedToken(t) || StatementBuf().PeekNext().Kind != TToken::toColon)
         ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     else
         NextToken();
@@ -272,7 +268,7 @@ bool TCodeParser::ParseVariants(TPascalType *recType) {
         t.Advance = true;
         switch (t.Kind) {
         case TToken::toSymbol:
-            if (!IsReservedWord(t)) {
+            if (!IsReservedToken(t)) {
                 if (StatementBuf().PeekNext().Kind == TToken::toLeftPar) {
                     ParseExpression(0, nullptr, -1, nullptr, false);
                     t.Advance = false;

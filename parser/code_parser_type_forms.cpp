@@ -16,11 +16,8 @@ namespace tav {
 
 namespace {
 
-bool IsReservedWord(const TParserToken &t) noexcept {
-    return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
-}
-
-const TTargetSet &DotNetTargets() {
+// 10, 12 and 14: the targets that know `array[,]`.
+const TTargetSet &OpenBoundTargets() {
     static const TTargetSet set = [] {
         TTargetSet s;
         s.set(10).set(12).set(14);
@@ -60,7 +57,7 @@ TPascalType *TCodeParser::ParseArrayType(bool isParameter) {
         case TToken::toEndOfFile:
             Error(79);
         case TToken::toSymbol:
-            if (!IsReservedWord(t)) {
+            if (!IsReservedToken(t)) {
                 if (DirectiveCode(t.Text) == Kw::Absolute) ParseAbsoluteClause();
                 t.Advance = false;
                 return nullptr;
@@ -83,7 +80,7 @@ TPascalType *TCodeParser::ParseArrayType(bool isParameter) {
             if (isParameter) Error(77);
             TPasTypeKind kind = ktArrayStat;
             if (StatementBuf().PeekNext().Kind == TToken::toComma) {
-                CheckTargetSet(DotNetTargets());
+                CheckTargetSet(OpenBoundTargets());
                 kind = ktArrayDyn;
             }
             SetTypeKindOfDeclared(kind);
@@ -115,7 +112,7 @@ void TCodeParser::ParseEnumeration(TAbsElement *declared, bool inSet) {
         case TToken::toEndOfFile:
             Error(114);
         case TToken::toSymbol:
-            if (IsReservedWord(t)) Error(112);
+            if (IsReservedToken(t)) Error(112);
             last = ObjectHandler().AddEnumValue(Location(), declared);
             if (enumType) last->SetPasType(enumType);
             break;
@@ -291,7 +288,7 @@ void TCodeParser::ParseProceduralType(bool isFunction) {
                 ExpectKeyword(Kw::Object);
                 break;
             }
-            if (IsReservedWord(t)) {
+            if (IsReservedToken(t)) {
                 t.Advance = false;
                 finished = true;
                 break;
@@ -346,7 +343,7 @@ void TCodeParser::ParseTypeOf() {
     TParserToken &t = Token();
     NextToken();
     if (t.Kind != TToken::toSymbol) Error(234);
-    if (IsReservedWord(t)) {
+    if (IsReservedToken(t)) {
         if (t.Keyword != Kw::Interface) Error(233);
         ExpectSemicolon();
         t.Advance = false;

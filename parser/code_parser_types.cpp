@@ -18,10 +18,6 @@ namespace tav {
 
 namespace {
 
-bool IsReservedWord(const TParserToken &t) noexcept {
-    return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
-}
-
 std::uint8_t CompletedKind(std::uint8_t kind) noexcept {
     switch (kind) {
     case ktClassUndefined:
@@ -63,6 +59,10 @@ TDirective HintDirective(const TParserToken &t) noexcept {
 }
 
 } // namespace
+
+bool TCodeParser::IsReservedToken(const TParserToken &t) noexcept {
+    return t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword);
+}
 
 bool TCodeParser::IsContainerKind(std::uint8_t kind) noexcept {
     switch (kind) {
@@ -162,7 +162,7 @@ void TCodeParser::ParseTypeSection(TPascalType *owner) {
     PushTypeDeclType(MinorDecl::TypeSection);
     if (!owner) PendingTypes.Clear();
     NextToken();
-    if (IsReservedWord(t)) Error(246);
+    if (IsReservedToken(t)) Error(246);
     while (t.Kind != TToken::toEndOfFile) {
         t.Advance = true;
         if (t.Kind == TToken::toSymbol) {
@@ -308,7 +308,7 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
         case TToken::toEndOfFile:
             break;
         case TToken::toSymbol:
-            if (IsReservedWord(t)) {
+            if (IsReservedToken(t)) {
                 auto *declaredType = As<TPascalType>(declared);
                 switch (t.Keyword) {
                 case Kw::Array:

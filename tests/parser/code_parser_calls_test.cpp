@@ -273,6 +273,13 @@ TEST_F(CallSyntaxTest, WhatMayFollowARoutineName) {
     }
 }
 
+TEST_F(CallSyntaxTest, DeeplyNestedCallsEndInASyntaxError) {
+    std::string call = "Count";
+    for (int i = 0; i < 600; ++i)
+        call = "SizeOf(" + call + ")";
+    EXPECT_EQ(ErrorOf(Program("  Count := " + call + ";\n"), 20, true), NestingTooDeepError);
+}
+
 TEST_F(CallSyntaxTest, IncReadsAndWritesItsVariable) {
     TCodeParser &p = Parse(Program("  Inc(Count);\n"), 20, true);
     ASSERT_FALSE(p.Variables.empty());

@@ -62,6 +62,13 @@ TEST_F(GenericsTest, GenericListsNeedTarget14) {
     EXPECT_EQ(ErrorOf("unit U;\ninterface\ntype\n  TList<T, U"), 121);
 }
 
+TEST_F(GenericsTest, DeeplyNestedArgumentListsEndInASyntaxError) {
+    std::string type = "Integer";
+    for (int i = 0; i < 3000; ++i)
+        type = "TList<" + type + ">";
+    EXPECT_EQ(ErrorOf(Unit(std::string(Generics) + "var\n  A: " + type + ";\n")), NestingTooDeepError);
+}
+
 // The name after procedure/function of an implementation heading, read from its first name.
 class QualifiedNameTest : public GenericsTest {
 protected:
