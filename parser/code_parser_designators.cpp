@@ -89,8 +89,8 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                 ResolveIfPending(s);
                 return end();
             }
-            const bool inSpecifier = c.InReadSpecifier() || c.InWriteSpecifier() ||
-                                     c.InDeclType(MinorDecl::StoredSpecifier);
+            const bool inSpecifier =
+                c.InReadSpecifier() || c.InWriteSpecifier() || c.InDeclType(MinorDecl::StoredSpecifier);
             if (s.First || inSpecifier) {
                 TKeywordCode d = s.AfterDot ? 0 : DirectiveCode(t.Text);
                 if ((d == Kw::Dynamic || d == Kw::Contains) && s.First && inSpecifier) d = 0;
@@ -193,8 +193,8 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
         }
         case TToken::toColon:
             if (s.Resolving && !s.Result && !c.PendingName.empty())
-                s.Result = ResolveIdentifier(
-                    s, expectedKinds == (IdKindBit(ikConst) | IdKindBit(ikRecField)), 0);
+                s.Result =
+                    ResolveIdentifier(s, expectedKinds == (IdKindBit(ikConst) | IdKindBit(ikRecField)), 0);
             return end();
         case TToken::toEquals:
         case TToken::toComma:
@@ -276,7 +276,8 @@ TAbsElement *TCodeParser::ResolveIfPending(TDesignatorState &s) {
 }
 
 TAbsElement *TCodeParser::ResolveForIndex(TDesignatorState &s) {
-    if (s.Resolving && (!s.Result || Context().HasPendingIdentifier())) s.Result = ResolveIdentifier(s, false, 0);
+    if (s.Resolving && (!s.Result || Context().HasPendingIdentifier()))
+        s.Result = ResolveIdentifier(s, false, 0);
     return s.Result;
 }
 
@@ -360,7 +361,8 @@ void TCodeParser::RegisterFound(TDesignatorState &s, TAbsElement *e, bool asTarg
     const std::string &name = c.PendingName;
     TRefRegistrator &r = Registrator();
     if (asTarget || c.InAssignmentTarget()) {
-        if (!StatementBuf().IsAssignmentTarget() || (IsClassOrObjectTyped(e) && t.Kind == TToken::toLeftBrack))
+        if (!StatementBuf().IsAssignmentTarget() ||
+            (IsClassOrObjectTyped(e) && t.Kind == TToken::toLeftBrack))
             r.RegisterUse(loc, e, name, c.CurrentElement, 0);
         else
             r.RegisterWrite(loc, e, name, 0);
@@ -417,7 +419,8 @@ void TCodeParser::UseLastAssignedRoutine(TAbsElement *&e) {
     auto *routine = As<TAbsSubprog>(variable->LastSetAs);
     const auto *signature = As<TAbsSubprog>(variable->ProcTypeSub);
     if (!signature) {
-        if (const auto *type = As<TAbsTypedElement>(variable->PasType)) signature = As<TAbsSubprog>(type->ProcTypeSub);
+        if (const auto *type = As<TAbsTypedElement>(variable->PasType))
+            signature = As<TAbsSubprog>(type->ProcTypeSub);
     }
     if (!routine || !signature || !SameParameters(signature, routine, false) || !variable->Refs) return;
     const auto *current = As<TAbsSubprog>(Context().CurrentDeclaration());
@@ -425,7 +428,9 @@ void TCodeParser::UseLastAssignedRoutine(TAbsElement *&e) {
     for (int i = refs.GetCount() - 1; i >= 0; --i) {
         const TRef ref = refs.GetItem(i);
         if (!ref.Has(TRefKind::Set) || ref.Tag4 != routine) continue;
-        if (current && !IsLocNone(current->CodeBeginsLoc) && (ref.Loc.ModIndex != current->CodeBeginsLoc.ModIndex || ref.Loc.Line >= current->CodeBeginsLoc.Line)) {
+        if (current && !IsLocNone(current->CodeBeginsLoc) &&
+            (ref.Loc.ModIndex != current->CodeBeginsLoc.ModIndex ||
+             ref.Loc.Line >= current->CodeBeginsLoc.Line)) {
             e = routine;
             routine->EnsureRefs().Add(routine, &Context(), Location(), RefKindBit(TRefKind::Read));
         }
@@ -479,8 +484,7 @@ int TCodeParser::FindModuleByQualifier(const std::string &name) const {
     if (name.empty() || SameTextAscii(name, ModuleName()) ||
         (!shortName.empty() && SameTextAscii(shortName, ModuleName())))
         return ModIndex;
-    const TNamespaceHandler *namespaces =
-        AnalysisGlobals ? AnalysisGlobals->NamespaceHandler.get() : nullptr;
+    const TNamespaceHandler *namespaces = AnalysisGlobals ? AnalysisGlobals->NamespaceHandler.get() : nullptr;
     for (const TModIndex m : FFinder->UsedModules()) {
         std::string unitName, fullName;
         if (m == -1) {

@@ -290,7 +290,8 @@ bool TCodeParser::EndsPlainExpression() const {
     case TToken::toSymbol:
     case TToken::toRightPar:
     case TToken::toRightBrack:
-        return Context().PreviousTokenKind != TToken::toSymbol || !HasNoIdentifierId(Context().PreviousKeyword);
+        return Context().PreviousTokenKind != TToken::toSymbol ||
+               !HasNoIdentifierId(Context().PreviousKeyword);
     default:
         return false;
     }
@@ -324,7 +325,8 @@ void TCodeParser::TypeInlineVariable(TAbsElement *lastElement) {
         return;
     }
     if (const auto *function = As<TPascalFunction>(lastElement)) {
-        if (function->ResultVar && function->ResultVar->PasType) variable->SetPasType(function->ResultVar->PasType);
+        if (function->ResultVar && function->ResultVar->PasType)
+            variable->SetPasType(function->ResultVar->PasType);
         return;
     }
     auto *base = As<TAbsBaseElement>(lastElement);
@@ -356,7 +358,8 @@ void TCodeParser::RecordBooleanComparison() {
     const int id = StatementBuf().NextIdentifierId(kind);
     if (IsStringKind(kind) || id < 0) return;
     if (id != IdentifierIdOf("true") && id != IdentifierIdOf("false")) return;
-    if (Reported && Structures.BooleanComparisonLocs && !Structures.BooleanComparisonLocs->Contains(Location()))
+    if (Reported && Structures.BooleanComparisonLocs &&
+        !Structures.BooleanComparisonLocs->Contains(Location()))
         Structures.BooleanComparisonLocs->Add(Location());
 }
 
@@ -371,8 +374,8 @@ void TCodeParser::MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::
     if (!element) return;
     const auto *routine = As<TAbsSubprog>(Context().CurrentDeclaration());
     const TLoc begin = routine && !IsLocNone(routine->CodeBeginsLoc) ? routine->CodeBeginsLoc
-                       : routine                                    ? routine->DeclBegins
-                                                                    : LocNone;
+                       : routine                                     ? routine->DeclBegins
+                                                                     : LocNone;
     auto inRoutine = [&](TLoc loc) {
         return !IsLocNone(begin) && loc.ModIndex == begin.ModIndex && loc.Line >= begin.Line;
     };
@@ -396,7 +399,8 @@ void TCodeParser::MarkZeroInit(TAbsElement *target, std::uint8_t probably, std::
 
 void TCodeParser::CheckFalseZeroInit() {
     TPContext &c = Context();
-    if (c.InLoop() || !InConstructorCode() || !IsLocReported(Location()) || c.AssignTarget != c.CurrentElement)
+    if (c.InLoop() || !InConstructorCode() || !IsLocReported(Location()) ||
+        c.AssignTarget != c.CurrentElement)
         return;
     MarkZeroInit(c.AssignTarget, static_cast<std::uint8_t>(TElementFlag::Probably_ZeroInitField),
                  static_cast<std::uint8_t>(TElementFlag::ZeroInitField));

@@ -115,8 +115,11 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                         }
                     ParseCall(nullptr);
                     if (Reported && !inExcept) ExitLoc = Location();
-                } else if (auto *routine = As<TAbsSubprog>(element)) {
-                    // A function called as a statement: its result is thrown away.
+                } else if (auto *routine = As<TAbsSubprog>(element);
+                           routine &&
+                           !(Context().InCodeType(MinorCode::Raise) && SameTextAscii(t.Text, "at"))) {
+                    // A function called as a statement: its result is thrown away. (A constructor before
+                    // "at" in a raise statement has no argument list.)
                     TAbsSubprog *called = ParseCall(routine);
                     if (auto *function = As<TPascalFunction>(called); function && t.Kind != TToken::toDot)
                         function->AddCalledAsProcRef(Location(), &Context());
@@ -254,7 +257,8 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                     // A procedural variable called: its arguments go to the routine of its type.
                     TAbsElement *signature = typed->ProcTypeSub;
                     if (!signature)
-                        if (const auto *type = As<TAbsTypedElement>(typed->PasType)) signature = type->ProcTypeSub;
+                        if (const auto *type = As<TAbsTypedElement>(typed->PasType))
+                            signature = type->ProcTypeSub;
                     ParseCall(As<TAbsSubprog>(signature));
                     break;
                 }

@@ -76,7 +76,7 @@ TEST_F(DesignatorTest, AssignmentTargetIsSetAndSourceRead) {
 
 TEST_F(DesignatorTest, QualifiedTargetReadsTheQualifierAndSetsTheMember) {
     ParseNew(Unit("procedure P;\nvar M: TMethod;\nbegin\n  M.Code := nil;\n  Q := M.Data;\nend;\n",
-               "var Q: Pointer;\n"));
+                  "var Q: Pointer;\n"));
     EXPECT_EQ(Uses(Var("M")), "Read@8 Read@9");
     const TAbsBaseElement *code = UsedAt("Code", 8);
     ASSERT_NE(code, nullptr);
@@ -115,7 +115,8 @@ TEST_F(DesignatorTest, FreeMarksTheObjectFreed) {
 }
 
 TEST_F(DesignatorTest, ProceduralVariableCallPassesItsArgumentsToItsSignature) {
-    ParseNew(Unit("procedure P;\nvar Proc: procedure(A: Integer);\n  N: Integer;\nbegin\n  Proc(N);\nend;\n"));
+    ParseNew(
+        Unit("procedure P;\nvar Proc: procedure(A: Integer);\n  N: Integer;\nbegin\n  Proc(N);\nend;\n"));
     const TPascalVariable *n = Var("N");
     ASSERT_EQ(n->GetRefCount(), 1);
     const TRef ref = n->Refs->GetItem(0);
@@ -144,7 +145,7 @@ TEST_F(DesignatorTest, WithSubjectsScopeTheirMembers) {
 
 TEST_F(DesignatorTest, WithOfSeveralSubjectsIsRecordedAtEveryOtherComma) {
     TCodeParser &p = ParseNew(Unit("procedure P;\nvar A, B, C, D: TMethod;\nbegin\n  with A, B do ;\n"
-                                "  with A,\n    B,\n    C,\n    D do ;\n  with A do ;\nend;\n"));
+                                   "  with A,\n    B,\n    C,\n    D do ;\n  with A do ;\nend;\n"));
     EXPECT_THAT(Rows(p.Structures.WithLocs), ElementsAre(7, 8, 12));
     EXPECT_THAT(Rows(p.Structures.MultiSubjectWithLocs), ElementsAre(7, 8, 10));
 }
@@ -167,7 +168,8 @@ TEST_F(DesignatorTest, FormatCallsCollectTheirTextAndArguments) {
     WithReportedModule = true;
     Parse("unit SysUtils;\ninterface\nfunction Format(const F: string; const A: array of const): string;\n"
           "implementation\nfunction Format(const F: string; const A: array of const): string;\nbegin\nend;\n"
-          "procedure P;\nvar N: Integer;\n  S: string;\nbegin\n  S := Format('%d' + ', %s', [N, 'x', N^]);\nend;\n"
+          "procedure P;\nvar N: Integer;\n  S: string;\nbegin\n  S := Format('%d' + ', %s', [N, 'x', "
+          "N^]);\nend;\n"
           "end.\n",
           NewTarget, false, "SysUtils");
     ASSERT_EQ(Context->FormatCalls.size(), 1u);
@@ -194,11 +196,17 @@ TEST_F(DesignatorTest, UnknownParameterTypeBecomesOnePlaceholderType) {
 // ---- raise.
 
 TEST_F(DesignatorTest, RaiseAtReadsTheObjectAndTheAddress) {
-    TCodeParser &p = ParseNew(Unit("procedure P;\nbegin\n  raise E at A;\nend;\n", "var E: TObject;\n  A: Pointer;\n"));
+    TCodeParser &p =
+        ParseNew(Unit("procedure P;\nbegin\n  raise E at A;\nend;\n", "var E: TObject;\n  A: Pointer;\n"));
     EXPECT_EQ(Uses(Var("E")), "Read@8");
     EXPECT_EQ(Uses(Var("A")), "Read@8");
     ASSERT_EQ(p.Structures.Raises->size(), 1u);
     EXPECT_EQ(p.Structures.Raises->front().Text, "E");
+    // A constructor called without arguments before at.
+    EXPECT_EQ(ErrorOf(Unit("procedure P;\nvar A: Pointer;\nbegin\n  raise TObject.Create at A;\n"
+                           "  raise TObject.Create('x') at A;\nend;\n"),
+                      NewTarget),
+              0);
 }
 
 // ---- Expression findings.
@@ -206,8 +214,8 @@ TEST_F(DesignatorTest, RaiseAtReadsTheObjectAndTheAddress) {
 TEST_F(DesignatorTest, LiteralsAndBooleanComparisons) {
     WithReportedModule = true;
     TCodeParser &p = ParseNew(Unit("procedure P;\nbegin\n  X := 5 + X;\n  S := 'ab' + 'c';\n"
-                                "  if B = True then X := 0;\n  if B = False then ;\nend;\n",
-                                "var X: Integer;\n  S: string;\n  B: Boolean;\n"));
+                                   "  if B = True then X := 0;\n  if B = False then ;\nend;\n",
+                                   "var X: Integer;\n  S: string;\n  B: Boolean;\n"));
     ASSERT_EQ(p.Structures.NumberLiterals->GetCount(), 1);
     EXPECT_EQ(p.Structures.NumberLiterals->Get(0), "5");
     ASSERT_EQ(p.Structures.StringLiterals->GetCount(), 1);
@@ -217,7 +225,8 @@ TEST_F(DesignatorTest, LiteralsAndBooleanComparisons) {
 
 TEST_F(DesignatorTest, EmptyStringAssignedToALocalStringOutsideLoops) {
     WithReportedModule = true;
-    ParseNew(Unit("procedure P;\nvar S, T: UnicodeString;\nbegin\n  S := '';\n  while True do T := '';\nend;\n"));
+    ParseNew(
+        Unit("procedure P;\nvar S, T: UnicodeString;\nbegin\n  S := '';\n  while True do T := '';\nend;\n"));
     EXPECT_TRUE(Var("S")->HasFlag(TElementFlag::ZeroInitString));
     EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::ZeroInitString));
     EXPECT_FALSE(Var("T")->HasFlag(TElementFlag::Probably_ZeroInitString));
@@ -226,10 +235,11 @@ TEST_F(DesignatorTest, EmptyStringAssignedToALocalStringOutsideLoops) {
 TEST_F(DesignatorTest, FieldSetToZeroInItsConstructor) {
     // Needless where the new object's memory is zero already: not in a loop, not after another value.
     WithReportedModule = true;
-    TCodeParser &p = ParseNew(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  FName := '';\n"
-                                   "  FSet := 1;\n  FSet := 0;\n  while True do FLoop := 0;\nend;\n",
-                                   "type\n  TFoo = class\n    FCount, FSet, FLoop: Integer;\n    FName: string;\n"
-                                   "    constructor Create;\n  end;\n"));
+    TCodeParser &p =
+        ParseNew(Unit("constructor TFoo.Create;\nbegin\n  FCount := 0;\n  FName := '';\n"
+                      "  FSet := 1;\n  FSet := 0;\n  while True do FLoop := 0;\nend;\n",
+                      "type\n  TFoo = class\n    FCount, FSet, FLoop: Integer;\n    FName: string;\n"
+                      "    constructor Create;\n  end;\n"));
     ASSERT_NE(UsedAt("FCount", 12), nullptr);
     EXPECT_TRUE(UsedAt("FCount", 12)->HasFlag(TElementFlag::ZeroInitField));
     EXPECT_TRUE(UsedAt("FName", 13)->HasFlag(TElementFlag::ZeroInitField));
@@ -248,7 +258,8 @@ TEST_F(DesignatorTest, BareInheritedKeepsTheParameters) {
 }
 
 TEST_F(DesignatorTest, InlineVariableTypedByItsValue) {
-    ParseNew(Unit("procedure P;\nbegin\n  var S := 'abc';\n  var O := TObject.Create;\n  var N := Length(S);\nend;\n"));
+    ParseNew(Unit(
+        "procedure P;\nbegin\n  var S := 'abc';\n  var O := TObject.Create;\n  var N := Length(S);\nend;\n"));
     ASSERT_NE(Var("S")->PasType, nullptr);
     EXPECT_EQ(Var("S")->PasType->GetName(), "UnicodeString");
     ASSERT_NE(Var("O")->PasType, nullptr);
@@ -272,16 +283,18 @@ TEST_F(DesignatorTest, ExpressionErrors) {
         {"X := (1 + 2;\n", 20, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target), c.Error)
+        EXPECT_EQ(ErrorOf(Unit(std::string("procedure P;\nbegin\n  ") + c.Body + "end;\n"), c.Target),
+                  c.Error)
             << c.Body << " @" << c.Target;
 }
 
 // Every truncation of a text full of designators ends the parse (an error or not), never a hang.
 TEST_F(DesignatorTest, TruncatedDesignatorsEndTheParse) {
-    const std::string full = Unit("procedure P;\nvar M: TMethod;\n  G: TGUID;\n  O: TObject;\nbegin\n"
-                                  "  with M, G do Code := System.Length(O.ClassName) + D1;\n"
-                                  "  M.Data := @M;\n  O.Free;\n  if O is TObject then X := [1, 2][0];\nend;\n",
-                                  "var X: Integer;\n");
+    const std::string full =
+        Unit("procedure P;\nvar M: TMethod;\n  G: TGUID;\n  O: TObject;\nbegin\n"
+             "  with M, G do Code := System.Length(O.ClassName) + D1;\n"
+             "  M.Data := @M;\n  O.Free;\n  if O is TObject then X := [1, 2][0];\nend;\n",
+             "var X: Integer;\n");
     for (std::size_t n = 0; n < full.size(); n += 7) {
         try {
             Parse(full.substr(0, n));
