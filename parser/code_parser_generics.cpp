@@ -59,6 +59,9 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
         case TToken::toEndOfFile:
             Error(121);
         case TToken::toSymbol: {
+            // The constraints class, record and constructor are reserved words.
+            if (constraint && (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Constructor))
+                break;
             if (!IsName(t)) Error(120);
             const std::string name = t.Text;
             auto *type =

@@ -5,6 +5,7 @@
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
+#include "parser/clone_code_manager.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
@@ -352,6 +353,9 @@ void TCodeParser::ParseBody(TAbsSubprog *routine) {
     routine->CodeBeginsLoc = Location();
     Finder().EnterScope();
     TParserToken &t = Token();
+    // The body's first token already belongs to the duplicate-code map.
+    if (AnalysisGlobals && AnalysisGlobals->CloneCodeManager) AnalysisGlobals->CloneCodeManager->BeginBlock();
+    Context().BlockPart = 3;
     NextToken();
     t.Advance = false;
     if (t.Keyword == Kw::End)

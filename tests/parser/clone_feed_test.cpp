@@ -39,10 +39,16 @@ TEST_F(CloneFeedTest, StatementsOfRoutinesFillTheMap) {
     ASSERT_FALSE(p.Statements.empty());
     const TCloneStatement &last = p.Statements.back();
     EXPECT_EQ(last.Line, 7);
+    // A := 4, without the ";": the resolved name stands for its variable's type, a bound routine (no type)
+    // for 0.
+    const TAbsBaseElement *a = nullptr;
+    for (TPascalVariable *v : Parser->Variables)
+        if (v->GetName() == "A") a = v;
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(std::vector<std::uint64_t>(tokens.begin() + last.First, tokens.begin() + p.Last + 1),
-              (std::vector<std::uint64_t>{kCloneIdentifier, 4, 35})); // A := 4, without the ";"
-    for (std::int64_t i = 0; i < map.GetCount(); ++i)
-        EXPECT_NE(tokens[std::size_t(i)], 0u) << i;
+              (std::vector<std::uint64_t>{TCloneCodeManager::ElementIdentity(a->PasType), 4, 35}));
+    const TCloneSub &q = module.Subs[1];
+    EXPECT_EQ(tokens[std::size_t(q.First)], 0u); // P
 }
 
 } // namespace
