@@ -62,6 +62,13 @@ TEST_F(GenericsTest, GenericListsNeedTarget14) {
     EXPECT_EQ(ErrorOf("unit U;\ninterface\ntype\n  TList<T, U"), 121);
 }
 
+TEST_F(GenericsTest, ConstraintsMayBeTheWordsClassRecordAndConstructor) {
+    for (const char *constraint : {"class", "record", "class, constructor", "constructor, TObject"})
+        EXPECT_EQ(ErrorOf(Unit(std::string("type\n  TRepo<T: ") + constraint + "> = class\n  end;\n"), 20), 0)
+            << constraint;
+    EXPECT_EQ(ErrorOf(Unit("type\n  TRepo<T: begin> = class\n  end;\n"), 20), 120);
+}
+
 TEST_F(GenericsTest, DeeplyNestedArgumentListsEndInASyntaxError) {
     std::string type = "Integer";
     for (int i = 0; i < 3000; ++i)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -111,6 +113,24 @@ TEST_F(TavDumpTest, TheSampleProjectReachesAllItsUnits) {
         EXPECT_THAT(dump.Out, ::testing::HasSubstr(" " + sample + "/" + unit + "\n")) << unit;
     EXPECT_THAT(dump.Out,
                 ::testing::StartsWith("[Source modules]\n0 Inventory " + sample + "/Inventory.dpr\n"));
+}
+
+// The whole element dump of the sample project against its stored copy, with the sample's folder written
+// as "<sample>". TAV_UPDATE_GOLDEN=1 rewrites the stored copy instead.
+TEST_F(TavDumpTest, TheSampleProjectsElementsMatchTheGoldenDump) {
+    const std::string sample =
+        (fs::path(TAV_FIXTURES_DIR).parent_path().parent_path() / "examples" / "Inventory").string();
+    const TRun dump = RunDump("--elements '" + sample + "/Inventory.twk'", Folder);
+    ASSERT_EQ(dump.Status, 0) << dump.Err;
+    std::string out = dump.Out;
+    for (std::size_t at = out.find(sample); at != std::string::npos; at = out.find(sample, at))
+        out.replace(at, sample.size(), "<sample>");
+    const std::string golden = std::string(TAV_FIXTURES_DIR) + "/project/inventory_elements.txt";
+    if (const char *update = std::getenv("TAV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(golden, std::ios::binary) << out;
+        GTEST_SKIP() << "golden dump rewritten";
+    }
+    EXPECT_EQ(out, ReadFile(golden)) << "element dump differs from " << golden;
 }
 
 TEST_F(TavDumpTest, FailuresExitWithOneAndTheErrorText) {
