@@ -6,8 +6,10 @@
 namespace tav {
 
 TSymbolTable::TSymbolTable(std::span<TAbsElement *const> predefined, TInterfaceElementsOf interfaceElementsOf)
-    : FBindings(65536, 16384), FUndoIds(512, 128), FUndoElements(512, 128),
-      FInterfaceElementsOf(std::move(interfaceElementsOf)) {
+    // Sized to what is bound at once: a table per module, so a fixed large start would be allocated and
+    // cleared for every module; later identifiers grow it on demand.
+    : FBindings(static_cast<int>(predefined.size()) + 1024, 16384), FUndoIds(512, 128),
+      FUndoElements(512, 128), FInterfaceElementsOf(std::move(interfaceElementsOf)) {
     for (std::size_t i = predefined.size(); i-- > 0;)
         FBindings.SetItem(static_cast<int>(i), predefined[i]);
 }
