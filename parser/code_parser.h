@@ -374,6 +374,10 @@ private:
         bool Implemented;
     };
     std::vector<TDeclared> Declared;
+    // The position of each routine in Declared.
+    std::unordered_map<const TAbsSubprog *, std::size_t> DeclaredIndex;
+    void AddDeclared(TAbsSubprog *routine, std::string ownerType);
+    void SetDeclaredImplemented(const TAbsSubprog *routine, bool implemented);
     // The state of one designator being read.
     struct TDesignatorState {
         TPascalIdKinds Expected = 0;

@@ -187,7 +187,7 @@ TAbsSubprog *TCodeParser::CreateMember(TPascalIdKind kind, TPascalType *owner, c
     if (owner) member->SetOwner(owner);
     if (auto *ctor = As<TPascalConstructor>(member); ctor && owner) ctor->ResultVar->SetPasType(owner);
     Routines.push_back(member);
-    Declared.push_back({member, owner ? owner->GetName() : std::string(), false});
+    AddDeclared(member, owner ? owner->GetName() : std::string());
     return member;
 }
 

@@ -47,6 +47,16 @@ TAbsSubprog *TCodeParser::MakeRoutine(std::uint8_t kind, const std::string &name
     return routine;
 }
 
+void TCodeParser::AddDeclared(TAbsSubprog *routine, std::string ownerType) {
+    DeclaredIndex.emplace(routine, Declared.size());
+    Declared.push_back({routine, std::move(ownerType), false});
+}
+
+void TCodeParser::SetDeclaredImplemented(const TAbsSubprog *routine, bool implemented) {
+    if (const auto found = DeclaredIndex.find(routine); found != DeclaredIndex.end())
+        Declared[found->second].Implemented = implemented;
+}
+
 TAbsSubprog *TCodeParser::FindDeclared(std::uint8_t kind, const std::string &name) const {
     const std::size_t dot = name.rfind('.');
     const std::string owner = dot == std::string::npos ? std::string() : name.substr(0, dot);
@@ -156,7 +166,7 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
     NextToken();
     if (!IsName(t)) Error(186);
     TAbsSubprog *routine = MakeRoutine(kind, t.Text, Location());
-    Declared.push_back({routine, {}, false});
+    AddDeclared(routine, {});
     NextToken();
     for (bool done = false; !done && t.Kind != TToken::toEndOfFile;) {
         t.Advance = true;
@@ -240,7 +250,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         if (kind != ikFunction && kind != ikProcedure) Error(179);
         const std::size_t dot = name.rfind('.');
         routine = MakeRoutine(kind, dot == std::string::npos ? name : name.substr(dot + 1), loc);
-        Declared.push_back({routine, dot == std::string::npos ? std::string() : name.substr(0, dot), false});
+        AddDeclared(routine, dot == std::string::npos ? std::string() : name.substr(0, dot));
         if (TAbsSubprog *outer = TopRoutine(); outer && nested) ++outer->NumLocalSubprogs;
     }
     // The parameters of an overloaded name enter the scope once the heading's declaration is known.
@@ -333,8 +343,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
             if (done && HasDirective(routine->Directives, TDirective::Forward)) {
                 LeaveSubprogram(true);
                 // A nested forward heading is implemented by a later heading of the same name.
-                for (TDeclared &d : Declared)
-                    if (d.Routine == routine) d.Implemented = false;
+                SetDeclaredImplemented(routine, false);
             }
         } else {
             Error(185);
@@ -347,8 +356,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
 void TCodeParser::ParseBody(TAbsSubprog *routine) {
     PathTop = 0;
     PathCounters[0] = 1;
-    for (TDeclared &d : Declared)
-        if (d.Routine == routine) d.Implemented = true;
+    SetDeclaredImplemented(routine, true);
     routine->SetImplemented(true);
     routine->CodeBeginsLoc = Location();
     Finder().EnterScope();
@@ -368,8 +376,7 @@ void TCodeParser::ParseBody(TAbsSubprog *routine) {
 }
 
 void TCodeParser::ParseAsmBody(TAbsSubprog *routine) {
-    for (TDeclared &d : Declared)
-        if (d.Routine == routine) d.Implemented = true;
+    SetDeclaredImplemented(routine, true);
     routine->SetImplemented(true);
     routine->CodeBeginsLoc = Location();
     SetDirective(routine, TDirective::AsmMacro);
