@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/string_loc_array.h"
 #include "model/code_structures.h"
 #include "model/element_enums.h"
 #include "model/locations.h"
-#include "foundation/string_loc_array.h"
 #include "parser/base_code_parser.h"
 #include "parser/object_handler.h"
 #include "parser/parser_stacks.h"
@@ -199,7 +199,6 @@ private:
     std::vector<int> OverloadCallOwners;
 
 public:
-
     // ---- Declared values (code_parser_values.cpp).
     void ParseDeclaredValue(TAbsElement *element, TPascalType *typeElement, bool stopAtComma,
                             bool stopAtColon, bool readHints);

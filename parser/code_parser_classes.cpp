@@ -79,7 +79,8 @@ void TPendingTypes::Remove(const TPascalType *type) {
 // ---- Nested bodies.
 
 TCodeParser::TNestedBodyGuard::TNestedBodyGuard(TCodeParser &parser)
-    : FParser(parser), FVisibility(parser.CurrentVisibility), FStructType(parser.Context().CurrentStructType) {
+    : FParser(parser), FVisibility(parser.CurrentVisibility),
+      FStructType(parser.Context().CurrentStructType) {
     FParser.EnterNesting();
 }
 
@@ -257,7 +258,8 @@ void TCodeParser::ParseClassHelperFor(TPascalType *classType) {
         NextToken();
     }
     bool isSelf = false;
-    auto *helped = t.IdentId >= 0 ? As<TPascalType>(Finder().FindSymbol(t.IdentId, isSelf, nullptr)) : nullptr;
+    auto *helped =
+        t.IdentId >= 0 ? As<TPascalType>(Finder().FindSymbol(t.IdentId, isSelf, nullptr)) : nullptr;
     classType->Helps = helped;
     if (helped) {
         helped->AddHelper(classType);
@@ -505,8 +507,9 @@ void TCodeParser::ParseAncestorList(bool allowInterfaces, TPascalType *theType) 
     TPContext &c = Context();
     c.PushDeclType(MinorDecl::AncestorList);
     const std::uint8_t own = theType->PasTypeKind;
-    const TPasTypeKind kind =
-        own == ktClass || own == ktInterface || own == ktOldObject ? static_cast<TPasTypeKind>(own) : ktInterface;
+    const TPasTypeKind kind = own == ktClass || own == ktInterface || own == ktOldObject
+                                  ? static_cast<TPasTypeKind>(own)
+                                  : ktInterface;
     if (TPascalType *ancestor = ResolveListedType(kind, false); ancestor && ancestor != theType) {
         theType->Owner = ancestor;
         theType->DefaultProperty = ancestor->DefaultProperty;
@@ -544,8 +547,10 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
             if (result->PasTypeKind == ktUnknown) result->SetPasTypeKind(newKind);
         } else {
             result = NewPascalType(name, LocNone, c.DeclarationLevel, newKind);
-            if (AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes]) AnalysisGlobals->IdLists[ilTypes]->Add(result);
-            if (c.ModulePart == ModulePartCode::Interface && c.InterfaceElements) c.InterfaceElements->Add(result);
+            if (AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes])
+                AnalysisGlobals->IdLists[ilTypes]->Add(result);
+            if (c.ModulePart == ModulePartCode::Interface && c.InterfaceElements)
+                c.InterfaceElements->Add(result);
             if (c.DeclarationLevel != DeclLevel::Local) Finder().AddSymbol(result);
         }
     } else if (!result->IsDeclaredOrPredefined() && result->PasTypeKind == ktUnknown) {

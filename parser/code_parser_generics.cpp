@@ -60,7 +60,8 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
             Error(121);
         case TToken::toSymbol: {
             // The constraints class, record and constructor are reserved words.
-            if (constraint && (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Constructor))
+            if (constraint &&
+                (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Constructor))
                 break;
             if (!IsName(t)) Error(120);
             const std::string name = t.Text;

@@ -39,7 +39,8 @@ bool IsStringLiteral(TToken kind) noexcept {
 
 // Constructors, destructors and automated methods take no calling convention.
 bool IsCda(const TAbsSubprog *member) noexcept {
-    return IsConstructor(member) || IsDestructor(member) || HasDirective(member->Directives, TDirective::Automated);
+    return IsConstructor(member) || IsDestructor(member) ||
+           HasDirective(member->Directives, TDirective::Automated);
 }
 
 bool IsStructureKind(std::uint8_t kind) noexcept {
@@ -51,7 +52,8 @@ bool OverridesOverloaded(const TAbsSubprog *member) {
     auto *owner = As<TPascalType>(member->Owner);
     if (!owner) return false;
     int steps = 0;
-    for (auto *t = As<TPascalType>(owner->Owner); t && steps < MaxChainLength; t = As<TPascalType>(t->Owner), ++steps) {
+    for (auto *t = As<TPascalType>(owner->Owner); t && steps < MaxChainLength;
+         t = As<TPascalType>(t->Owner), ++steps) {
         TAbsBaseElement *found = nullptr;
         if ((t->Members.FindMember(member->NameId, found, 0, -1, false, false) ||
              t->ClassMembers.FindMember(member->NameId, found, 0, -1, false, false)) &&
@@ -63,8 +65,8 @@ bool OverridesOverloaded(const TAbsSubprog *member) {
 
 // The members of an interface type named `nameId` that are routines of the class `functions` asks for, in
 // declaration order.
-template <class Visit> void ForEachNamedMethod(const TPascalType *type, std::int32_t nameId, bool functions,
-                                               Visit visit) {
+template <class Visit>
+void ForEachNamedMethod(const TPascalType *type, std::int32_t nameId, bool functions, Visit visit) {
     for (const TMembers *list : {&type->Members, &type->ClassMembers})
         for (TAbsBaseElement *m : list->Items()) {
             if (m->NameId != nameId) continue;
@@ -126,7 +128,8 @@ bool TCodeParser::IsOverloadedName(const TAbsSubprog *routine) const {
     return count > 1;
 }
 
-void TCodeParser::CollectOverloadCandidates(const TAbsSubprog *routine, std::vector<TAbsSubprog *> &list) const {
+void TCodeParser::CollectOverloadCandidates(const TAbsSubprog *routine,
+                                            std::vector<TAbsSubprog *> &list) const {
     const auto it = FOverloadsByName.find({routine->NameId, routine->Owner});
     if (it == FOverloadsByName.end()) return;
     const bool classMethod = routine->HasFlag(TElementFlag::ClassMethod);
@@ -156,7 +159,8 @@ TAbsSubprog *TCodeParser::FindOverloadByParams(const TAbsSubprog *candidate) {
 
 // ---- Method headings.
 
-TAbsSubprog *TCodeParser::CreateMember(TPascalIdKind kind, TPascalType *owner, const std::string &name, TLoc loc) {
+TAbsSubprog *TCodeParser::CreateMember(TPascalIdKind kind, TPascalType *owner, const std::string &name,
+                                       TLoc loc) {
     TPObjectHandler &h = ObjectHandler();
     const std::uint8_t v = CurrentVisibility;
     TAbsSubprog *member = nullptr;
@@ -691,7 +695,10 @@ void TCodeParser::ParseResultType(TAbsSubprog *func) {
         }
     } else if (t.Keyword == Kw::String) {
         ParseStringType(true);
-        if (result) result->SetPasTypeKind(Target() < 2 ? ktShortString : Target() < 15 ? ktAnsiString : ktUnicodeString);
+        if (result)
+            result->SetPasTypeKind(Target() < 2    ? ktShortString
+                                   : Target() < 15 ? ktAnsiString
+                                                   : ktUnicodeString);
     } else {
         Error(241);
     }

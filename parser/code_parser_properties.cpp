@@ -212,7 +212,8 @@ void TCodeParser::ParseProperty(TPasTypeKind ownerKind, TPascalType *owner) {
     if (prop && owner && owner->HasInterfaces())
         for (TPascalType *intf : owner->Interfaces) {
             TAbsBaseElement *match = nullptr;
-            if (intf && intf->Members.FindMember(prop->NameId, match, 0, -1, false, false) && IsProperty(match)) {
+            if (intf && intf->Members.FindMember(prop->NameId, match, 0, -1, false, false) &&
+                IsProperty(match)) {
                 prop->ImplInterfaceProperty = match;
                 break;
             }

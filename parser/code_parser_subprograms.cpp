@@ -268,7 +268,8 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
                     // parameters; without one it stays with the routine its name gave.
                     std::vector<TAbsSubprog *> candidates;
                     CollectOverloadCandidates(routine, candidates);
-                    if (TAbsSubprog *match = candidates.empty() ? nullptr : FindOverloadByParams(candidates.front()))
+                    if (TAbsSubprog *match =
+                            candidates.empty() ? nullptr : FindOverloadByParams(candidates.front()))
                         routine = match;
                     SetCurrentSubprogram(routine);
                 }

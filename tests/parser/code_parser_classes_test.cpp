@@ -217,9 +217,10 @@ TEST_F(ClassesTest, ObjectBodies) {
 }
 
 TEST_F(ClassesTest, ConstSectionsNestedAndAtModuleLevel) {
-    TCodeParser &p = Parse(Unit("const\n  A = 1;\nresourcestring\n  SB = 'b';\ntype\n  TFoo = class\n"
-                                "  private\n    const\n      Limit = 10;\n  public\n    X: Integer;\n  end;\n"),
-                           20);
+    TCodeParser &p =
+        Parse(Unit("const\n  A = 1;\nresourcestring\n  SB = 'b';\ntype\n  TFoo = class\n"
+                   "  private\n    const\n      Limit = 10;\n  public\n    X: Integer;\n  end;\n"),
+              20);
     ASSERT_EQ(p.Constants.size(), 3u);
     TAbsBaseElement *limit = Member(Type("TFoo"), "Limit");
     ASSERT_NE(limit, nullptr);
@@ -323,8 +324,8 @@ TEST_F(ClassesTest, OverloadsAreLinkedWithinOneClass) {
 
 TEST_F(ClassesTest, ParameterKinds) {
     ParseOrFail(Unit("type\n  TFoo = class\n    procedure A(const X; var Y; out Z);\n"
-               "    procedure B(out: Integer; out W: Integer; V, U: Integer; const S: Integer = 0);\n"
-               "    function C<T>(X: T): T;\n  end;\n"));
+                     "    procedure B(out: Integer; out W: Integer; V, U: Integer; const S: Integer = 0);\n"
+                     "    function C<T>(X: T): T;\n  end;\n"));
     auto *a = As<TAbsSubprog>(Member(Type("TFoo"), "A"));
     EXPECT_EQ(Params(a), "X:0 Y:2 Z:4");
     for (TPascalParameter *p : a->Params)
@@ -352,12 +353,13 @@ TEST_F(ClassesTest, ResultsAndConstructors) {
 }
 
 TEST_F(ClassesTest, MethodResolutionClauses) {
-    Parse(Unit("type\n  IFoo = interface\n    function Bar: Integer;\n    procedure Baz;\n  end;\n"
-               "  TBase = class(TInterfacedObject)\n  private\n    function MyBar: Integer;\n"
-               "    procedure MyBaz;\n  end;\n"
-               "  TFoo = class(TBase, IFoo)\n    function IFoo.Bar = MyBar;\n    procedure IFoo.Baz = MyBaz;\n"
-               "  end;\n  TOwn = class(TInterfacedObject, IFoo)\n    function IFoo.Bar = MyBar;\n"
-               "    function MyBar: Integer;\n    procedure Baz;\n  end;\n"));
+    Parse(
+        Unit("type\n  IFoo = interface\n    function Bar: Integer;\n    procedure Baz;\n  end;\n"
+             "  TBase = class(TInterfacedObject)\n  private\n    function MyBar: Integer;\n"
+             "    procedure MyBaz;\n  end;\n"
+             "  TFoo = class(TBase, IFoo)\n    function IFoo.Bar = MyBar;\n    procedure IFoo.Baz = MyBaz;\n"
+             "  end;\n  TOwn = class(TInterfacedObject, IFoo)\n    function IFoo.Bar = MyBar;\n"
+             "    function MyBar: Integer;\n    procedure Baz;\n  end;\n"));
     TAbsBaseElement *bar = Member(Type("IFoo"), "Bar");
     TAbsBaseElement *baz = Member(Type("IFoo"), "Baz");
     // A private function of an ancestor does not implement an interface function; a procedure does.
@@ -369,9 +371,10 @@ TEST_F(ClassesTest, MethodResolutionClauses) {
 }
 
 TEST_F(ClassesTest, OverloadedImplementationsAreMatchedByParameters) {
-    Parse(Unit("type\n  TFoo = class\n    procedure Foo(X: Integer); overload;\n"
-                   "    procedure Foo(X: Double); overload;\n  end;\n",
-               "procedure TFoo.Foo(X: Double);\nbegin\nend;\nprocedure TFoo.Foo(X: Integer);\nbegin\nend;\n"));
+    Parse(
+        Unit("type\n  TFoo = class\n    procedure Foo(X: Integer); overload;\n"
+             "    procedure Foo(X: Double); overload;\n  end;\n",
+             "procedure TFoo.Foo(X: Double);\nbegin\nend;\nprocedure TFoo.Foo(X: Integer);\nbegin\nend;\n"));
     auto *first = As<TAbsSubprog>(Member(Type("TFoo"), "Foo", 1));
     auto *second = As<TAbsSubprog>(Member(Type("TFoo"), "Foo", 2));
     ASSERT_NE(second, nullptr);
@@ -383,9 +386,10 @@ TEST_F(ClassesTest, OverloadedImplementationsAreMatchedByParameters) {
 // ---- Properties.
 
 TEST_F(ClassesTest, ArrayPropertyWithDefaultMark) {
-    TCodeParser &p = Parse(Unit("type\n  TItem = class\n  end;\n  TFoo = class\n    function GetItem(I: Integer): TItem;\n"
-                                "    procedure SetItem(I: Integer; V: TItem);\n"
-                                "    property Items[I: Integer]: TItem read GetItem write SetItem; default;\n  end;\n"));
+    TCodeParser &p =
+        Parse(Unit("type\n  TItem = class\n  end;\n  TFoo = class\n    function GetItem(I: Integer): TItem;\n"
+                   "    procedure SetItem(I: Integer; V: TItem);\n"
+                   "    property Items[I: Integer]: TItem read GetItem write SetItem; default;\n  end;\n"));
     TPascalType *foo = Type("TFoo");
     auto *items = As<TPascalProperty>(Member(foo, "Items"));
     ASSERT_NE(items, nullptr);
@@ -416,14 +420,15 @@ TEST_F(ClassesTest, RedeclaredPropertyTakesTheAncestorsType) {
 }
 
 TEST_F(ClassesTest, PropertySpecifiersAndTheirErrors) {
-    Parse(Unit("type\n  IDisp = dispinterface\n    property P: Integer readonly dispid 1;\n  end;\n"
-               "  TFoo = class\n    FX: Integer;\n    property X: Integer read FX write FX nodefault stored True;\n"
-               "    property Y: Integer index 0 read FX;\n  end;\n"));
+    Parse(Unit(
+        "type\n  IDisp = dispinterface\n    property P: Integer readonly dispid 1;\n  end;\n"
+        "  TFoo = class\n    FX: Integer;\n    property X: Integer read FX write FX nodefault stored True;\n"
+        "    property Y: Integer index 0 read FX;\n  end;\n"));
     EXPECT_EQ(Member(Type("IDisp"), "P")->Directives,
               DirectiveBit(TDirective::Readonly) | DirectiveBit(TDirective::Dispid));
-    EXPECT_EQ(Member(Type("TFoo"), "X")->Directives, DirectiveBit(TDirective::Read) | DirectiveBit(TDirective::Write) |
-                                                         DirectiveBit(TDirective::Stored) |
-                                                         DirectiveBit(TDirective::Nodefault));
+    EXPECT_EQ(Member(Type("TFoo"), "X")->Directives,
+              DirectiveBit(TDirective::Read) | DirectiveBit(TDirective::Write) |
+                  DirectiveBit(TDirective::Stored) | DirectiveBit(TDirective::Nodefault));
     EXPECT_EQ(Member(Type("TFoo"), "Y")->Directives, DirectiveBit(TDirective::Read));
     // The accessor's reference made by the specifier is marked as one.
     TRef last;
@@ -449,12 +454,13 @@ TEST_F(ClassesTest, PropertySpecifiersAndTheirErrors) {
 // ---- Robustness and speed.
 
 TEST_F(ClassesTest, TruncatedDeclarationsEndTheParse) {
-    const std::string full = Unit(
-        "type\n  IFoo = interface\n    ['{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}']\n    function Bar(const A; B: Integer): string;\n"
-        "  end;\n  TFoo = class(TInterfacedObject, IFoo)\n  strict private\n    FA, FB: Integer;\n"
-        "    class var C: Integer;\n  public\n    function IFoo.Bar = Baz;\n"
-        "    function Baz(const A; B: Integer = 1): string; virtual; abstract;\n"
-        "    property Items[I: Integer]: Integer read FA write FB; default;\n  end;\n");
+    const std::string full =
+        Unit("type\n  IFoo = interface\n    ['{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}']\n    function "
+             "Bar(const A; B: Integer): string;\n"
+             "  end;\n  TFoo = class(TInterfacedObject, IFoo)\n  strict private\n    FA, FB: Integer;\n"
+             "    class var C: Integer;\n  public\n    function IFoo.Bar = Baz;\n"
+             "    function Baz(const A; B: Integer = 1): string; virtual; abstract;\n"
+             "    property Items[I: Integer]: Integer read FA write FB; default;\n  end;\n");
     for (std::size_t n = 0; n < full.size(); n += 7) {
         try {
             Parse(full.substr(0, n));
@@ -479,14 +485,26 @@ TEST_F(ClassesTest, ManyTypesParseQuickly) {
         std::string impl;
         for (int i = 0; i < n; ++i) {
             const std::string k = std::to_string(i);
-            intf += "  I" + k + " = interface\n    function Get" + k + ": Integer;\n    procedure Run(A: Integer);\n"
-                    "    property Value: Integer read Get" + k + ";\n  end;\n"
-                    "  PObj" + k + " = ^TObj" + k + ";\n"
-                    "  TObj" + k + " = object\n    X: Integer;\n  end;\n"
-                    "  T" + k + " = class(TInterfacedObject, I" + k + ")\n  private\n    FValue: Integer;\n"
-                    "    function I" + k + ".Get" + k + " = GetIt;\n    function GetIt: Integer;\n"
-                    "  public\n    procedure Run(A: Integer); overload; virtual;\n"
-                    "    procedure Run(A: string); overload;\n    property Value: Integer read FValue;\n  end;\n";
+            intf +=
+                "  I" + k + " = interface\n    function Get" + k +
+                ": Integer;\n    procedure Run(A: Integer);\n"
+                "    property Value: Integer read Get" +
+                k +
+                ";\n  end;\n"
+                "  PObj" +
+                k + " = ^TObj" + k +
+                ";\n"
+                "  TObj" +
+                k +
+                " = object\n    X: Integer;\n  end;\n"
+                "  T" +
+                k + " = class(TInterfacedObject, I" + k +
+                ")\n  private\n    FValue: Integer;\n"
+                "    function I" +
+                k + ".Get" + k +
+                " = GetIt;\n    function GetIt: Integer;\n"
+                "  public\n    procedure Run(A: Integer); overload; virtual;\n"
+                "    procedure Run(A: string); overload;\n    property Value: Integer read FValue;\n  end;\n";
             impl += "procedure T" + k + ".Run(A: string);\nbegin\nend;\n";
         }
         return Unit(intf, impl);
