@@ -343,10 +343,8 @@ protected:
     void ResetContext() override;
     void BindImplementationUses() override;
 
-    // Hooks of the type, class and designator parsers; by default they read the construct over.
-    virtual void ParseTypeSection();
-    // Reads a type up to the token that ends it; used for variables, constants and results.
-    virtual std::string ParseTypeName();
+    // Reads the result type of an anonymous method up to the token that ends it; its name is resolved.
+    std::string ParseTypeName();
 
 private:
     // The target code of the build; .NET targets; a name that is no reserved word.

@@ -162,7 +162,7 @@ void TCodeParser::ParseKeyword() {
         ParseConstSection(nullptr);
         break;
     case Kw::Type:
-        ParseTypeSection();
+        ParseTypeSection(nullptr);
         break;
     case Kw::Var:
         if (TopRoutine()) Context().SetDeclarationLevel(DeclLevel::Local);

@@ -161,12 +161,6 @@ void TCodeParser::ParseExports() {
     }
 }
 
-// ---- Hooks of the declaration parsers.
-
-void TCodeParser::ParseTypeSection() {
-    ParseTypeSection(nullptr);
-}
-
 std::string TCodeParser::ParseTypeName() {
     // Current token ":"; reads the type up to the token that ends it.
     TParserToken &t = Token();

@@ -370,7 +370,7 @@ void TCodeParser::ParseAnonymousMethod(bool isFunction) {
                 ParseVarSection();
                 break;
             case Kw::Type:
-                ParseTypeSection();
+                ParseTypeSection(nullptr);
                 break;
             default:
                 break;

@@ -61,7 +61,6 @@ TAbsSubprog *TCodeParser::FindDeclared(std::uint8_t kind, const std::string &nam
     const std::size_t dot = name.rfind('.');
     const std::string owner = dot == std::string::npos ? std::string() : name.substr(0, dot);
     const std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
-    TAbsSubprog *implemented = nullptr;
     for (const TDeclared &d : Declared) {
         if (!SameTextAscii(d.OwnerType, owner) || !SameTextAscii(d.Routine->GetName(), last)) continue;
         const bool isFunction = IsA<TPascalFunction>(d.Routine);
@@ -69,9 +68,7 @@ TAbsSubprog *TCodeParser::FindDeclared(std::uint8_t kind, const std::string &nam
             kind != ikOperator)
             continue;
         if (!d.Implemented) return d.Routine;
-        implemented = d.Routine;
     }
-    (void)implemented;
     return nullptr;
 }
 
@@ -290,7 +287,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         } else if (t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword)) {
             switch (t.Keyword) {
             case Kw::Type:
-                ParseTypeSection();
+                ParseTypeSection(nullptr);
                 break;
             case Kw::Var:
                 ParseVarSection();
