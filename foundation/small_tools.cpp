@@ -2,7 +2,7 @@
 
 #include "foundation/exceptions.h"
 
-#include <cstdio>
+#include <charconv>
 #include <mutex>
 #include <random>
 
@@ -45,6 +45,12 @@ std::string SecondsToText(int secs) {
     return text;
 }
 
+std::string FormatFixed(double value, int decimals) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
+}
+
 std::uint64_t SetBit(std::uint64_t value, int bit) {
     if (bit < 0 || bit > 63) throw Exception("Bit number out of range (" + std::to_string(bit) + ")");
     return value | (std::uint64_t{1} << bit);
@@ -67,9 +73,7 @@ std::string TTimeMeasurer::ElapsedTextAt(TClock::time_point now, int count) cons
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - FStart).count();
     if (ms < 1) return {};
     const double seconds = static_cast<double>(ms) / 1000.0;
-    char text[96];
-    std::snprintf(text, sizeof text, "%.2f\xC2\xB0%.0f", seconds, count / seconds);
-    return text;
+    return FormatFixed(seconds, 2) + "\xC2\xB0" + FormatFixed(count / seconds, 0);
 }
 
 void StartTimeMeasure(std::unique_ptr<TTimeMeasurer> &measurer) {

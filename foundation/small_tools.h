@@ -20,6 +20,9 @@ std::string SecondsToHMS(int secs);
 // "1 hours 1 minutes 1 seconds": the non-zero parts, always plural; "0 seconds" when all are zero.
 std::string SecondsToText(int secs);
 
+// The number with `decimals` decimals and "." as the decimal point, whatever the locale.
+std::string FormatFixed(double value, int decimals);
+
 // Value with bit `bit` set. A bit outside 0..63 raises an error instead of wrapping round.
 std::uint64_t SetBit(std::uint64_t value, int bit);
 
@@ -91,7 +94,7 @@ public:
     TTimeMeasurer() : FStart(TClock::now()) {}
     TClock::time_point Start() const noexcept { return FStart; }
     // "" when less than a millisecond has passed; otherwise the seconds with 2 decimals, U+00B0 and
-    // Count per second with no decimals (the decimal separator of the current locale).
+    // Count per second with no decimals ("." as the decimal point, whatever the locale).
     std::string ElapsedText(int count) const { return ElapsedTextAt(TClock::now(), count); }
     std::string ElapsedTextAt(TClock::time_point now, int count) const;
 

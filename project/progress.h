@@ -30,6 +30,8 @@ public:
     virtual void DocumentsProgress(int done, int queued) = 0;
     // The estimated time left, as text.
     virtual void TimeLeft(const std::string &text) = 0;
+    // The build switches between its two displays: the parse (false) and the output steps (true).
+    virtual void SetStatusMode(bool /*building*/) {}
     // A yes/no question; true for yes.
     virtual bool AskYesNo(const std::string &question) = 0;
     virtual void Warning(const std::string &text) = 0;

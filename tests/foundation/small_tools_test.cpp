@@ -91,6 +91,16 @@ TEST(SmallTools, IndexOfSmallest) {
     EXPECT_EQ(IndexOfSmallest(pointers), 1);
 }
 
+TEST(SmallTools, FormatFixedUsesAPointAndRounds) {
+    const struct {
+        double Value;
+        int Decimals;
+        const char *Text;
+    } cases[] = {{0.0, 3, "0.000"}, {2.0 / 12, 3, "0.167"}, {1234.5678, 2, "1234.57"}, {999.6, 0, "1000"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatFixed(c.Value, c.Decimals), c.Text) << c.Value;
+}
+
 TEST(SmallTools, TimeMeasurerText) {
     const TTimeMeasurer m;
     using std::chrono::microseconds;
