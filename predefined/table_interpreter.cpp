@@ -267,8 +267,14 @@ void RunDeclTable(const std::vector<TDeclTableRow> &rows) {
             state.Types.IInterface = As<TPascalType>(e);
         else if (p == "TMethod")
             state.Types.TMethod = As<TPascalType>(e);
+        else if (p == "TInterfacedObject")
+            state.Types.TInterfacedObject = As<TPascalType>(e);
         else if (p == "TObjectFree")
             state.Routines.Set(TRoutineField::Free, 1, e);
+        else if (p == "AllocMem")
+            state.Routines.Set(TRoutineField::AllocMem, 1, e);
+        else if (p == "Move")
+            state.Routines.Set(TRoutineField::Move, 1, e);
         else if (p == "GetMemory")
             state.Routines.Set(TRoutineField::GetMemory, 1, e);
         else

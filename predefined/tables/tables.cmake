@@ -25,7 +25,9 @@ function(tav_embed_tables dir template out)
     if(NOT _clash EQUAL -1)
       message(FATAL_ERROR "Table file ${_file} contains the literal delimiter )${_tav_tables_delim}\"")
     endif()
-    set(_literal "R\"${_tav_tables_delim}(${_text})${_tav_tables_delim}\"")
+    # The sv suffix hands the length to the compiler: a constexpr string_view built from a plain pointer
+    # would count the characters at compile time, beyond the constexpr step limit for large tables.
+    set(_literal "R\"${_tav_tables_delim}(${_text})${_tav_tables_delim}\"sv")
     if(_name STREQUAL "dispatch")
       set(TAV_TABLE_DISPATCH_TEXT "${_literal}")
       set(_dispatch_found TRUE)

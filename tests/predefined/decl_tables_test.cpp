@@ -1,5 +1,6 @@
 // The embedded System declaration tables against the counts, rows and members that their targets must get.
 #include "predefined/decl_table_rows.h"
+#include "predefined/decl_table_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 namespace tav {
 namespace {
 
+using namespace decl_table_test;
+
 struct TDeclManifest {
     const char *Table;
     std::vector<int> Codes;
     const char *Operation;
     int Rows;
-    std::array<int, 7> Regions; // rows of R1 to R7
+    std::vector<int> Regions; // rows of R1, R2, ...
     int TObjectMembers;
     std::map<std::string, int> Pointers; // pointer name -> row number
 };
@@ -27,6 +30,26 @@ const std::vector<TDeclManifest> &Manifest() {
     // clang-format off
     static const std::vector<TDeclManifest> m = {
         //  table              codes       operation                          rows   R1   R2   R3   R4   R5   R6   R7  TObject
+        {"delphi12_win32", {107},      "AddPredefinedDeclsDelphi12Win32", 1315, {786, 529}, 36,
+         {{"TObject", 186}, {"TObjectFree", 188}, {"TMethod", 248}, {"IInterface", 358}, {"TInterfacedObject", 385},
+          {"AllocMem", 923}, {"Move", 984}, {"GetMemory", 1267}}},
+        {"delphi12_win64", {108},      "AddPredefinedDeclsDelphi12Win64", 1320, {794, 526}, 39,
+         {{"TObject", 189}, {"TObjectFree", 191}, {"TMethod", 255}, {"IInterface", 365}, {"TInterfacedObject", 392},
+          {"AllocMem", 931}, {"Move", 992}, {"GetMemory", 1272}}},
+        {"delphi12_osx64", {116},      "AddPredefinedDeclsDelphi12OSX64", 1295, {199, 132, 217, 210, 174, 142, 110, 111}, 46,
+         {{"TObject", 153}, {"TObjectFree", 155}, {"TMethod", 226}, {"IInterface", 337}, {"GetMemory", 1238}}},
+        {"delphi12_osxarm64", {117},   "AddPredefinedDeclsDelphi12OSXARM64", 1280, {189, 131, 228, 207, 160, 144, 110, 111}, 39,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 216}, {"IInterface", 326}, {"GetMemory", 1223}}},
+        {"delphi12_iosdevice64", {111}, "AddPredefinedDeclsDelphi12IOSDevice64", 1276, {198, 132, 217, 206, 159, 144, 109, 111}, 46,
+         {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 225}, {"IInterface", 336}, {"GetMemory", 1219}}},
+        {"delphi12_iossimulator64", {112}, "AddPredefinedDeclsDelphi12IOSSimulator64", 1296, {196, 131, 217, 205, 194, 152, 90, 111}, 43,
+         {{"TObject", 153}, {"TObjectFree", 155}, {"TMethod", 222}, {"IInterface", 333}, {"GetMemory", 1239}}},
+        {"delphi12_android32", {113}, "AddPredefinedDeclsDelphi12Android32", 1281, {186, 158, 138, 188, 98, 159, 181, 173}, 46,
+         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 212}, {"IInterface", 323}, {"GetMemory", 1216}}},
+        {"delphi12_android64", {114}, "AddPredefinedDeclsDelphi12Android64", 1286, {186, 158, 142, 189, 98, 160, 181, 172}, 46,
+         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 213}, {"IInterface", 323}, {"GetMemory", 1221}}},
+        {"delphi12_linux64", {115},   "AddPredefinedDeclsDelphi12Linux64", 1298, {180, 158, 149, 193, 98, 181, 179, 160}, 39,
+         {{"TObject", 141}, {"TObjectFree", 143}, {"TMethod", 207}, {"IInterface", 317}, {"GetMemory", 1238}}},
         {"delphi13_win32", {118},      "AddPredefinedDeclsDelphi13Win32", 1313, {183, 221, 174, 234, 221, 134, 146}, 36,
          {{"TObject", 184}, {"TObjectFree", 186}, {"TMethod", 246}, {"IInterface", 356}, {"GetMemory", 1265}}},
         {"delphi13_win64", {119, 127}, "AddPredefinedDeclsDelphi13Win64", 1318, {186, 225, 174, 235, 221, 134, 143}, 39,
@@ -49,6 +72,10 @@ struct TOperationManifest {
 // clang-format off
 const TOperationManifest kOperationManifest[] = {
     //  table             region  var const type root field proc func meth
+    {"delphi12_win32", 1, {17, 163, 189, 2, 208, 8,   8, 191}},
+    {"delphi12_win32", 2, {69,  78,  68, 0,  70, 83, 134, 27}},
+    {"delphi12_win64", 1, {17, 165, 191, 2, 209, 8,   8, 194}},
+    {"delphi12_win64", 2, {69,  78,  68, 0,  67, 82, 135, 27}},
     {"delphi13_win32", 2, {0,  15, 46, 2, 35,  4,  4, 115}},
     {"delphi13_win32", 3, {0,  50, 81, 0, 43,  0,  0,   0}},
     {"delphi13_osx64", 3, {0,  50, 77, 0, 43,  0,  0,   0}},
@@ -61,60 +88,18 @@ const TOperationManifest kOperationManifest[] = {
 };
 // clang-format on
 
-const std::vector<TDeclTableRow> &Rows(const char *table) {
-    return EmbeddedDeclTables().Rows(table);
-}
-
-const TDeclTableRow *Find(const std::vector<TDeclTableRow> &rows, std::string_view name, int nth = 1) {
-    for (const TDeclTableRow &r : rows)
-        if (r.Name == name && --nth == 0) return &r;
-    return nullptr;
-}
-
-// The type row of that name (the first one) and the rows that name it as owner, in table order.
-std::vector<const TDeclTableRow *> Members(const std::vector<TDeclTableRow> &rows, std::string_view typeName,
-                                           int nth = 1) {
-    const TDeclTableRow *type = nullptr;
-    for (const TDeclTableRow &r : rows)
-        if (r.AddsType() && r.Name == typeName && --nth == 0) {
-            type = &r;
-            break;
-        }
-    std::vector<const TDeclTableRow *> members;
-    if (!type) return members;
-    for (const TDeclTableRow &r : rows)
-        if (r.OwnerRow == type->Number && !r.AddsType()) members.push_back(&r);
-    return members;
-}
-
-std::vector<std::string> Names(const std::vector<const TDeclTableRow *> &rows) {
-    std::vector<std::string> names;
-    for (const TDeclTableRow *r : rows)
-        names.push_back(r->Name);
-    return names;
-}
-
-// The parameters of a row as "<kind><name>:<type>[?]" texts, the form the table files use.
-std::string ParamText(const TDeclTableRow &row) {
-    std::string text;
-    for (const TDeclTableParam &p : row.Params) {
-        if (!text.empty()) text += ';';
-        text += p.Kind + p.Name + (p.TypeName.empty() ? "" : ":" + p.TypeName) + (p.Optional ? "?" : "");
-    }
-    return text;
-}
-
 TEST(DeclTables, CountsMatchTheManifest) {
     ASSERT_EQ(EmbeddedDeclTables().Tables.size(), Manifest().size());
     for (const TDeclManifest &m : Manifest()) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         EXPECT_EQ(static_cast<int>(rows.size()), m.Rows);
-        for (int region = 1; region <= 7; ++region) {
+        for (int region = 1; region <= static_cast<int>(m.Regions.size()); ++region) {
             const auto count = std::count_if(rows.begin(), rows.end(),
                                              [region](const TDeclTableRow &r) { return r.Region == region; });
             EXPECT_EQ(count, m.Regions[region - 1]) << "R" << region;
         }
+        EXPECT_EQ(rows.back().Region, static_cast<int>(m.Regions.size()));
         for (int code : m.Codes) {
             const TDeclDispatchEntry *entry = DeclDispatchFor(code);
             ASSERT_NE(entry, nullptr) << code;
@@ -135,7 +120,7 @@ TEST(DeclTables, DispatchServesFourTargets) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{118, 119, 125, 127}));
+    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 125, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(124).empty());
@@ -154,7 +139,7 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         const TDeclTableRow &tobject = rows[m.Pointers.at("TObject") - 1];
         EXPECT_EQ(tobject.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(tobject.Kind, "ktClass");
-        EXPECT_EQ(tobject.Region, 2);
+        EXPECT_EQ(tobject.Region, m.Regions.size() == 7 ? 2 : 1);
         const TDeclTableRow &intf = rows[m.Pointers.at("IInterface") - 1];
         EXPECT_EQ(intf.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(intf.Kind, "ktInterface");
@@ -168,7 +153,18 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
-        EXPECT_EQ(getMemory.Region, 7);
+        EXPECT_EQ(getMemory.Region, static_cast<int>(m.Regions.size()));
+        if (m.Pointers.count("TInterfacedObject")) {
+            const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
+            EXPECT_EQ(intfObject.Kind, "ktClass");
+            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 10u);
+            const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
+            EXPECT_EQ(allocMem.Name, "AllocMem");
+            EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
+            const TDeclTableRow &move = rows[m.Pointers.at("Move") - 1];
+            EXPECT_EQ(move.Name, "Move");
+            EXPECT_EQ(move.Operation, TDeclOperation::AddPredefinedProcedure);
+        }
         // The two root types are the only ones of the table, TObject first.
         std::vector<std::string> roots;
         for (const TDeclTableRow &r : rows)
@@ -330,7 +326,10 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
         EXPECT_TRUE(move->Directives.empty());
         EXPECT_FALSE(move->Intrinsic);
-        EXPECT_EQ(move->Region, 5);
+        // With the runtime routines: the second half of the two-half tables, R5 of the seven-region ones, the
+        // sixth section of the eight-section ones.
+        const std::map<std::size_t, int> moveRegion = {{2, 2}, {7, 5}, {8, 6}};
+        EXPECT_EQ(move->Region, moveRegion.at(m.Regions.size()));
         const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
         EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
         EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
@@ -344,7 +343,7 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
     }
     // FillChar is an intrinsic routine of the routine tables, not a declaration row.
-    for (int code : {118, 119, 125, 127}) {
+    for (int code : {107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 125, 127}) {
         EXPECT_EQ(Find(DeclTableForTarget(code), "FillChar"), nullptr) << code;
         const auto &routines = RoutineTableForTarget(code);
         const auto fillChar = std::find_if(routines.begin(), routines.end(),
@@ -422,7 +421,9 @@ TEST(DeclTables, RowsKeepTheirInvariants) {
             EXPECT_EQ(row.BaseRow, 0);
             EXPECT_LE(row.GenericCount, 1);
             if (row.Operation == TDeclOperation::AddPredefinedConstant) {
-                EXPECT_TRUE(row.Kind == "ktUnknown" || row.Name == "RTLVersion131") << row.Kind;
+                // The version flags RTLVersion121 to 123 and 131 are the only Boolean constants.
+                EXPECT_TRUE(row.Kind == "ktUnknown" || (row.Name.starts_with("RTLVersion1") && row.Kind == "ktBoolean"))
+                    << row.Kind;
             }
             if (row.Operation == TDeclOperation::AddPredefinedMethod && row.ClassMethod) {
                 EXPECT_TRUE(classMethodKinds.count(row.MethodKind)) << row.MethodKind;

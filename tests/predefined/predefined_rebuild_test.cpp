@@ -46,6 +46,7 @@ std::set<const TAbsElement *> Reachable(const TIdLists &lists) {
     push(s.Types.TObject);
     push(s.Types.IInterface);
     push(s.Types.TMethod);
+    push(s.Types.TInterfacedObject);
     push(s.SelfVariable);
     push(s.GenericParamType);
     for (const auto &slots : s.Routines.Slots)
@@ -111,8 +112,12 @@ TEST_F(RebuildTest, EveryTargetRebuildsWithTheTableCounts) {
             for (std::size_t f = 0; f < RoutineFieldCount; ++f)
                 for (int n = 1; n <= RoutineFieldPointerCount(TRoutineField(f)); ++n)
                     pointers += Predefined().Routines.Get(TRoutineField(f), n) != nullptr;
-            const bool decls = DeclDispatchFor(target) != nullptr;
-            EXPECT_EQ(pointers, m.Pointers + (decls ? 2 : 0)); // Free and GetMemory of the declarations
+            // The declaration table adds the routine pointers its rows name (Free, GetMemory, AllocMem, Move).
+            int declPointers = 0;
+            for (const TDeclTableRow &r : DeclTableForTarget(target))
+                declPointers += r.PointerName == "TObjectFree" || r.PointerName == "GetMemory" ||
+                                r.PointerName == "AllocMem" || r.PointerName == "Move";
+            EXPECT_EQ(pointers, m.Pointers + declPointers);
         }
 }
 
@@ -365,27 +370,36 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
 namespace tav {
 namespace {
 
-TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOf119) {
-    Rebuild(119);
-    TSymbolTable table(Predefined().Registry(), [](TModIndex) { return std::span<TAbsElement *const>(); });
-    table.SetCurrentModule(2);
-    // The unit declares a class; its default ancestor is the predefined TObject.
-    TPascalType *form = NewPascalType("TMyForm", {2, 5}, Ord(TElementFlag::Interfaced_Scope), ktClass);
-    table.AddSymbol(form);
-    EXPECT_EQ(form->Owner, Predefined().Types.TObject);
-    auto find = [&table](std::string_view name) {
-        return table.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name)));
-    };
-    EXPECT_EQ(find("TMyForm"), form);
-    EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
-    EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
-    EXPECT_EQ(find("Exit"), Predefined().Routines.Get(TRoutineField::Exit));
-    EXPECT_EQ(find("Length"), Predefined().Routines.Get(TRoutineField::Length));
-    EXPECT_EQ(find("TGUID"), Type("TGUID"));
-    auto *hinstance = As<TPascalVariable>(find("HInstance"));
-    ASSERT_NE(hinstance, nullptr);
-    EXPECT_TRUE(hinstance->IsPredefined());
-    EXPECT_EQ(find("Self"), Predefined().SelfVariable);
+// A unit's lookups of TObject, IInterface, TGUID, Exit, Length and HInstance, for every target that runs a
+// declaration table.
+TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTarget) {
+    for (int target = 0; target < kRoutineTargetCount; ++target) {
+        if (!DeclDispatchFor(target)) continue;
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        TSymbolTable table(Predefined().Registry(), [](TModIndex) { return std::span<TAbsElement *const>(); });
+        table.SetCurrentModule(2);
+        // The unit declares a class; its default ancestor is the predefined TObject.
+        TPascalType *form = NewPascalType("TMyForm", {2, 5}, Ord(TElementFlag::Interfaced_Scope), ktClass);
+        table.AddSymbol(form);
+        EXPECT_EQ(form->Owner, Predefined().Types.TObject);
+        auto find = [&table](std::string_view name) {
+            return table.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name)));
+        };
+        EXPECT_EQ(find("TMyForm"), form);
+        ASSERT_NE(Predefined().Types.TObject, nullptr);
+        EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
+        ASSERT_NE(Predefined().Types.IInterface, nullptr);
+        EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
+        EXPECT_EQ(find("Exit"), Predefined().Routines.Get(TRoutineField::Exit));
+        EXPECT_EQ(find("Length"), Predefined().Routines.Get(TRoutineField::Length));
+        ASSERT_NE(Type("TGUID"), nullptr);
+        EXPECT_EQ(find("TGUID"), Type("TGUID"));
+        auto *hinstance = As<TPascalVariable>(find("HInstance"));
+        ASSERT_NE(hinstance, nullptr);
+        EXPECT_TRUE(hinstance->IsPredefined());
+        EXPECT_EQ(find("Self"), Predefined().SelfVariable);
+    }
 }
 
 } // namespace

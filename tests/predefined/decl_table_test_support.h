@@ -1,0 +1,55 @@
+// Lookups over the rows of the embedded System declaration tables, shared by the table tests.
+#pragma once
+
+#include "predefined/decl_table_rows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav::decl_table_test {
+
+inline const std::vector<TDeclTableRow> &Rows(const char *table) {
+    return EmbeddedDeclTables().Rows(table);
+}
+
+inline const TDeclTableRow *Find(const std::vector<TDeclTableRow> &rows, std::string_view name, int nth = 1) {
+    for (const TDeclTableRow &r : rows)
+        if (r.Name == name && --nth == 0) return &r;
+    return nullptr;
+}
+
+// The type row of that name (the first one) and the rows that name it as owner, in table order.
+inline std::vector<const TDeclTableRow *> Members(const std::vector<TDeclTableRow> &rows, std::string_view typeName,
+                                           int nth = 1) {
+    const TDeclTableRow *type = nullptr;
+    for (const TDeclTableRow &r : rows)
+        if (r.AddsType() && r.Name == typeName && --nth == 0) {
+            type = &r;
+            break;
+        }
+    std::vector<const TDeclTableRow *> members;
+    if (!type) return members;
+    for (const TDeclTableRow &r : rows)
+        if (r.OwnerRow == type->Number && !r.AddsType()) members.push_back(&r);
+    return members;
+}
+
+inline std::vector<std::string> Names(const std::vector<const TDeclTableRow *> &rows) {
+    std::vector<std::string> names;
+    for (const TDeclTableRow *r : rows)
+        names.push_back(r->Name);
+    return names;
+}
+
+// The parameters of a row as "<kind><name>:<type>[?]" texts, the form the table files use.
+inline std::string ParamText(const TDeclTableRow &row) {
+    std::string text;
+    for (const TDeclTableParam &p : row.Params) {
+        if (!text.empty()) text += ';';
+        text += p.Kind + p.Name + (p.TypeName.empty() ? "" : ":" + p.TypeName) + (p.Optional ? "?" : "");
+    }
+    return text;
+}
+
+} // namespace tav::decl_table_test
