@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/exceptions.h"
 #include "model/code_element.h"
 
 namespace tav {
+
+// Types nested inside a generic instance deeper than this end the instantiation with EInstanceTooDeep.
+inline constexpr int MaxInstanceDepth = 256;
+
+// Raised by generic instantiation nested beyond MaxInstanceDepth; the parser reports it at the use.
+class EInstanceTooDeep : public Exception {
+public:
+    EInstanceTooDeep() : Exception("Generic instance nested too deeply") {}
+};
 
 class TObjectHandler {
 public:

@@ -1,6 +1,7 @@
 // Types: member lists, member lookup with helpers and visibility, helpers, managed-field flags and the
 // instantiation of a generic type's members.
 #include <algorithm>
+#include <unordered_map>
 
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
@@ -250,15 +251,29 @@ void TPascalType::Assign(const TAbsElement &source, TObjectHandler *objectHandle
 
 namespace {
 
+// The copies made so far by the instantiation under way, by the element they copy. A member list can
+// hold an element that holds the list again (a nested alias of the enclosing generic shares its members):
+// each element is copied once, and a second meeting takes the copy made first.
+struct TInstantiation {
+    std::unordered_map<const TAbsBaseElement *, TAbsBaseElement *> Copies;
+    int Depth = 0;
+};
+thread_local TInstantiation *Instantiation = nullptr;
+
 void InstantiateInto(TPascalType &type, const std::vector<TAbsBaseElement *> &sourceMembers,
                      const TPascalType &source, TObjectHandler *objectHandler) {
     const bool inInterface = source.PasTypeKind == ktInterface;
     for (TAbsBaseElement *m : sourceMembers) {
         if (!m) continue;
+        if (auto made = Instantiation->Copies.find(m); made != Instantiation->Copies.end()) {
+            type.AddMember(made->second);
+            continue;
+        }
         TAbsElement *copy =
             objectHandler->AddObject(m->ElemClass(), m->GetName(), m->DeclBegins, m->GetScope(), inInterface);
         auto *c = As<TAbsBaseElement>(copy);
         if (!c) continue;
+        Instantiation->Copies.emplace(m, c);
         c->Assign(*m, objectHandler, m->DeclBegins, nullptr);
         c->SetOwner(&type);
         if (source.IsGenericDeclaration()) c->BaseGenericType = m;
@@ -269,6 +284,21 @@ void InstantiateInto(TPascalType &type, const std::vector<TAbsBaseElement *> &so
 
 void TPascalType::AssignMembersInstantiated(const TPascalType &source, TObjectHandler *objectHandler) {
     if (!objectHandler) return;
+    // The outermost call owns the record of copies; nested types copied inside it share it.
+    TInstantiation own;
+    const bool outermost = Instantiation == nullptr;
+    if (outermost) {
+        Instantiation = &own;
+        Instantiation->Copies.emplace(&source, this);
+    }
+    struct TLeave {
+        bool Outermost;
+        ~TLeave() {
+            --Instantiation->Depth;
+            if (Outermost) Instantiation = nullptr;
+        }
+    } leave{outermost};
+    if (++Instantiation->Depth > MaxInstanceDepth) throw EInstanceTooDeep();
     // Copied first: the source may be this type itself.
     const std::vector<TAbsBaseElement *> members = source.Members.Items();
     const std::vector<TAbsBaseElement *> classMembers = source.ClassMembers.Items();

@@ -112,6 +112,8 @@ public:
     void ParseVarSection();
     void ParseVariableDeclaration(bool inlineDeclaration);
     void ParseConstantDeclaration(bool inlineDeclaration);
+    // The value after "=" of a typed constant or an initialised variable.
+    void ParseTypedValue(TAbsTypedElement *element);
     void ParseLabelSection();
     void ParseExports();
 
@@ -201,7 +203,10 @@ private:
 public:
     // ---- Declared values (code_parser_values.cpp).
     void ParseDeclaredValue(TAbsElement *element, TPascalType *typeElement, bool stopAtComma,
-                            bool stopAtColon, bool readHints);
+                            bool stopAtColon, bool readHints, bool stopAtClauseWords = false);
+    // The value after external, name or index in external and exports clauses: it ends before the next
+    // clause word (name, index, delayed, resident), a semicolon or a comma.
+    void ParseClauseValue() { ParseDeclaredValue(nullptr, nullptr, true, false, false, true); }
 
     // ---- Generic lists and qualified method names (code_parser_generics.cpp).
     int ParseGenericParams(TPascalType *generic);

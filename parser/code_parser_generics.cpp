@@ -188,7 +188,11 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
     auto *instance = As<TAbsBaseElement>(
         ObjectHandler().AddObject(element->ElemClass(), name, loc, generic->GetVisibility(), false));
     if (!instance) return;
-    instance->Assign(*element, &ObjectHandler(), loc, &ctx);
+    try {
+        instance->Assign(*element, &ObjectHandler(), loc, &ctx);
+    } catch (const EInstanceTooDeep &) {
+        Error(NestingTooDeepError);
+    }
     instance->SetName(name);
     instance->SetScope(generic->GetScope());
     for (TAbsElement *arg : args)

@@ -78,8 +78,7 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
     if (t.Kind == TToken::toEquals) {
         // An initial value is allowed for global variables only.
         if (TopRoutine() && !inlineDeclaration) Error(251);
-        NextToken();
-        ParseExpression();
+        ParseTypedValue(variables.front());
     } else if (t.Kind == TToken::toAssignment && inlineDeclaration) {
         // An untyped inline variable takes the type of its value.
         if (variables.size() == 1 && !variables[0]->PasType) PendingInlineVar = variables[0];
@@ -87,6 +86,15 @@ void TCodeParser::ParseVariableDeclaration(bool inlineDeclaration) {
         ParseExpression(0, nullptr, -1, nullptr, false);
         PendingInlineVar = nullptr;
     }
+}
+
+void TCodeParser::ParseTypedValue(TAbsTypedElement *element) {
+    // Record, array and procedural values with their field names, addresses and routine names; a
+    // variable's value names no constant that it could take its value text from.
+    Context().PushDeclType(MinorDecl::TypedConstValue);
+    TAbsElement *expected = element->PasType ? element->PasType : element->BaseType;
+    ParseDeclaredValue(As<TPascalConstant>(element), As<TPascalType>(expected), false, false, false);
+    Context().PopDeclType(MinorDecl::TypedConstValue);
 }
 
 void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
@@ -103,10 +111,7 @@ void TCodeParser::ParseConstantDeclaration(bool inlineDeclaration) {
     if (typed) ParseType(constant, false, false);
     if (t.Kind != TToken::toEquals) Error(89);
     if (typed) {
-        Context().PushDeclType(MinorDecl::TypedConstValue);
-        TAbsElement *expected = constant->PasType ? constant->PasType : constant->BaseType;
-        ParseDeclaredValue(constant, As<TPascalType>(expected), false, false, false);
-        Context().PopDeclType(MinorDecl::TypedConstValue);
+        ParseTypedValue(constant);
     } else {
         ParseDeclaredValue(constant, nullptr, false, false, true);
     }
@@ -148,9 +153,8 @@ void TCodeParser::ParseExports() {
                 entry.Resident = true;
                 NextToken();
             } else if (d == Kw::Index || d == Kw::Name) {
-                NextToken();
-                (d == Kw::Index ? entry.Index : entry.ExportName) = t.Text;
-                ParseExpression();
+                (d == Kw::Index ? entry.Index : entry.ExportName) = StatementBuf().PeekNext().Text;
+                ParseClauseValue();
             } else {
                 Error(158);
             }

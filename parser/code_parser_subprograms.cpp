@@ -407,9 +407,15 @@ void TCodeParser::SkipInlineBytes() {
 void TCodeParser::ParseExternalClause(TAbsSubprog *routine) {
     if (TopRoutine()) LeaveSubprogram(true);
     TParserToken &t = Token();
-    NextToken();
-    if (t.Kind == TToken::toSemicolon) return;
-    if (t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword)) {
+    // The library is a constant expression; its first token is looked at before the value is read.
+    const TBufToken &next = StatementBuf().PeekNext();
+    const bool literal = next.Kind == TToken::toAnsiString || next.Kind == TToken::toUnicodeString;
+    if (next.Kind == TToken::toSemicolon) {
+        NextToken();
+        return;
+    }
+    if (next.Kind == TToken::toSymbol && HasNoIdentifierId(next.Keyword)) {
+        NextToken();
         if (t.Keyword == Kw::Begin || t.Keyword == Kw::End || t.Keyword == Kw::Function ||
             t.Keyword == Kw::Procedure) {
             t.Advance = false;
@@ -417,13 +423,13 @@ void TCodeParser::ParseExternalClause(TAbsSubprog *routine) {
         }
         Error(126);
     }
-    if (t.Kind != TToken::toSymbol && t.Kind != TToken::toAnsiString && t.Kind != TToken::toUnicodeString &&
-        t.Kind != TToken::toLeftPar)
+    if (next.Kind != TToken::toSymbol && !literal && next.Kind != TToken::toLeftPar) {
+        NextToken();
         Error(127);
-    if ((t.Kind == TToken::toAnsiString || t.Kind == TToken::toUnicodeString) &&
-        routine->DllNameIndex == -1 && AnalysisGlobals && AnalysisGlobals->Identifiers)
-        routine->DllNameIndex = AnalysisGlobals->Identifiers->Add(AsciiLowerCase(t.Text));
-    ParseExpression();
+    }
+    if (literal && routine->DllNameIndex == -1 && AnalysisGlobals && AnalysisGlobals->Identifiers)
+        routine->DllNameIndex = AnalysisGlobals->Identifiers->Add(AsciiLowerCase(next.Text));
+    ParseClauseValue();
     for (int guard = 0; t.Kind != TToken::toEndOfFile; ++guard) {
         if (t.Kind == TToken::toSemicolon) return;
         if (t.Kind == TToken::toRightPar) {
@@ -444,8 +450,10 @@ void TCodeParser::ParseExternalClause(TAbsSubprog *routine) {
             SetDirective(routine, TDirective::Delayed);
         else
             Error(28);
-        NextToken();
-        if (d != Kw::Delayed) ParseExpression();
+        if (d == Kw::Delayed)
+            NextToken();
+        else
+            ParseClauseValue();
     }
 }
 

@@ -294,6 +294,15 @@ void TCodeParser::ParseProceduralType(bool isFunction) {
                 break;
             }
             const TKeywordCode d = DirectiveCode(t.Text);
+            // After a semicolon, a name followed by ":" or "," starts the next declaration even when it
+            // is spelled like a directive.
+            const TToken after = StatementBuf().PeekNext().Kind;
+            if (Context().PreviousTokenKind == TToken::toSemicolon &&
+                (after == TToken::toColon || after == TToken::toComma)) {
+                t.Advance = false;
+                finished = true;
+                break;
+            }
             switch (d) {
             case 0:
             case Kw::Private:
@@ -314,11 +323,13 @@ void TCodeParser::ParseProceduralType(bool isFunction) {
             case Kw::Register:
             case Kw::Safecall:
             case Kw::Stdcall:
+            case Kw::Varargs:
+                // Calling conventions may come in any order, with or without semicolons between them,
+                // before "of object" and before the "=" of a typed constant's value.
                 if (d == Kw::Stdcall && StatementBuf().PeekNext().Keyword == Kw::Of) {
                     NextToken();
                     NextToken();
                 }
-                ParseDeclaredValue(nullptr, nullptr, false, false, false);
                 break;
             default:
                 ParseDeclaredValue(nullptr, nullptr, false, false, false);

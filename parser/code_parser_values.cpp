@@ -40,7 +40,7 @@ TGuid ParseGuidText(std::string_view s) {
 } // namespace
 
 void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElement, bool stopAtComma,
-                                     bool stopAtColon, bool readHints) {
+                                     bool stopAtColon, bool readHints, bool stopAtClauseWords) {
     TParserToken &t = Token();
     TPContext &ctx = Context();
     auto *typed = As<TAbsTypedElement>(element);
@@ -56,11 +56,22 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
     TPascalType *steer = typeElement && typeElement->PasTypeKind != ktClassRef ? typeElement : nullptr;
     int depth = 0;
     bool done = false;
+    bool afterOperand = false;
     NextToken();
     while (!done && t.Kind != TToken::toEndOfFile) {
         t.Advance = true;
         switch (t.Kind) {
         case TToken::toSymbol: {
+            if (stopAtClauseWords && depth == 0) {
+                // A clause word, or any other word right after an operand, ends the value.
+                const TKeywordCode word = t.Keyword ? t.Keyword : DirectiveCode(t.Text);
+                if (word == Kw::Name || word == Kw::Index || word == Kw::Delayed || word == Kw::Resident ||
+                    (afterOperand && IsName(t))) {
+                    t.Advance = false;
+                    done = true;
+                    break;
+                }
+            }
             if (IsName(t)) {
                 const TKeywordCode directive = DirectiveCode(t.Text);
                 if (readHints && directive == Kw::Deprecated) {
@@ -153,7 +164,7 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
             done = stopAtColon;
             break;
         case TToken::toComma:
-            done = stopAtComma;
+            done = stopAtComma && (depth == 0 || !stopAtClauseWords);
             break;
         case TToken::toLeftPar:
         case TToken::toLeftBrack:
@@ -196,6 +207,10 @@ void TCodeParser::ParseDeclaredValue(TAbsElement *element, TPascalType *typeElem
         default:
             Error(111);
         }
+        afterOperand = (t.Kind == TToken::toSymbol && IsName(t)) || t.Kind == TToken::toAnsiString ||
+                       t.Kind == TToken::toUnicodeString || t.Kind == TToken::toInteger ||
+                       t.Kind == TToken::toFloat || t.Kind == TToken::toRightPar ||
+                       t.Kind == TToken::toRightBrack;
         if (!done && t.Advance) NextToken();
     }
     if (constant && AnalysisGlobals && AnalysisGlobals->Literals)

@@ -179,10 +179,11 @@ void TAnsiTokenizer::SetText(std::string &text, const char *begin, const char *e
 template <TAnsiTokenizer::TFlavour F>
 void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text) {
     char *p = FPos;
+    const bool separators = DigitSeparators();
     if constexpr (F == TFlavour::Utf8) {
         ++p;
         kind = TToken::toInteger;
-        while (Is(*p, CNumRest)) {
+        while (Is(*p, CNumRest) || (separators && *p == '_')) {
             const char c = *p;
             if (c == '.' && p[1] == '.') break;
             if (c == '.' || c == 'E' || c == 'e')
@@ -207,7 +208,7 @@ void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string
             ++p;
             ended = p[0] == '.' && p[1] == '.';
         }
-        while (!ended && Is(*p, CDigit)) {
+        while (!ended && (Is(*p, CDigit) || (separators && *p == '_'))) {
             ++p;
             kind = TToken::toInteger;
             if (*p == 'd') {
@@ -219,7 +220,7 @@ void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string
             }
             ended = *p == '+' || *p == '-' || (*p == '.' && p[1] == '.');
         }
-        while (!ended && Is(*p, CNumRest)) {
+        while (!ended && (Is(*p, CNumRest) || (separators && *p == '_'))) {
             const char c = *p;
             if (c == '+' || c == '-') {
                 if (p[1] == 'E' || p[1] == 'e') {
@@ -503,6 +504,15 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
         ScanNumber<F>(kind, keyword, text);
         return;
     }
+    if (c == '%' && DigitSeparators() && (p[1] == '0' || p[1] == '1')) { // a binary number
+        ++p;
+        while (*p == '0' || *p == '1' || *p == '_')
+            ++p;
+        FPos = p;
+        kind = TToken::toInteger;
+        text.assign(FTokenStart, p);
+        return;
+    }
     TToken k;
     switch (c) {
     case ':':
@@ -541,12 +551,13 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
     }
     case '$':
         ++p;
-        while (Is(*p, CHex))
+        while (Is(*p, CHex) || (*p == '_' && DigitSeparators()))
             ++p;
         FPos = p;
         kind = TToken::toInteger;
         text.assign(FTokenStart, p);
         return;
+
     case '=':
         k = TToken::toEquals;
         ++p;

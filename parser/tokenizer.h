@@ -48,6 +48,8 @@ protected:
     template <TFlavour F> void Scan(TToken &kind, TKeywordCode &keyword, std::string &text);
 
 private:
+    // Binary numbers (%0101) and the digit separator _ in numbers are read from target 96 on.
+    bool DigitSeparators() const noexcept { return FTargetCode >= 96; }
     template <TFlavour F> void ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text);
     template <TFlavour F>
     void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword, std::string &text);

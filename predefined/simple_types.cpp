@@ -216,9 +216,23 @@ std::uint8_t SmallestIntegerKind(std::string_view text) {
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::string_view rest = text.substr(i);
+    // The digit separator _ of later compilers is no digit.
+    std::string digits;
+    if (text.find('_', i) != std::string_view::npos) {
+        for (char c : text.substr(i))
+            if (c != '_') digits += c;
+    }
+    std::string_view rest = digits.empty() ? text.substr(i) : std::string_view(digits);
     std::int64_t value = 0;
-    if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X') || rest.starts_with("0x") ||
+    if (rest.starts_with('%')) {
+        rest.remove_prefix(1);
+        std::uint64_t u = 0;
+        if (rest.empty() || rest.size() > 64) return ktUInt64;
+        auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), u, 2);
+        if (ec != std::errc() || p != rest.data() + rest.size()) return ktUInt64;
+        value = static_cast<std::int64_t>(u);
+        if (negative) value = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(value));
+    } else if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X') || rest.starts_with("0x") ||
         rest.starts_with("0X")) {
         rest.remove_prefix(rest[0] == '0' ? 2 : 1);
         std::uint64_t u = 0;

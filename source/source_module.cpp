@@ -88,6 +88,29 @@ void WithParserContext(const std::string &name, const std::function<void()> &ste
     }
 }
 
+// The project folder and the search path without repeats, made once per analysis (builds never
+// overlap): every module starts with the same list, and with hundreds of folders a search for repeats per
+// module is too slow.
+const TStringList &SharedSearchFolders(const TAnalysisGlobals &globals, const std::string &projectDir) {
+    static TStringList folders;
+    static std::string madeFor;
+    std::string key = projectDir + '\n' + globals.SearchPath;
+    if (madeFor == key && folders.Any()) return folders;
+    folders.Clear();
+    TStringList seen(dupIgnore, true); // the same comparison as the list's own IndexOf, by halving
+    folders.Add(projectDir);
+    seen.Add(projectDir);
+    std::string_view rest = globals.SearchPath;
+    while (!rest.empty()) {
+        std::string folder = NormalizePathSeparators(TrimBlanks(CutToken(rest, ';')));
+        if (folder.empty() || seen.IndexOf(folder) >= 0) continue;
+        seen.Add(folder);
+        folders.Add(std::move(folder));
+    }
+    madeFor = std::move(key);
+    return folders;
+}
+
 } // namespace
 
 void SetModuleParserFactory(TModuleParserFactory factory) {
@@ -109,12 +132,7 @@ TSourceModule *TSourceModule::Create(int depth, TModuleKind kind, TDirectiveHand
     m->IsProgram = kind == TModuleKind::Program;
     m->DirectiveHandler = directiveHandler;
     m->ProjectDir = NormalizePathSeparators(projectDir);
-    m->SearchFolders.Add(m->ProjectDir);
-    std::string_view rest = globals.SearchPath;
-    while (!rest.empty()) {
-        std::string folder = NormalizePathSeparators(TrimBlanks(CutToken(rest, ';')));
-        if (!folder.empty() && m->SearchFolders.IndexOf(folder) < 0) m->SearchFolders.Add(folder);
-    }
+    m->SearchFolders.Assign(SharedSearchFolders(globals, m->ProjectDir));
     SplitSemicolonList(globals.ExcludedFiles, m->ExcludedFileNames, true);
     m->Name = name;
     m->IsSystem = m->Name == "System";

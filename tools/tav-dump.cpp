@@ -15,6 +15,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "foundation/threads.h"
 #include "model/analysis_globals.h"
 #include "model/debug_texts.h"
 #include "model/element_classes.h"
@@ -191,7 +192,9 @@ int main(int argc, char **argv) {
     if (args.File.empty()) return Usage("FILE missing");
 
     std::unique_ptr<TCodeHandler> handler;
-    try {
+    // The analysis runs on a worker with the application's large stack, so that deep nesting in the
+    // analysed code behaves here as it does there.
+    TSimpleThread worker([&] {
         const bool isProject = AsciiLowerCase(std::string(ExtractFileExt(args.File))) == ".twk";
         std::string projectFile;
         TDsProjectOptionsHandler project(isProject ? AbsolutePath(args.File) : std::string(), false);
@@ -215,6 +218,9 @@ int main(int argc, char **argv) {
         handler->Prepare(projectFile, buildConfig, options);
         handler->Parse();
         handler->SortElementLists();
+    });
+    try {
+        worker.WaitForAndRethrow();
     } catch (const std::exception &error) {
         std::cerr << error.what() << "\n";
         if (args.Mode == TMode::Summary) PrintSummary(handler.get(), 1);

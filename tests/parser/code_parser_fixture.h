@@ -15,6 +15,7 @@
 #include "model/analysis_globals.h"
 #include "model/code_structures.h"
 #include "model/element_classes.h"
+#include "model/element_lists.h"
 #include "model/element_pools.h"
 #include "model/source_locator.h"
 #include "parser/code_parser.h"
@@ -125,6 +126,16 @@ protected:
         for (TLoc loc : list)
             rows.push_back(loc.Line + 1);
         return rows;
+    }
+
+    // The names of the generic instances among the build's types, in the order they were made.
+    std::vector<std::string> Instances() const {
+        std::vector<std::string> names;
+        const TIdList &types = *Context->IdLists[ilTypes];
+        for (int i = 0; i < types.GetCount(); ++i)
+            if (const auto *t = As<TAbsBaseElement>(types.GetItem(i)); t && t->IsGenericInstance())
+                names.push_back(t->GetName());
+        return names;
     }
 
     std::unique_ptr<TAnalysisGlobals> Context;

@@ -20,15 +20,6 @@ protected:
     static std::string Unit(const std::string &interface) {
         return "unit U;\ninterface\n" + interface + "implementation\nend.\n";
     }
-    // The names of the generic instances among the build's types, in the order they were made.
-    std::vector<std::string> Instances() const {
-        std::vector<std::string> names;
-        const TIdList &types = *Context->IdLists[ilTypes];
-        for (int i = 0; i < types.GetCount(); ++i)
-            if (const auto *t = As<TAbsBaseElement>(types.GetItem(i)); t && t->IsGenericInstance())
-                names.push_back(t->GetName());
-        return names;
-    }
 };
 
 const char *const Generics =

@@ -112,6 +112,13 @@ const TokenCase TokenCases[] = {
     {"'''\r\nab\r\n'''", Flavour::Utf8, 106, "AnsiString ' | Symbol ab | AnsiString '"},
     {"'''\r\nab\r\n'''", Flavour::Display, 107, "AnsiString '''\\r\\nab\\r\\n'''"},
     {"? ! \" %", Flavour::Utf8, 20, "None ? | None ! | None \" | None %"},
+    // Binary numbers and digit separators from target 96 on; before it, as ever.
+    {"%0101 %1010_0101 %2", Flavour::Utf8, 96, "Integer %0101 | Integer %1010_0101 | None % | Integer 2"},
+    {"%0101", Flavour::Utf8, 95, "None % | Integer 0101"},
+    {"1_000 $FF_FF 12_3.4_5", Flavour::Utf8, 119, "Integer 1_000 | Integer $FF_FF | Float 12_3.4_5"},
+    {"1_000 $FF_FF", Flavour::Utf8, 95, "Symbol _000 | Integer $FF | Symbol _FF"},
+    {"x-1_0 1_0.5E1_0", Flavour::Ansi, 96, "Symbol x | Integer -1_0 | Float 1_0.5E1_0"},
+    {"1_000 %1_1", Flavour::Display, 96, "Integer 1_000 | Whitespace   | Integer %1_1"},
     {"\xE9", Flavour::Ansi, 0, "None \xC3\xA9"},
     {"@@ ^M", Flavour::Ansi, 0, "At @ | At @ | Caret ^ | Symbol M"},
     {"Begin &begin x:=y", Flavour::Ansi, 0,

@@ -116,6 +116,9 @@ TEST(SmallestIntegerKind, RangesAndTexts) {
         {"abc", ktUInt64},        {"$FFFFFFFFFFFFFFFF", ktInt8},
         {"  $FF", ktUInt8},       {"0x10000", ktInt32},
         {"", ktUInt64},           {"-9223372036854775808", ktInt64},
+        {"1_000", ktInt16},       {"$FF_FF", ktUInt16},
+        {"%1111_1111", ktUInt8},  {"-%1", ktInt8},
+        {"%102", ktUInt64},       {"%", ktUInt64},
     };
     for (auto [text, kind] : cases)
         EXPECT_EQ(SmallestIntegerKind(text), kind) << text;
