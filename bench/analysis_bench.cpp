@@ -6,6 +6,7 @@
 // build of a process and later ones.
 //
 //   bench_analysis_bench [--lines N] [--runs N] [--case NAME]
+//   bench_analysis_bench --write FOLDER [--lines N]   (writes the generated project only)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,6 +201,7 @@ int main(int argc, char **argv) {
     long long lines = 1'000'000;
     int runs = 3;
     std::string only;
+    std::string writeFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--lines" && i + 1 < argc)
@@ -208,11 +210,18 @@ int main(int argc, char **argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--case" && i + 1 < argc)
             only = argv[++i];
+        else if (arg == "--write" && i + 1 < argc)
+            writeFolder = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--lines N] [--runs N] [--case sample|corpus|generated|setup]\n",
+            std::fprintf(stderr, "usage: %s [--lines N] [--runs N] [--case sample|corpus|generated|setup] [--write FOLDER]\n",
                          argv[0]);
             return 2;
         }
+    }
+    if (!writeFolder.empty()) {
+        const bench::TGeneratedProject project = bench::WriteGeneratedProject(writeFolder, lines);
+        std::printf("%s: %d units, %lld lines\n", project.MainFile.c_str(), project.Units, project.Lines);
+        return 0;
     }
     const fs::path scratch = fs::temp_directory_path() / ("tav-analysis-bench-" + std::to_string(getpid()));
     try {
