@@ -282,6 +282,9 @@ void TStringList::SetText(std::string_view text) {
     std::vector<TStringItem> lines;
     std::size_t pos = 0;
     const std::size_t n = text.size();
+    // One line per LF, or per CR in CR-only text.
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    lines.reserve((breaks ? breaks : static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'))) + 1);
     while (pos < n) {
         const std::size_t start = pos;
         while (pos < n && text[pos] != '\r' && text[pos] != '\n')

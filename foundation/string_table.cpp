@@ -7,14 +7,14 @@
 namespace tav {
 
 namespace {
-// Both structures are pre-sized so that a typical project interns without growing either.
-constexpr int DictionarySize = 65536;
+// The id array allocates its blocks as ids reach them; the dictionary starts small (its bucket array is
+// made and cleared with every build's context) and grows along the bucket ladder.
 constexpr int StringsInitialCapacity = 65536;
 constexpr int StringsDelta = 4096;
 } // namespace
 
 TStringTable::TStringTable(bool CaseSensitive)
-    : FCaseSensitive(CaseSensitive), FDictionary(CaseSensitive, DictionarySize),
+    : FCaseSensitive(CaseSensitive), FDictionary(CaseSensitive, InitialBuckets),
       FStrings(StringsInitialCapacity, StringsDelta, CaseSensitive) {
     AddNew("");
 }

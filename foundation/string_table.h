@@ -15,6 +15,9 @@ namespace tav {
 
 class TStringTable {
 public:
+    // The bucket count of a new table's dictionary.
+    static constexpr int InitialBuckets = 6151;
+
     explicit TStringTable(bool CaseSensitive);
     TStringTable(const TStringTable &) = delete;
     TStringTable &operator=(const TStringTable &) = delete;

@@ -2,26 +2,31 @@
 
 namespace tav {
 
+namespace {
+constexpr int InitialPoolObjects = 64;
+} // namespace
+
+// Every pool starts with one small block; Grow doubles it up to blocks of MaxGrowth objects.
 TObjectPools::TObjectPools() {
-    Fields.Init(2048, 64);
-    StrucFunctions.Init(2048, 64);
-    StrucProcedures.Init(2048, 64);
-    Operators.Init(64, 8);
-    Constants.Init(2048, 64);
-    Constructors.Init(256, 16);
-    Destructors.Init(256, 16);
-    DfmObjects.Init(1024, 64);
-    Functions.Init(2048, 64);
-    Parameters.Init(8192, 64);
-    Procedures.Init(2048, 64);
-    Properties.Init(2048, 64);
-    PropertyInstances.Init(2048, 64);
-    FieldInstances.Init(8192, 256);
-    Types.Init(2048, 64);
-    Variables.Init(8192, 64);
-    JumpLabels.Init(64, 8);
-    Modules.Init(256, 16);
-    ModuleBlocks.Init(256, 16);
+    Fields.Init(InitialPoolObjects, InitialPoolObjects);
+    StrucFunctions.Init(InitialPoolObjects, InitialPoolObjects);
+    StrucProcedures.Init(InitialPoolObjects, InitialPoolObjects);
+    Operators.Init(InitialPoolObjects, InitialPoolObjects);
+    Constants.Init(InitialPoolObjects, InitialPoolObjects);
+    Constructors.Init(InitialPoolObjects, InitialPoolObjects);
+    Destructors.Init(InitialPoolObjects, InitialPoolObjects);
+    DfmObjects.Init(InitialPoolObjects, InitialPoolObjects);
+    Functions.Init(InitialPoolObjects, InitialPoolObjects);
+    Parameters.Init(InitialPoolObjects, InitialPoolObjects);
+    Procedures.Init(InitialPoolObjects, InitialPoolObjects);
+    Properties.Init(InitialPoolObjects, InitialPoolObjects);
+    PropertyInstances.Init(InitialPoolObjects, InitialPoolObjects);
+    FieldInstances.Init(InitialPoolObjects, InitialPoolObjects);
+    Types.Init(InitialPoolObjects, InitialPoolObjects);
+    Variables.Init(InitialPoolObjects, InitialPoolObjects);
+    JumpLabels.Init(InitialPoolObjects, InitialPoolObjects);
+    Modules.Init(InitialPoolObjects, InitialPoolObjects);
+    ModuleBlocks.Init(InitialPoolObjects, InitialPoolObjects);
 }
 
 void TObjectPools::Reset() {

@@ -1,7 +1,9 @@
-// Process-wide pools of code elements, made in advance and reset (not freed) between builds. Objects
-// live in blocks that never move, so every element keeps its address for the life of the process.
+// Process-wide pools of code elements, grown in blocks as builds take elements and reset (not freed)
+// between builds. Objects live in blocks that never move, so every element keeps its address for the life
+// of the process.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -14,7 +16,11 @@ namespace tav {
 
 template <class T> class TObjectPool {
 public:
-    // Makes `initialCount` blank objects; later growth adds `growthStep` at a time.
+    // The largest block that growth adds at once.
+    static constexpr int MaxGrowth = 4096;
+
+    // Makes `initialCount` blank objects; later growth adds a block as large as the pool already is,
+    // at least `growthStep` and at most MaxGrowth objects, so a pool costs what a build uses of it.
     void Init(int initialCount, int growthStep) {
         FGrowthStep = growthStep < 1 ? 1 : growthStep;
         FUsed = 0;
@@ -29,7 +35,7 @@ public:
         for (int i = 0; i < n; ++i)
             FObjects.push_back(block + i);
     }
-    void Grow() { AddObjects(FGrowthStep); }
+    void Grow() { AddObjects(std::max(FGrowthStep, std::min(GetCapacity(), MaxGrowth))); }
     // The next unused object, growing the pool when every object is handed out.
     T *Take() {
         if (FUsed == GetCapacity()) Grow();

@@ -80,13 +80,14 @@ int CompareRefsByLocIndex(const TRef &a, const TRef &b) noexcept {
 
 // ---- TRefList
 
-TRefList::TRefList(std::uint16_t growthStep) : FGrowthStep(growthStep) {
-    FItems.reserve(growthStep);
-}
+TRefList::TRefList(std::uint16_t growthStep) : FGrowthStep(growthStep) {}
 
-// The array grows geometrically (at least by the growth step), so long lists stay linear to build.
+// Most elements are used only once or twice: the first record makes room for two. Later the array grows
+// geometrically (at least by the growth step), so long lists stay linear to build.
 void TRefList::Reserve() {
-    if (FItems.size() == FItems.capacity())
+    if (FItems.capacity() == 0)
+        FItems.reserve(2);
+    else if (FItems.size() == FItems.capacity())
         FItems.reserve(FItems.size() +
                        std::max<std::size_t>(FGrowthStep ? FGrowthStep : 1, FItems.size() / 2));
 }

@@ -1,6 +1,7 @@
 #include "parser/statement_buf.h"
 
 #include <utility>
+#include <vector>
 
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
@@ -43,13 +44,48 @@ bool SameToken(const TBufToken &a, const TBufToken &b) noexcept {
     return SameTextAscii(a.Text, b.Text);
 }
 
+// Slot arrays of freed buffers, kept for the next buffers of the same thread: a buffer is made per module
+// and pass, and a fresh array is 4096 slots to allocate and clear. A buffer reads no slot it has not filled,
+// so what a kept array still holds does not matter.
+constexpr std::size_t KeptSlotArrays = 4;
+
+struct TSlotArrayCache {
+    std::vector<std::unique_ptr<TBufToken[]>> Free;
+    ~TSlotArrayCache();
+};
+// Set once the thread's cache is gone (buffers freed later in the thread's exit free their arrays).
+thread_local bool SlotArrayCacheGone = false;
+thread_local TSlotArrayCache SlotArrayCache;
+
+TSlotArrayCache::~TSlotArrayCache() {
+    SlotArrayCacheGone = true;
+}
+
+std::unique_ptr<TBufToken[]> TakeSlotArray() {
+    if (SlotArrayCacheGone || SlotArrayCache.Free.empty())
+        return std::make_unique<TBufToken[]>(TStatementBuf::Capacity);
+    std::unique_ptr<TBufToken[]> slots = std::move(SlotArrayCache.Free.back());
+    SlotArrayCache.Free.pop_back();
+    return slots;
+}
+
+void ReturnSlotArray(std::unique_ptr<TBufToken[]> slots) noexcept {
+    if (!slots || SlotArrayCacheGone || SlotArrayCache.Free.size() >= KeptSlotArrays) return;
+    try {
+        SlotArrayCache.Free.push_back(std::move(slots));
+    } catch (...) { // no room to keep it: it is freed
+    }
+}
+
 } // namespace
 
 TStatementBuf::TStatementBuf(TAnsiTokenizer &tokenizer)
-    : FTokenizer(tokenizer), FSlots{std::make_unique<TBufToken[]>(Capacity), nullptr},
-      FTokens(FSlots[0].get()), FPrevious(nullptr) {}
+    : FTokenizer(tokenizer), FSlots{TakeSlotArray(), nullptr}, FTokens(FSlots[0].get()), FPrevious(nullptr) {}
 
-TStatementBuf::~TStatementBuf() = default;
+TStatementBuf::~TStatementBuf() {
+    ReturnSlotArray(std::move(FSlots[0]));
+    ReturnSlotArray(std::move(FSlots[1]));
+}
 
 void TStatementBuf::Clear() noexcept {
     FCount = 0;
@@ -66,7 +102,7 @@ void TStatementBuf::SetDuplicateCheck(const ILineSource *lines, TModIndex modInd
 void TStatementBuf::Fill() {
     if (FLines != nullptr) {
         // Keep the statement just read for the comparison by swapping the slot arrays.
-        if (!FSlots[1]) FSlots[1] = std::make_unique<TBufToken[]>(Capacity);
+        if (!FSlots[1]) FSlots[1] = TakeSlotArray();
         FPrevious = FTokens;
         FTokens = FTokens == FSlots[0].get() ? FSlots[1].get() : FSlots[0].get();
         FPreviousCount = FCount;

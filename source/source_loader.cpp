@@ -94,13 +94,18 @@ void TSourceModule::LoadRows(const TStringList &rows, const std::string &fileNam
         while (indent < static_cast<int>(row.size()) && row[static_cast<std::size_t>(indent)] == ' ')
             ++indent;
         if (indent == static_cast<int>(row.size())) indent = 0;
+        // A tab becomes two spaces.
         std::string s;
-        s.reserve(row.size());
-        for (char c : row) {
-            if (c == '\t')
-                s += "  ";
-            else
-                s += c;
+        if (row.find('\t') == std::string::npos) {
+            s = row;
+        } else {
+            s.reserve(row.size() + 8);
+            for (char c : row) {
+                if (c == '\t')
+                    s += "  ";
+                else
+                    s += c;
+            }
         }
         for (;;) {
             std::string includeName, before, after, directive;

@@ -63,12 +63,13 @@ TEST(StringTable, IdsAreDenseInOrderOfFirstAddition) {
 // A text added again with AddNew gets a new id, but lookups keep answering with the first, also when
 // the first sits behind other entries of its bucket's chain.
 TEST(StringTable, FirstIdWinsAfterAddNew) {
-    // Texts of one bucket of the 65536-bucket dictionary.
+    // Texts of one bucket of a new table's dictionary.
     std::vector<std::string> bucketMates;
-    const std::uint32_t target = HashDJB2Upper("x0") % 65536u;
+    constexpr auto buckets = static_cast<std::uint32_t>(TStringTable::InitialBuckets);
+    const std::uint32_t target = HashDJB2Upper("x0") % buckets;
     for (int i = 1; bucketMates.size() < 3; ++i) {
         std::string s = "x" + std::to_string(i);
-        if (HashDJB2Upper(s) % 65536u == target) bucketMates.push_back(s);
+        if (HashDJB2Upper(s) % buckets == target) bucketMates.push_back(s);
     }
     for (bool caseSensitive : {false, true}) {
         TStringTable t(caseSensitive);
@@ -90,7 +91,7 @@ TEST(StringTable, GrowthKeepsEveryIdAndEveryReference) {
     TStringTable t(true);
     const std::string &firstText = t.GetString(t.Add("a text longer than the small-string buffer"));
     const char *firstData = firstText.data();
-    // Past the pre-sized 65,536 ids and past the dictionary's first rehash (at 32,768 entries).
+    // Past the pre-sized 65,536 ids and past several rehashes of the dictionary.
     const int n = 70000;
     for (int i = 1; i < n; ++i)
         ASSERT_EQ(t.Add("s" + std::to_string(i)), i + 1);

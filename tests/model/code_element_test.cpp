@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/fake_locator.h"
 #include "model/fake_parser_context.h"
 #include "model/model_fixture.h"
@@ -121,16 +123,29 @@ TEST_F(Names, ClassTagTests) {
 
 using Pools = testing::ModelTest;
 
-TEST_F(Pools, GrowByTheGrowthStep) {
+// A pool grows by blocks as large as itself (up to MaxGrowth objects); handed-out objects never move.
+TEST_F(Pools, GrowInDoublingBlocksAndNeverMoveObjects) {
     auto &pool = ObjectPools().Fields;
-    ASSERT_EQ(pool.GetCapacity(), 2048);
-    for (int i = 0; i < 2048; ++i)
-        NewPascalField("F", {0, i}, kGlobal, kPublic, false);
-    TPascalField *first = pool.GetObject(0);
-    TPascalField *next = NewPascalField("G", {0, 1}, kGlobal, kPublic, false);
-    EXPECT_EQ(pool.GetCapacity(), 2048 + 64);
-    EXPECT_EQ(next, pool.GetObject(2048));
-    EXPECT_EQ(pool.GetObject(0), first); // earlier objects never move
+    const int initial = pool.GetCapacity();
+    ASSERT_GT(initial, 0);
+    ASSERT_EQ(pool.GetUsed(), 0);
+    std::vector<TPascalField *> taken;
+    auto takeUpTo = [&](int count) {
+        while (static_cast<int>(taken.size()) < count)
+            taken.push_back(NewPascalField("F", {0, static_cast<int>(taken.size())}, kGlobal, kPublic, false));
+    };
+    takeUpTo(initial);
+    EXPECT_EQ(pool.GetCapacity(), initial);
+    takeUpTo(initial + 1);
+    EXPECT_EQ(pool.GetCapacity(), 2 * initial);
+    // Past MaxGrowth the blocks stop doubling.
+    const int big = TObjectPool<TPascalField>::MaxGrowth;
+    takeUpTo(2 * big + 1);
+    const int capacity = pool.GetCapacity();
+    takeUpTo(capacity + 1);
+    EXPECT_EQ(pool.GetCapacity(), capacity + big);
+    for (int i = 0; i < static_cast<int>(taken.size()); ++i)
+        ASSERT_EQ(pool.GetObject(i), taken[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST_F(Pools, ResetHandsOutTheSameObjectsCleared) {

@@ -188,6 +188,27 @@ TEST_F(StatementBufTest, ReadingPeekingAndLines) {
     EXPECT_EQ(Context->Identifiers->Add("B"), id);
 }
 
+// Buffers hand their slot arrays on to later buffers: a new buffer shows nothing of what a freed one read.
+TEST_F(StatementBufTest, ALaterBufferShowsNothingOfAFreedOne) {
+    TStatementBuf &old = Open("x := f(1, 2, 3); x := f(1, 2, 3); z", true);
+    old.Fill();
+    old.Fill();
+    ASSERT_EQ(Context->DuplicateLines.size(), 1u);
+    Buf.reset();
+    TStatementBuf &buf = Open("x := f(1, 2, 3)", true);
+    buf.Fill();
+    EXPECT_EQ(Context->DuplicateLines.size(), 1u); // no statement before the first one
+    ASSERT_EQ(buf.Count(), 11);
+    EXPECT_EQ(buf.Token(10).Kind, TToken::toEndOfFile);
+    TStatementBuf &other = Open("y");
+    EXPECT_EQ(other.ReadToken().Text, "y");
+    EXPECT_EQ(other.Count(), 2);
+    for (int offset = 0; offset < 6; ++offset)
+        EXPECT_EQ(other.PeekToken(offset).Kind, TToken::toNone) << offset;
+    EXPECT_EQ(other.AssignIndex(), -1);
+    EXPECT_EQ(other.CountArguments(), 0);
+}
+
 TEST_F(StatementBufTest, SkipToImplementation) {
     TStatementBuf &buf = Open("unit U; interface uses A; implementation uses B;");
     EXPECT_TRUE(buf.SkipToImplementation());
