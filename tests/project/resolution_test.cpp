@@ -58,11 +58,6 @@ const std::set<std::string> KnownFailures = {
     "scopes/Scopes.dpr:27 #objwidth",
     "scopes/Scopes.dpr:46 #outern",
     "scopes/Scopes.dpr:53 #anonn",
-    "used_units/Used.dpr:20 #fa",
-    "used_units/Used.dpr:21 #pa",
-    "used_units/Used.dpr:23 #gint",
-    "used_units/Used.dpr:24 #gstr",
-    "used_units/Used.dpr:25 #sharedb",
 };
 
 struct TMark {
