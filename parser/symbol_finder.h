@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/locations.h"
@@ -107,6 +108,8 @@ private:
     int MemberArgCount() const;
     void NoteWithMember(TAbsElement *result, std::int32_t nameId, const TWithStack *withStack);
     bool MembersBeforeHelpers() const;
+    // The value of the enumerated type named `nameId` (TLight.Red); nil when it has none of that name.
+    TAbsElement *FindEnumValue(const TPascalType *type, std::int32_t nameId);
 
     TPContext &FContext;
     bool FNoGenericRetry = false;
@@ -115,6 +118,9 @@ private:
     std::vector<TModIndex> FUsedModules;
     TFindMember FFindMember;
     TCodeStructures *FStructures = nullptr;
+    // The enumeration values of the constant list by their type, and how much of that list they cover.
+    std::unordered_multimap<const TAbsElement *, TAbsElement *> FEnumValues;
+    int FEnumValuesScanned = 0;
 };
 
 // Looks up "result" and gives it the type (a function's result type once the heading is read).

@@ -39,12 +39,7 @@ const fs::path ResolveFixtures = fs::path(TAV_FIXTURES_DIR) / "resolve";
 // declaration. A mark listed here that holds fails the test too, so the list only ever shrinks.
 const std::set<std::string> KnownFailures = {
     "classes/Figures.pas:52 #shapedraw",
-    "enums/Colors.pas:31 #red",
-    "enums/Colors.pas:32 #green",
-    "enums/Enums.dpr:12 #red",
-    "enums/Enums.dpr:14 #auto",
     "enums/Enums.dpr:15 #round",
-    "enums/Enums.dpr:16 #auto",
     "enums/Enums.dpr:16 #round",
     "generics/Bags.pas:71 #area",
     "generics/Gen.dpr:8 #bagenum",
