@@ -74,6 +74,16 @@ void TSymbolFinder::LeaveScope(int count) {
     FSymbols.PopSymbols(count);
 }
 
+void TSymbolFinder::PushLocal(TAbsBaseElement *element) {
+    FSymbols.PushSymbol(element);
+}
+
+int TSymbolFinder::TakeBackTo(int mark) {
+    const int count = FSymbols.UndoCount() - mark;
+    if (count > 0) FSymbols.PopSymbols(count);
+    return count > 0 ? count : 0;
+}
+
 // ---- Lookups
 
 int TSymbolFinder::MemberArgCount() const {

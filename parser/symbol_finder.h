@@ -55,6 +55,12 @@ public:
     void EnterScope();
     // Binds what is still pending, then takes back `count` locals.
     void LeaveScope(int count);
+    // A mark of the locals bound so far, for TakeBackTo.
+    int ScopeMark() const noexcept { return FSymbols.UndoCount(); }
+    // Binds a local of a block or of an anonymous method, until TakeBackTo takes it back.
+    void PushLocal(TAbsBaseElement *element);
+    // Takes back every local bound since `mark`, newest first; gives their number.
+    int TakeBackTo(int mark);
     void SetNoGenericRetry(bool value) noexcept { FNoGenericRetry = value; }
     void SetFindMember(TFindMember findMember) { FFindMember = std::move(findMember); }
     // The module's result lists: members found through `with` although the name is also bound in the

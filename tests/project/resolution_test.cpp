@@ -47,10 +47,7 @@ const std::set<std::string> KnownFailures = {
     "generics/Gen.dpr:15 #max",
     "interfaces/Shapes.pas:19 #ibar",
     "interfaces/Shapes.pas:19 #mybar",
-    "scopes/Scopes.dpr:51 @anonn",
     "scopes/Scopes.dpr:27 #objwidth",
-    "scopes/Scopes.dpr:46 #outern",
-    "scopes/Scopes.dpr:53 #anonn",
 };
 
 struct TMark {
