@@ -109,6 +109,10 @@ public:
     }
     void ParseGoto();
     void ParseAnonymousMethod(bool isFunction);
+    // Declares the parameters of an anonymous method for its body; the current token is "(".
+    void DeclareAnonymousMethodParams();
+    // Ends the scope of the inline variables declared in a begin-end block opened at `scopeMark`.
+    void EndBlockScope(int scopeMark);
     void ParseVarSection();
     void ParseVariableDeclaration(bool inlineDeclaration);
     void ParseConstantDeclaration(bool inlineDeclaration);

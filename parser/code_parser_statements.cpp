@@ -1,5 +1,7 @@
 // Statements: the token loop of one statement, compound statements, with, raise, goto, Exit, asm and
 // inline statements, inline variables and constants, and anonymous methods.
+#include <algorithm>
+
 #include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
@@ -156,8 +158,10 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                     endLoc = Location();
                     AddLoc(Structures.EmptyBlockLocs, Location());
                 } else {
+                    const int scopeMark = Finder().ScopeMark();
                     t.Advance = false;
                     ParseStatementsUntilEnd();
+                    EndBlockScope(scopeMark);
                 }
                 break;
             case Kw::Case:
@@ -330,14 +334,40 @@ void TCodeParser::ParseGoto() {
     if (t.Kind != TToken::toSymbol && t.Kind != TToken::toInteger) Error(141);
 }
 
+void TCodeParser::EndBlockScope(int scopeMark) {
+    // What the block bound since its begin are its inline variables, counted as locals of the routine.
+    const int count = Finder().TakeBackTo(scopeMark);
+    TCurrentSubProg *top = Context().TopDeclaration();
+    if (count > 0 && top) top->LocalCount -= std::min<std::uint32_t>(top->LocalCount, count);
+}
+
+void TCodeParser::DeclareAnonymousMethodParams() {
+    const std::size_t first = StandaloneParams.size();
+    ParseParameterList(nullptr, true);
+    for (std::size_t i = first; i < StandaloneParams.size(); ++i) {
+        TPascalParameter *param = StandaloneParams[i];
+        if (!param) continue;
+        param->SubprogOwner = TopRoutine();
+        if (AnalysisGlobals) AnalysisGlobals->IdLists[ilParameters]->Add(param);
+        Finder().PushLocal(param);
+    }
+    StandaloneParams.resize(first);
+}
+
 void TCodeParser::ParseAnonymousMethod(bool isFunction) {
     TParserToken &t = Token();
+    // The parameters are visible in the body only.
+    struct TScope {
+        TSymbolFinder &Finder;
+        int Mark;
+        ~TScope() { Finder.TakeBackTo(Mark); }
+    } scope{Finder(), Finder().ScopeMark()};
     NextToken();
     for (;;) {
         if (t.Kind == TToken::toEndOfFile) Error(260);
         t.Advance = true;
         if (t.Kind == TToken::toLeftPar) {
-            ReadParenthesized();
+            DeclareAnonymousMethodParams();
         } else if (t.Kind == TToken::toColon) {
             if (!isFunction) Error(258);
             ParseTypeName();

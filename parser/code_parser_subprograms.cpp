@@ -164,6 +164,8 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
     if (!IsName(t)) Error(186);
     TAbsSubprog *routine = MakeRoutine(kind, t.Text, Location());
     AddDeclared(routine, {});
+    // Units that use this one see the routine through its interface elements.
+    if (Context().InterfaceElements) Context().InterfaceElements->Add(routine);
     NextToken();
     for (bool done = false; !done && t.Kind != TToken::toEndOfFile;) {
         t.Advance = true;

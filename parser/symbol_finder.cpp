@@ -74,6 +74,16 @@ void TSymbolFinder::LeaveScope(int count) {
     FSymbols.PopSymbols(count);
 }
 
+void TSymbolFinder::PushLocal(TAbsBaseElement *element) {
+    FSymbols.PushSymbol(element);
+}
+
+int TSymbolFinder::TakeBackTo(int mark) {
+    const int count = FSymbols.UndoCount() - mark;
+    if (count > 0) FSymbols.PopSymbols(count);
+    return count > 0 ? count : 0;
+}
+
 // ---- Lookups
 
 int TSymbolFinder::MemberArgCount() const {
@@ -221,6 +231,11 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
         stop = true;
         return MemberOrInstance(m, t, withStack);
     }
+    if (t->PasTypeKind == ktEnum)
+        if (TAbsElement *value = FindEnumValue(t, nameId)) {
+            stop = true;
+            return value;
+        }
     // A generic method called with explicit type arguments is found under "name<N>".
     int count = 0;
     if (!FNoGenericRetry && FContext.Buffer && FContext.NextTokenKind() == TToken::toLeftChevron &&
@@ -230,6 +245,25 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
         if (genericId != -1 && genericId != nameId)
             return FindInType(genericId, outer, type, withStack, stop);
     }
+    return nullptr;
+}
+
+TAbsElement *TSymbolFinder::FindEnumValue(const TPascalType *type, std::int32_t nameId) {
+    const TIdList *constants = IdList(ilConstants);
+    if (!constants) return nullptr;
+    // The list only grows while modules are parsed; should it ever shrink, it is indexed afresh.
+    if (constants->GetCount() < FEnumValuesScanned) {
+        FEnumValues.clear();
+        FEnumValuesScanned = 0;
+    }
+    for (; FEnumValuesScanned < constants->GetCount(); ++FEnumValuesScanned) {
+        const auto *c = As<TAbsBaseElement>(constants->GetItem(FEnumValuesScanned));
+        if (c && c->Owner && c->HasFlag(TElementFlag::Enumerated))
+            FEnumValues.emplace(c->Owner, constants->GetItem(FEnumValuesScanned));
+    }
+    const auto [first, last] = FEnumValues.equal_range(type);
+    for (auto it = first; it != last; ++it)
+        if (it->second->NameId == nameId) return it->second;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/locations.h"
@@ -54,6 +55,12 @@ public:
     void EnterScope();
     // Binds what is still pending, then takes back `count` locals.
     void LeaveScope(int count);
+    // A mark of the locals bound so far, for TakeBackTo.
+    int ScopeMark() const noexcept { return FSymbols.UndoCount(); }
+    // Binds a local of a block or of an anonymous method, until TakeBackTo takes it back.
+    void PushLocal(TAbsBaseElement *element);
+    // Takes back every local bound since `mark`, newest first; gives their number.
+    int TakeBackTo(int mark);
     void SetNoGenericRetry(bool value) noexcept { FNoGenericRetry = value; }
     void SetFindMember(TFindMember findMember) { FFindMember = std::move(findMember); }
     // The module's result lists: members found through `with` although the name is also bound in the
@@ -107,6 +114,8 @@ private:
     int MemberArgCount() const;
     void NoteWithMember(TAbsElement *result, std::int32_t nameId, const TWithStack *withStack);
     bool MembersBeforeHelpers() const;
+    // The value of the enumerated type named `nameId` (TLight.Red); nil when it has none of that name.
+    TAbsElement *FindEnumValue(const TPascalType *type, std::int32_t nameId);
 
     TPContext &FContext;
     bool FNoGenericRetry = false;
@@ -115,6 +124,9 @@ private:
     std::vector<TModIndex> FUsedModules;
     TFindMember FFindMember;
     TCodeStructures *FStructures = nullptr;
+    // The enumeration values of the constant list by their type, and how much of that list they cover.
+    std::unordered_multimap<const TAbsElement *, TAbsElement *> FEnumValues;
+    int FEnumValuesScanned = 0;
 };
 
 // Looks up "result" and gives it the type (a function's result type once the heading is read).

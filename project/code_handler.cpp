@@ -475,7 +475,9 @@ void TCodeHandler::RunPostParsePasses() {
     context.AliasNames.Clear();
     context.AliasTargets.Clear();
     context.FreeIncludeFileCache();
-    // 2: uses carried over to members of descendant types.
+    // 2: uses of members of generic instances carried to the generic's own members, then uses carried
+    // over to members of descendant types.
+    CarryGenericInstanceUses();
     CopyCallReferencesToDescendants();
     MarkOverridesOfCalledMembers();
     CopySelfCallsToOverrides();
@@ -622,6 +624,26 @@ void TCodeHandler::SortElementLists() {
 }
 
 // ---- Member use propagation.
+
+void TCodeHandler::CarryGenericInstanceUses() {
+    // The copies a generic instance makes of its members, and the instances of generic routines, go
+    // with the instances; their uses stay with the member of the generic they were copied from.
+    for (const std::unique_ptr<TIdList> &list : FContext->IdLists) {
+        if (!list || list.get() == FContext->IdLists[ilFieldInstances].get() ||
+            list.get() == FContext->IdLists[ilPropertyInstances].get())
+            continue;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            TAbsBaseElement *copy = BaseAt(*list, i);
+            if (!copy || !copy->BaseGenericType || copy->GetRefCount() == 0) continue;
+            if (IsA<TPascalType>(copy) && copy->IsGenericInstance()) continue;
+            if (!HasGenericInstanceInChain(copy)) continue;
+            auto *generic = As<TAbsBaseElement>(copy->BaseGenericType);
+            if (!generic || generic == copy || HasGenericInstanceInChain(generic)) continue;
+            for (int k = 0; k < copy->GetRefCount(); ++k)
+                MergeReference(generic, copy->Refs->GetItem(k));
+        }
+    }
+}
 
 void TCodeHandler::CopyCallReferencesToDescendants() {
     if (FContext->TargetCode < 1) return;

@@ -68,6 +68,7 @@ public:
     void DoLineProgress(int currentLine, int linesToAdd);
 
     // The passes that carry uses between members and from instances to their variables.
+    void CarryGenericInstanceUses();
     void CopyCallReferencesToDescendants();
     void MarkOverridesOfCalledMembers();
     void CopySelfCallsToOverrides();
