@@ -12,6 +12,7 @@
 #include "model/element_lists.h"
 #include "model/element_tests.h"
 #include "project/code_handler.h"
+#include "project/ini_file.h"
 #include "project/progress.h"
 #include "source/source_module.h"
 #include "source/source_module_list.h"
@@ -120,8 +121,15 @@ std::string TDsProjectHandler::EraseRefusal() const {
     return {};
 }
 
+void TDsProjectHandler::CheckOutputRoot() const {
+    // An empty root would put the output at the top of the file system.
+    if (TrimIniText(OptionsHandler.Options.OutputRootDir).empty())
+        throw EOwnHandledError("\"Output root folder\" cannot be left blank");
+}
+
 void TDsProjectHandler::Parse() {
     TCodeHandler &driver = Driver();
+    CheckOutputRoot();
     const std::string folder = GetOutputFolder();
     std::error_code error;
     fs::create_directories(folder, error);

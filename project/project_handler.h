@@ -52,6 +52,8 @@ public:
 
     // The first half of a build: output folder, the guarded erase, preparation, parse, filtering.
     void Parse();
+    // Raises EOwnHandledError when the project names no output root.
+    void CheckOutputRoot() const;
     // Empties the entries of the element lists that the output does not report, keeping the order.
     void FilterElementLists();
     // The second half of a build: the output steps.
@@ -59,7 +61,7 @@ public:
     // Writes the project file when it is modified (Force: always).
     void Save(bool Force);
     // Writes "_Status.txt" into the output folder; ErrorText empty means the build succeeded. Raises
-    // EFileError when the file cannot be written.
+    // EFileError when the file cannot be written, and for an empty output root.
     void WriteStatusReport(const std::string &ErrorText);
 
     // Why the output folder must not be erased: it is a symbolic link, it does not lie strictly inside

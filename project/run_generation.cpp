@@ -53,7 +53,8 @@ TRunResult RunGeneration(TDsProjectHandler &Project, IProgress &Progress, bool S
             } catch (...) {
                 const TRunResult reportError = CurrentError();
                 result.Outcome = TRunOutcome::Failed;
-                result.ErrorText = reportError.ErrorText + "\n" + result.ErrorText;
+                if (reportError.ErrorText != result.ErrorText)
+                    result.ErrorText = reportError.ErrorText + "\n" + result.ErrorText;
             }
         }
     } catch (...) {

@@ -160,6 +160,7 @@ std::string DescribeFolderList(std::string_view List) {
 }
 
 void TDsProjectHandler::WriteStatusReport(const std::string &ErrorText) {
+    CheckOutputRoot();
     const TCodeHandler &driver = Driver();
     const TAnalysisGlobals &context = driver.Context();
     const TDsProjectOptions &options = OptionsHandler.Options;

@@ -149,14 +149,19 @@ protected:
     TTempFolder Folder;
 };
 
-TEST_F(BatchRunTest, TheSampleBuildsWithExitZeroAndItsProjectFileStaysAsItWas) {
+TEST_F(BatchRunTest, TheSampleBuildsWithExitZeroErasingNothingAndItsProjectFileStaysAsItWas) {
     const std::string stored = ReadFile(ProjectFile());
     for (const std::vector<std::string> &args : {std::vector<std::string>{"--batch", ProjectFile()},
                                                  std::vector<std::string>{ProjectFile(), "/AUTO"}}) {
         fs::remove_all(Sample() + "/Output");
+        // The project asks before erasing its output folder: unattended, the answer is No.
+        const std::string earlier = Sample() + "/Output/Inventory/earlier.htm";
+        fs::create_directories(Sample() + "/Output/Inventory");
+        std::ofstream(earlier) << "x";
         const TRun run = RunTav(args);
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Err, "");
+        EXPECT_TRUE(fs::exists(earlier));
         EXPECT_THAT(ReadFile(StatusFile()), HasSubstr("\r\nParse speed:"));
         EXPECT_EQ(ReadFile(ProjectFile()), stored);
     }

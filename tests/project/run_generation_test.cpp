@@ -102,6 +102,18 @@ TEST_F(RunGenerationTest, AReportThatCannotBeWrittenIsTheErrorPassedOn) {
     EXPECT_THAT(result.ErrorText, HasSubstr("\nCannot create folder \"" + project.GetOutputFolder()));
 }
 
+// A project without an output root writes nothing at the top of the file system.
+TEST_F(RunGenerationTest, AnEmptyOutputRootFailsTheRunBeforeAnythingIsWritten) {
+    TDsProjectHandler project(
+        Small.WriteProject("Proj.twk", [](TDsProjectOptionsHandler &o) { o.Options.OutputRootDir = " "; }),
+        NoTemplate, "");
+    TBuildRecorder progress;
+    const TRunResult result = RunGeneration(project, progress, false);
+    EXPECT_EQ(result.Outcome, TRunOutcome::Failed);
+    EXPECT_EQ(result.ErrorText, "\"Output root folder\" cannot be left blank");
+    EXPECT_FALSE(fs::exists(project.GetOutputFolder()));
+}
+
 TEST_F(RunGenerationTest, TheProjectIsSavedOnlyAfterASuccessWhenAsked) {
     const std::string projectFile = Small.WriteProject("Proj.twk");
     fs::remove(Small.Folder / "Main.dpr");
