@@ -370,6 +370,65 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
 namespace tav {
 namespace {
 
+// The Windows Delphi 12 tables fill three more pointers: TInterfacedObject, AllocMem and System's Move.
+TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
+    for (int target : {107, 108}) {
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        const TPredefinedState &s = Predefined();
+        TPascalType *intfObject = s.Types.TInterfacedObject;
+        ASSERT_NE(intfObject, nullptr);
+        EXPECT_EQ(intfObject->GetName(), "TInterfacedObject");
+        EXPECT_EQ(intfObject->PasTypeKind, ktClass);
+        EXPECT_EQ(intfObject, Type("TInterfacedObject"));
+        EXPECT_NE(Member(intfObject, "FRefCount"), nullptr);
+        auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
+        ASSERT_NE(allocMem, nullptr);
+        EXPECT_EQ(allocMem->Owner, nullptr); // System's AllocMem, not TMarshal's
+        EXPECT_EQ(allocMem->GetResultType(), Type("Pointer"));
+        auto *move = As<TPascalProcedure>(s.Routines.Get(TRoutineField::Move));
+        ASSERT_NE(move, nullptr);
+        ASSERT_EQ(move->GetParamCount(), 3);
+        EXPECT_TRUE(move->GetParam(0)->HasFlag(TElementFlag::UntypedConstParam));
+        EXPECT_TRUE(move->GetParam(1)->HasFlag(TElementFlag::UntypedVarParam));
+    }
+    // The other Delphi 12 tables store only Free, TMethod and GetMemory.
+    Rebuild(116);
+    EXPECT_EQ(Predefined().Types.TInterfacedObject, nullptr);
+    EXPECT_EQ(Predefined().Routines.Get(TRoutineField::AllocMem), nullptr);
+    EXPECT_NE(Predefined().Routines.Get(TRoutineField::GetMemory), nullptr);
+}
+
+// Type texts that find an earlier namesake, a later row or nothing, per target.
+TEST_F(RebuildTest, Delphi12TypeTextsResolveAtTheirRow) {
+    Rebuild(108);
+    // Two PInitContext types; OuterContext finds the first, of unknown kind.
+    TPascalType *initContext = Type("TInitContext");
+    ASSERT_NE(initContext, nullptr);
+    auto *outer = As<TPascalField>(Member(initContext, "OuterContext"));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->PasTypeKind, ktUnknown);
+    // "__TExitDllJumpBuf" names no type: the field gets its own record, the type added last.
+    auto *jmpBuf = As<TPascalField>(Member(initContext, "ExitDllJmpBuf"));
+    ASSERT_NE(jmpBuf, nullptr);
+    EXPECT_EQ(jmpBuf->PasType, initContext);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt64);
+
+    Rebuild(107);
+    TPascalType *tvarrec = Type("TVarRec");
+    EXPECT_EQ(As<TPascalField>(Member(tvarrec, "VChar"))->PasType, Type("AnsiChar"));
+    EXPECT_EQ(As<TPascalField>(Member(tvarrec, "VString"))->PasType, Type("PShortString"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("TInitContext"), "OuterContext"))->PasTypeKind, ktPointer);
+
+    // Android 32-bit has no AnsiChar: TFileRec.BufPtr ("_PAnsiChr") falls back to its own record; Linux64
+    // gets the simple type PAnsiChar.
+    Rebuild(113);
+    TPascalType *fileRec = Type("TFileRec");
+    EXPECT_EQ(As<TPascalField>(Member(fileRec, "BufPtr"))->PasType, fileRec);
+    Rebuild(115);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TFileRec"), "BufPtr"))->PasType, Type("PAnsiChar"));
+}
+
 // A unit's lookups of TObject, IInterface, TGUID, Exit, Length and HInstance, for every target that runs a
 // declaration table.
 TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTarget) {
