@@ -504,7 +504,7 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
         ScanNumber<F>(kind, keyword, text);
         return;
     }
-    if (c == '%' && DigitSeparators() && (p[1] == '0' || p[1] == '1')) { // a binary number
+    if (c == '%' && DigitSeparators() && (p[1] == '0' || p[1] == '1' || p[1] == '_')) { // a binary number
         ++p;
         while (*p == '0' || *p == '1' || *p == '_')
             ++p;

@@ -118,6 +118,7 @@ const TokenCase TokenCases[] = {
     {"1_000 $FF_FF 12_3.4_5", Flavour::Utf8, 119, "Integer 1_000 | Integer $FF_FF | Float 12_3.4_5"},
     {"1_000 $FF_FF", Flavour::Utf8, 95, "Symbol _000 | Integer $FF | Symbol _FF"},
     {"x-1_0 1_0.5E1_0", Flavour::Ansi, 96, "Symbol x | Integer -1_0 | Float 1_0.5E1_0"},
+    {"%_01 $_1_ 1__2_ 1_.2_", Flavour::Utf8, 96, "Integer %_01 | Integer $_1_ | Integer 1__2_ | Float 1_.2_"},
     {"1_000 %1_1", Flavour::Display, 96, "Integer 1_000 | Whitespace   | Integer %1_1"},
     {"\xE9", Flavour::Ansi, 0, "None \xC3\xA9"},
     {"@@ ^M", Flavour::Ansi, 0, "At @ | At @ | Caret ^ | Symbol M"},
