@@ -111,6 +111,8 @@ public:
     void ParseAnonymousMethod(bool isFunction);
     // Declares the parameters of an anonymous method for its body; the current token is "(".
     void DeclareAnonymousMethodParams();
+    // Registers the call of the ancestor's method that a bare `inherited` makes.
+    void RegisterBareInherited();
     // Ends the scope of the inline variables declared in a begin-end block opened at `scopeMark`.
     void EndBlockScope(int scopeMark);
     void ParseVarSection();

@@ -230,12 +230,16 @@ bool TCodeParser::ParseStatement(TLoc &endLoc) {
                 }
                 break;
             }
-            case Kw::Inherited:
-                if (StatementBuf().PeekNext().Kind == TToken::toSemicolon)
+            case Kw::Inherited: {
+                const TBufToken &next = StatementBuf().PeekNext();
+                if (next.Kind == TToken::toSemicolon)
                     if (TAbsSubprog *r = TopRoutine())
                         for (TPascalParameter *p : r->Params)
                             if (p) p->SetFlag(TElementFlag::MustKeep, true);
+                if (next.Kind == TToken::toSemicolon || next.Keyword == Kw::End || next.Keyword == Kw::Else)
+                    RegisterBareInherited();
                 break;
+            }
             case Kw::Function:
             case Kw::Procedure:
                 if (Target() < 15) Error(t.Keyword == Kw::Function ? 226 : 227);
@@ -332,6 +336,20 @@ void TCodeParser::ParseGoto() {
     NextToken();
     if (IsReserved(t)) Error(140);
     if (t.Kind != TToken::toSymbol && t.Kind != TToken::toInteger) Error(141);
+}
+
+void TCodeParser::RegisterBareInherited() {
+    // A bare inherited calls the ancestor's method of the same name with the same arguments.
+    TAbsSubprog *routine = TopRoutine();
+    auto *cls = As<TPascalType>(routine ? routine->Owner : nullptr);
+    auto *ancestor = As<TPascalType>(cls ? cls->Owner : nullptr);
+    if (!ancestor) return;
+    TAbsElement *method =
+        ancestor->FindMember(routine->NameId, routine, nullptr, false, routine->ParamCount(), false);
+    if (!IsA<TAbsSubprog>(method)) return;
+    // The word inherited stands for the method's name on this line.
+    Context().LastIdentifierLoc = Location();
+    Registrator().RegisterRead(Location(), method, false, false);
 }
 
 void TCodeParser::EndBlockScope(int scopeMark) {

@@ -154,6 +154,11 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
     const bool byDot =
         IsDot(FContext.TokenKind) || IsDot(FContext.PreviousTokenKind) || IsDot(FContext.KindBeforePrevious);
     if (!byDot && !FContext.InPropertySpecifier()) {
+        // The members of the open with subjects hide every other binding, locals included.
+        if (withStack && withStack->Count() > 0) {
+            bool withStop = false;
+            if ((result = FindInWith(nameId, outer, *withStack, withStop))) return finish();
+        }
         result = FSymbols.Find(nameId);
         if (result) {
             if (result->IsLocalScope()) return finish();

@@ -123,10 +123,13 @@ TEST_F(FinderTest, TheInnerWithWins) {
     with.Push(Var("B"), innerType, 2, 0, false, At(4));
     EXPECT_EQ(Find("X", &with), innerX);
     EXPECT_EQ(Find("Y", &with), onlyOuter);
-    // A name the table binds is the table's, standing alone.
-    TPascalVariable *global = Var("X");
+    // A member of a with subject hides what the table binds, as the innermost scope.
+    Finder->AddSymbol(Var("X"));
+    EXPECT_EQ(Find("X", &with), innerX);
+    // A name no subject declares is still the table's.
+    TPascalVariable *global = Var("Z");
     Finder->AddSymbol(global);
-    EXPECT_EQ(Find("X", &with), global);
+    EXPECT_EQ(Find("Z", &with), global);
 }
 
 TEST_F(FinderTest, AMemberFoundThroughWithWhileTheNameIsBoundIsRecorded) {

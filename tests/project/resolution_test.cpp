@@ -38,7 +38,6 @@ const fs::path ResolveFixtures = fs::path(TAV_FIXTURES_DIR) / "resolve";
 // Marks that do not hold yet, as "<fixture>/<file>:<line> #<label>" for a use and "... @<label>" for a
 // declaration. A mark listed here that holds fails the test too, so the list only ever shrinks.
 const std::set<std::string> KnownFailures = {
-    "classes/Figures.pas:52 #shapedraw",
     "enums/Enums.dpr:15 #round",
     "enums/Enums.dpr:16 #round",
     "generics/Bags.pas:71 #area",
@@ -47,7 +46,6 @@ const std::set<std::string> KnownFailures = {
     "generics/Gen.dpr:15 #max",
     "interfaces/Shapes.pas:19 #ibar",
     "interfaces/Shapes.pas:19 #mybar",
-    "scopes/Scopes.dpr:27 #objwidth",
 };
 
 struct TMark {
@@ -244,3 +242,4 @@ TEST(ResolutionFixturesTest, EveryFixtureHasMarkedUses) {
 
 } // namespace
 } // namespace tav
+
