@@ -58,7 +58,8 @@ void SampleProject(benchmark::State &state) {
 }
 BENCHMARK(SampleProject)->Unit(benchmark::kMillisecond);
 
-// A program using `units` units; unit U<n> uses U<n-1> and derives its class from the class there.
+// A program using `units` units; unit U<n> uses U0 and U<n-1> and derives its class from the class of U0,
+// overriding its methods.
 std::string WriteGeneratedProject(const fs::path &folder, int units) {
     constexpr int members = 20;
     fs::create_directories(folder);
@@ -70,9 +71,10 @@ std::string WriteGeneratedProject(const fs::path &folder, int units) {
     for (int u = 0; u < units; ++u) {
         std::ofstream unit(folder / ("U" + std::to_string(u) + ".pas"));
         unit << "unit U" << u << ";\n\ninterface\n\n";
-        if (u > 0) unit << "uses U" << u - 1 << ";\n\n";
+        if (u == 1) unit << "uses U0;\n\n";
+        if (u > 1) unit << "uses U0, U" << u - 1 << ";\n\n";
         unit << "type\n  // The class of unit " << u << ".\n  TThing" << u << " = class"
-             << (u > 0 ? "(TThing" + std::to_string(u - 1) + ")" : "") << "\n  public\n";
+             << (u > 0 ? "(TThing0)" : "") << "\n  public\n";
         for (int m = 0; m < members; ++m)
             unit << "    F" << u << "_" << m << ": Integer;\n";
         for (int m = 0; m < members; ++m)
