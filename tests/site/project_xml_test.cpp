@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "foundation/exceptions.h"
 #include "foundation/small_tools.h"
+#include "project/progress.h"
 #include "model/element_classes.h"
 #include "site/project_xml.h"
 #include "site/site_test_support.h"
@@ -246,6 +249,20 @@ TEST_F(ProjectXmlTest, ElementItemEdgeCases) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(doc.Value(c.XPath), c.Expected) << c.XPath;
+}
+
+// A Stop pressed while the file is written ends the build step; no file is left behind.
+TEST_F(ProjectXmlTest, StopRaisesCancelledAndWritesNoFile) {
+    CancelRequested = true;
+    TProjectXmlParams params;
+    params.ProjectName = "P";
+    params.OutputFolder = Project.Folder.Path().string();
+    bool siteBuilt = false;
+    EXPECT_THROW(BuildWithXmlDataFile(*Project.Handler, Options, params, [&](TXmlDataFile &) { siteBuilt = true; }),
+                 ECancelled);
+    EXPECT_FALSE(CancelRequested);
+    EXPECT_FALSE(siteBuilt);
+    EXPECT_FALSE(std::filesystem::exists(Project.Folder / "P.xml"));
 }
 
 // Overriders in a unit that is not documented: the list is written, empty.
