@@ -109,12 +109,19 @@ void TXmlStreamWriter::Append(std::string_view text) {
 }
 
 void TXmlStreamWriter::WriteIndent() {
-    if (FIndent > 0) Append(std::string(static_cast<std::size_t>(FIndent), ' '));
+    if (FIndent <= 0) return;
+    if (FEncoding == TTextEncoding::Utf8)
+        FBytes.append(static_cast<std::size_t>(FIndent), ' ');
+    else
+        Append(std::string(static_cast<std::size_t>(FIndent), ' '));
 }
 
 void TXmlStreamWriter::WriteLine(std::string_view text) {
     Append(text);
-    Append("\r\n");
+    if (FEncoding == TTextEncoding::Utf8)
+        FBytes += "\r\n";
+    else
+        Append("\r\n");
 }
 
 void TXmlStreamWriter::Write(std::string_view text) {
