@@ -410,6 +410,8 @@ procedure Entity;
 procedure Prefix;
 // bell)" "\x07" R"( here
 procedure Control;
+// <summary title="a>b">quoted</summary>
+procedure Quoted;
 implementation
 procedure Good; begin end;
 procedure LoneLess; begin end;
@@ -417,6 +419,7 @@ procedure LoneAmp; begin end;
 procedure Entity; begin end;
 procedure Prefix; begin end;
 procedure Control; begin end;
+procedure Quoted; begin end;
 end.
 )";
 
@@ -429,6 +432,7 @@ TEST(ProjectXmlCommentsTest, BrokenXmlCommentsLeaveALineAndTheFileWellFormed) {
     ASSERT_TRUE(doc.Ok) << xml;
     EXPECT_EQ(doc.Value("/Items/Item[Name='Good']/Info/summary"), "Fish & chips");
     EXPECT_THAT(xml, ::testing::HasSubstr("<summary>Fish &amp; chips</summary>"));
+    EXPECT_EQ(doc.Value("/Items/Item[Name='Quoted']/Info/summary[@title='a>b']"), "quoted");
     for (const char *name : {"LoneLess", "LoneAmp", "Entity", "Prefix", "Control"}) {
         EXPECT_EQ(doc.Count(std::string("/Items/Item[Name='") + name + "']/Info"), 0) << name;
         EXPECT_THAT(xml, ::testing::HasSubstr(std::string("<!-- Badly formed XML comment ignored for \"") + name +
