@@ -105,14 +105,14 @@ bool OverridesMethod(const TAbsElement *candidate, const TAbsElement *m) noexcep
     return Target() > 0 ? IsOverride(candidate) : IsVirtualOrDynamic(candidate);
 }
 
-namespace {
-
 bool IsOverriderOf(const TAbsBaseElement *m, const TAbsElement *x) noexcept {
     const TAbsBaseElement *xOwner = OwnerOf(x);
     return x && x->NameId == m->NameId && xOwner != m->Owner &&
            IsMemberOfDescendantOrHelper(static_cast<const TPascalType *>(m->Owner), x) &&
            OverridesMethod(x, m);
 }
+
+namespace {
 
 bool OwnerIsClass(const TAbsBaseElement *m) noexcept {
     return m && IsExactly<TPascalType>(m->Owner) && GetTypeKind(m->Owner) == ktClass;

@@ -37,6 +37,8 @@ bool OverridesMethod(const TAbsElement *candidate, const TAbsElement *m) noexcep
 // The overriders of M among `elements`: same name, another owner that descends from M's class or helps it.
 void CollectOverriders(const TAbsBaseElement *m, const TIdList &elements, std::vector<TAbsElement *> &list);
 bool IsOverridden(const TAbsBaseElement *m, const TIdList &elements);
+// X is one of the overriders that CollectOverriders lists for M (M's owner taken as a class).
+bool IsOverriderOf(const TAbsBaseElement *m, const TAbsElement *x) noexcept;
 // Same name, other owner that is an ancestor of M's, among the indexes 0 .. last (-1: all).
 void CollectOverriddenMethods(const TAbsBaseElement *m, std::vector<TAbsElement *> &list,
                               const TIdList &elements, int last);
