@@ -303,7 +303,14 @@ public:
     // Forward-declared types waiting for their full declaration.
     TPendingTypes PendingTypes;
     // The method resolution clauses of the class being read: implementing name, interface method.
-    std::vector<std::pair<std::string, TAbsSubprog *>> MethodResolutions;
+    // The method resolution clauses of the class body being read: implementing name, interface method,
+    // where the clause stands.
+    struct TMethodResolution {
+        std::string ImplName;
+        TAbsSubprog *IntfMethod;
+        TLoc Loc;
+    };
+    std::vector<TMethodResolution> MethodResolutions;
     // The parameters of an overloaded implementation heading, made without a routine.
     std::vector<TPascalParameter *> StandaloneParams;
     // Keeps the visibility and the structure type of an enclosing body while a nested body is read.

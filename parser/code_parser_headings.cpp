@@ -460,7 +460,8 @@ void TCodeParser::FindMethodResolutionTarget(TPascalType *owner, const std::stri
     for (TPascalType *intf : owner->Interfaces) {
         if (!intf || !SameTextAscii(intf->GetName(), intfName)) continue;
         ForEachNamedMethod(intf, methodId, kind == ikClassFunction, [&](TAbsSubprog *m) {
-            MethodResolutions.emplace_back(implName, m);
+            MethodResolutions.push_back({implName, m, Location()});
+            Registrator().RegisterRead(Location(), m, false, false);
             return true;
         });
         return;
@@ -472,7 +473,7 @@ void TCodeParser::ResolveMethodResolutions(TPascalType *owner) {
         MethodResolutions.clear();
         return;
     }
-    for (const auto &[implName, intfMethod] : MethodResolutions) {
+    for (const auto &[implName, intfMethod, loc] : MethodResolutions) {
         const std::int32_t id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(implName));
         if (id < 0) continue;
         const bool function = IsStrucFunction(intfMethod);
@@ -486,6 +487,7 @@ void TCodeParser::ResolveMethodResolutions(TPascalType *owner) {
                 impl = m;
                 return true;
             });
+        if (impl) Registrator().RegisterRead(loc, impl, false, false);
         if (auto *f = As<TPascalStrucFunction>(impl))
             f->ImplInterfaceFunction = intfMethod;
         else if (auto *p = As<TPascalStrucProcedure>(impl))

@@ -245,8 +245,9 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
     int count = 0;
     if (!FNoGenericRetry && FContext.Buffer && FContext.NextTokenKind() == TToken::toLeftChevron &&
         FContext.Buffer->IsTypeArgumentList(count, true)) {
-        const std::int32_t genericId =
-            IdentifierIdOf(IdentifierText(nameId) + "<" + std::to_string(count) + ">");
+        std::int32_t genericId = IdentifierIdOf(IdentifierText(nameId) + "<" + std::to_string(count) + ">");
+        // Generic methods are bound under "name<>".
+        if (genericId == -1) genericId = IdentifierIdOf(IdentifierText(nameId) + "<>");
         if (genericId != -1 && genericId != nameId)
             return FindInType(genericId, outer, type, withStack, stop);
     }

@@ -18,7 +18,14 @@ constexpr std::uint8_t kSystem = 25, kInterfaced = 26, kLocal = 28, kPublic = 33
 class TPoolObjectHandler : public TObjectHandler {
 public:
     TAbsElement *AddObject(TElemClass elementClass, std::string_view name, TLoc loc, std::uint8_t scope,
-                           bool) override {
+                           bool extra) override {
+        Made.push_back(Make(elementClass, name, loc, scope, extra));
+        return Made.back();
+    }
+    std::vector<TAbsElement *> Made;
+
+private:
+    TAbsElement *Make(TElemClass elementClass, std::string_view name, TLoc loc, std::uint8_t scope, bool) {
         switch (elementClass) {
         case TElemClass::PascalType:
             return NewPascalType(name, loc, scope, ktUnknown);
@@ -108,6 +115,35 @@ TEST_F(Generics, MembersAreCopiedAndRetyped) {
     EXPECT_EQ(box->ClassMembers.GetItem(0)->BaseGenericType, make);
     EXPECT_EQ(value->PasType, T); // the declaration is untouched
     EXPECT_TRUE(box->IsDeclared());
+}
+
+TEST_F(Generics, ANestedTypeHoldingItselfIsCopiedOnce) {
+    // type TInner = TBox<T> inside TBox: the alias shares the members of TBox, itself among them.
+    TPascalType *inner = NewPascalType("TInner", {0, 2}, kInterfaced, ktUnknown);
+    Decl->AddMember(inner);
+    inner->CopyMembersFrom(Decl);
+    ASSERT_EQ(inner->Members.Items(), std::vector<TAbsBaseElement *>{inner});
+
+    Instantiate();
+    std::vector<TAbsElement *> innerCopies;
+    for (TAbsElement *e : Handler.Made)
+        if (e->GetName() == "TInner") innerCopies.push_back(e);
+    ASSERT_EQ(innerCopies.size(), 1u);
+    auto *innerCopy = static_cast<TPascalType *>(innerCopies[0]);
+    EXPECT_EQ(innerCopy->Members.Items(), std::vector<TAbsBaseElement *>{innerCopy});
+}
+
+TEST_F(Generics, TypesNestedTooDeeplyEndTheInstantiation) {
+    TPascalType *outer = Decl;
+    for (int i = 0; i <= MaxInstanceDepth; ++i) {
+        TPascalType *nested = NewPascalType("N" + std::to_string(i), {0, 2 + i}, kInterfaced, ktUnknown);
+        outer->AddMember(nested);
+        outer = nested;
+    }
+    EXPECT_THROW(Instantiate(), EInstanceTooDeep);
+    // The next instantiation starts afresh.
+    Decl->Members.Clear();
+    EXPECT_EQ(Instantiate()->Members.GetCount(), 0);
 }
 
 TEST_F(Generics, DefaultPropertyPointsAtTheInstancesOwn) {

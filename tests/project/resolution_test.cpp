@@ -43,9 +43,6 @@ const std::set<std::string> KnownFailures = {
     "generics/Bags.pas:71 #area",
     "generics/Gen.dpr:8 #bagenum",
     "generics/Gen.dpr:12 #create",
-    "generics/Gen.dpr:15 #max",
-    "interfaces/Shapes.pas:19 #ibar",
-    "interfaces/Shapes.pas:19 #mybar",
 };
 
 struct TMark {
