@@ -14,6 +14,7 @@
 #include "project/code_handler.h"
 #include "project/ini_file.h"
 #include "project/progress.h"
+#include "site/project_xml.h"
 #include "source/source_module.h"
 #include "source/source_module_list.h"
 
@@ -184,14 +185,17 @@ void TDsProjectHandler::FilterElementLists() {
 
 void TDsProjectHandler::Build() {
     TCodeHandler &driver = Driver();
-    driver.SortElementLists();
-
-    // ---- The output steps, in this order, each on the sorted and filtered lists:
+    // The output steps, in this order, each on the sorted and filtered lists:
     //  1. the XML data file GetXmlFileName() (with the help contents lists when CreateChmProjectFiles);
     //  2. the site built from it into GetOutputFolder(): DocumentCount and BuildMilliseconds;
     //  3. when CreateChmProjectFiles, the help project, compiled when CompileChmProject; its clean-up
     //     for JustKeepChmFile erases only where EraseRefusal() is empty, and its errors are warnings;
     //  4. the XML data file deleted unless KeepXML.
+    TProjectXmlParams params;
+    params.ProjectName = GetProjectName();
+    params.ProjectFile = ProjectFile;
+    params.OutputFolder = GetOutputFolder();
+    BuildWithXmlDataFile(driver, OptionsHandler.Options, params, {});
 }
 
 void TDsProjectHandler::Save(bool Force) {

@@ -13,6 +13,7 @@
 #include "project/ide_environment.h"
 #include "project/project_handler.h"
 #include "project/target_codes.h"
+#include "site/module_queries.h"
 #include "source/conditional_symbols.h"
 
 namespace tav {
@@ -146,17 +147,6 @@ std::vector<std::string> WrapText(std::string_view Text, std::size_t MaxChars) {
         pos = end + (Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
-}
-
-std::string DescribeFolderList(std::string_view List) {
-    std::string result;
-    for (int i = 1, n = FieldCount(List, ';'); i <= n; ++i) {
-        std::string item = GetField(i, List, ';');
-        if (const std::size_t mark = item.find(SubfoldersMarker); mark != std::string::npos)
-            item = item.substr(0, mark) + " (and subfolders)";
-        result += item + ";";
-    }
-    return result;
 }
 
 void TDsProjectHandler::WriteStatusReport(const std::string &ErrorText) {

@@ -29,8 +29,4 @@ void WriteWrappedList(TStringList &Lines, std::string_view Label, const TStringL
 // breaks of the text are kept, and a word longer than MaxChars stays whole on a line of its own.
 std::vector<std::string> WrapText(std::string_view Text, std::size_t MaxChars);
 
-// A ";"-list of folders where "<+>" after a folder means its subfolders too: every folder followed by
-// ";", a marked one with " (and subfolders)" in place of its mark.
-std::string DescribeFolderList(std::string_view List);
-
 } // namespace tav

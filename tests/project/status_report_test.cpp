@@ -16,6 +16,7 @@
 #include "project/project_handler.h"
 #include "project/project_test_support.h"
 #include "project/status_report.h"
+#include "site/module_queries.h"
 
 namespace tav {
 namespace {
