@@ -18,9 +18,11 @@ struct TDeclManifest {
     std::vector<int> Codes;
     const char *Operation;
     int Rows;
-    std::array<int, 7> Regions; // rows of R1 to R7
+    std::vector<int> Regions; // rows of R1, R2, ...: seven regions, or the two halves of a table
     int TObjectMembers;
     std::map<std::string, int> Pointers; // pointer name -> row number
+    int TObjectRegion;                   // the region of the root class
+    int MoveRegion;                      // the region of the procedure System.Move
 };
 
 const std::vector<TDeclManifest> &Manifest() {
@@ -28,11 +30,13 @@ const std::vector<TDeclManifest> &Manifest() {
     static const std::vector<TDeclManifest> m = {
         //  table              codes       operation                          rows   R1   R2   R3   R4   R5   R6   R7  TObject
         {"delphi13_win32", {118},      "AddPredefinedDeclsDelphi13Win32", 1313, {183, 221, 174, 234, 221, 134, 146}, 36,
-         {{"TObject", 184}, {"TObjectFree", 186}, {"TMethod", 246}, {"IInterface", 356}, {"GetMemory", 1265}}},
+         {{"TObject", 184}, {"TObjectFree", 186}, {"TMethod", 246}, {"IInterface", 356}, {"GetMemory", 1265}}, 2, 5},
         {"delphi13_win64", {119, 127}, "AddPredefinedDeclsDelphi13Win64", 1318, {186, 225, 174, 235, 221, 134, 143}, 39,
-         {{"TObject", 187}, {"TObjectFree", 189}, {"TMethod", 253}, {"IInterface", 363}, {"GetMemory", 1270}}},
+         {{"TObject", 187}, {"TObjectFree", 189}, {"TMethod", 253}, {"IInterface", 363}, {"GetMemory", 1270}}, 2, 5},
         {"delphi13_osx64", {125},      "AddPredefinedDeclsDelphi13OSX64", 1293, {150, 226, 170, 238, 201, 136, 172}, 46,
-         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"GetMemory", 1236}}},
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"GetMemory", 1236}}, 2, 5},
+        {"delphi13_iosdevice64", {120}, "AddPredefinedDeclsDelphi13IOSDevice64", 1274, {751, 523}, 46,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 223}, {"IInterface", 334}, {"GetMemory", 1217}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -58,6 +62,9 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_osx64", 5, {58, 32, 25, 0, 26, 22, 38,   0}},
     {"delphi13_win32", 6, {3,   9, 19, 0, 15, 18, 43,  27}},
     {"delphi13_win32", 7, {1,  32, 13, 0, 21, 33, 46,   0}},
+    // the two halves of the iOS device table
+    {"delphi13_iosdevice64", 1, {18, 158, 176, 2, 190,  7,   5, 195}},
+    {"delphi13_iosdevice64", 2, {57,  93,  72, 0,  65, 74, 135,  27}},
 };
 // clang-format on
 
@@ -110,7 +117,7 @@ TEST(DeclTables, CountsMatchTheManifest) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         EXPECT_EQ(static_cast<int>(rows.size()), m.Rows);
-        for (int region = 1; region <= 7; ++region) {
+        for (int region = 1; region <= static_cast<int>(m.Regions.size()); ++region) {
             const auto count = std::count_if(rows.begin(), rows.end(),
                                              [region](const TDeclTableRow &r) { return r.Region == region; });
             EXPECT_EQ(count, m.Regions[region - 1]) << "R" << region;
@@ -131,11 +138,11 @@ TEST(DeclTables, CountsMatchTheManifest) {
     }
 }
 
-TEST(DeclTables, DispatchServesFourTargets) {
+TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{118, 119, 125, 127}));
+    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 125, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(124).empty());
@@ -154,7 +161,7 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         const TDeclTableRow &tobject = rows[m.Pointers.at("TObject") - 1];
         EXPECT_EQ(tobject.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(tobject.Kind, "ktClass");
-        EXPECT_EQ(tobject.Region, 2);
+        EXPECT_EQ(tobject.Region, m.TObjectRegion);
         const TDeclTableRow &intf = rows[m.Pointers.at("IInterface") - 1];
         EXPECT_EQ(intf.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(intf.Kind, "ktInterface");
@@ -168,7 +175,7 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
-        EXPECT_EQ(getMemory.Region, 7);
+        EXPECT_EQ(getMemory.Region, static_cast<int>(m.Regions.size()));
         // The two root types are the only ones of the table, TObject first.
         std::vector<std::string> roots;
         for (const TDeclTableRow &r : rows)
@@ -330,7 +337,7 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
         EXPECT_TRUE(move->Directives.empty());
         EXPECT_FALSE(move->Intrinsic);
-        EXPECT_EQ(move->Region, 5);
+        EXPECT_EQ(move->Region, m.MoveRegion);
         const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
         EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
         EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
@@ -407,6 +414,118 @@ TEST(DeclTables, TargetDifferences) {
     for (const char *nested : {"PWaitingThread", "TWaitingThread", "TSpinWait", "TSpinLock"})
         EXPECT_EQ(Find(w32, nested)->OwnerRow, monitor->Number) << nested;
     EXPECT_EQ(Members(w32, "TMonitor").size(), 38u);
+}
+
+// Rows of the iOS device table that its own notation makes easy to get wrong: seams, owners of resumed
+// members, value texts, placeholders declared again, and the parameter totals of the second half.
+TEST(DeclTables, IOSDevice64Rows) {
+    const auto &rows = Rows("delphi13_iosdevice64");
+    struct Pinned {
+        int Number;
+        const char *Name;
+        TDeclOperation Operation;
+        const char *Owner; // name of the owner row, "" for none
+    } pinned[] = {
+        {1, "MAX_EXCEPTION_PORTS", TDeclOperation::AddPredefinedConstant, ""},
+        {751, "WriteStringAsUtf8", TDeclOperation::AddPredefinedMethod, "TMarshal"},
+        {752, "TChunkStatus", TDeclOperation::AddPredefinedType, ""},
+        {753, "csUnallocated", TDeclOperation::AddPredefinedConstant, "TChunkStatus"},
+        {1274, "GetRTLVersion", TDeclOperation::AddPredefinedFunction, ""},
+    };
+    for (const Pinned &p : pinned) {
+        SCOPED_TRACE(p.Number);
+        const TDeclTableRow &row = rows[p.Number - 1];
+        EXPECT_EQ(row.Name, p.Name);
+        EXPECT_EQ(row.Operation, p.Operation);
+        EXPECT_EQ(row.OwnerRow ? rows[row.OwnerRow - 1].Name : "", p.Owner);
+    }
+    EXPECT_EQ(rows[0].Value, "16");
+    EXPECT_EQ(rows[750].Region, 1);
+    EXPECT_EQ(rows[751].Region, 2);
+
+    struct Value {
+        const char *Name;
+        bool HasValue;
+        const char *Text;
+    } values[] = {
+        {"RTLVersion", true, "37.00"}, {"RTLVersion131", true, "True"}, {"vtExtended", true, "3"},
+        {"vtString", false, ""},       {"vtPointer", true, "5"},        {"hfMonitorOffset", true, "0"},
+        {"vmtArcOffset", false, ""},   {"NumSmallBlockTypes", true, "46"},
+        {"fmClosed", true, "$D7B0"},   {"ferTOWARDZERO", true, "$00C00000"},
+        {"ferALLROUND", true, "$00C00000"}, {"feeFLUSHTOZERO", false, ""}, {"LibCPP", true, "c++"},
+    };
+    for (const Value &v : values) {
+        const TDeclTableRow *row = Find(rows, v.Name);
+        ASSERT_NE(row, nullptr) << v.Name;
+        EXPECT_EQ(row->HasValue, v.HasValue) << v.Name;
+        EXPECT_EQ(row->Value, v.Text) << v.Name;
+    }
+    EXPECT_EQ(Find(rows, "RTLVersion131")->Kind, "ktBoolean");
+
+    // Members resume on TObject after its nested constants and field, and on TMonitor after its nested types.
+    const auto tobject = Names(Members(rows, "TObject"));
+    EXPECT_EQ(std::count(tobject.begin(), tobject.end(), "objDisposedFlag"), 1);
+    EXPECT_EQ(tobject.back(), "__SetDisposed");
+    EXPECT_EQ(Names(Members(rows, "IDispatch")),
+              (std::vector<std::string>{"GetTypeInfoCount", "GetTypeInfo", "GetIDsOfNames", "Invoke"}));
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
+              (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
+    const auto monitor = Members(rows, "TMonitor");
+    EXPECT_EQ(monitor.size(), 38u);
+    EXPECT_EQ(monitor.front()->Name, "FLockCount");
+    EXPECT_EQ(Names(Members(rows, "TSpinLock")), (std::vector<std::string>{"FLock", "Enter", "Exit"}));
+    for (const TDeclTableRow &r : rows)
+        if (r.OwnerRow == Find(rows, "TMarshal")->Number) {
+            EXPECT_EQ(r.Visibility, "PublicPublished") << r.Name;
+            EXPECT_EQ(r.ClassMethod, r.Name != "Create") << r.Name;
+        }
+    EXPECT_NE(Find(rows, "FixArray<1>"), nullptr);
+    EXPECT_EQ(Members(rows, "TSingleRec").size(), 22u);
+    EXPECT_EQ(Members(rows, "TDoubleRec").size(), 3u);
+    EXPECT_TRUE(Members(rows, "TExtendedRec").empty());
+    EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Members(rows, "TInterfaceEntry").size(), 5u);
+
+    // Placeholders of the first half, declared again in the second.
+    for (const char *name : {"HINST", "PInitContext", "PackageInfo"}) {
+        EXPECT_EQ(Find(rows, name, 1)->Kind, "ktUnknown") << name;
+        EXPECT_EQ(Find(rows, name, 1)->Region, 1) << name;
+        EXPECT_EQ(Find(rows, name, 2)->Region, 2) << name;
+    }
+    EXPECT_EQ(Find(rows, "HINST", 2)->Kind, "ktUInt32");
+    EXPECT_EQ(Find(rows, "PInitContext", 2)->Kind, "ktPointer");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(Find(rows, "VclInit")->Directives, (std::vector<std::string>{"Cdecl"}));
+    const TDeclTableRow *dllProcEx = Find(rows, "DllProcEx");
+    EXPECT_EQ(dllProcEx->TypeName, "");
+    EXPECT_EQ(dllProcEx->Directives, (std::vector<std::string>{"Absolute"}));
+    EXPECT_EQ(Find(rows, "GetThisModuleHandle")->TypeName, "");
+    EXPECT_EQ(ParamText(*Find(rows, "SetFPSCR")), ".NewFlag:UInt32");
+    EXPECT_EQ(Find(rows, "GetFPSCR")->Directives, (std::vector<std::string>{"Platform"}));
+
+    // UTF8Encode: three functions and a procedure of one overload group.
+    int functions = 0, procedures = 0;
+    for (const TDeclTableRow &r : rows)
+        if (r.Name == "UTF8Encode") {
+            EXPECT_TRUE(r.HasDirective("Overload"));
+            functions += r.Operation == TDeclOperation::AddPredefinedFunction;
+            procedures += r.Operation == TDeclOperation::AddPredefinedProcedure;
+        }
+    EXPECT_EQ(functions, 3);
+    EXPECT_EQ(procedures, 1);
+
+    // Parameter kinds of the second half: value, const, var, untyped const, untyped var; no out parameter.
+    std::map<char, int> kinds;
+    int defaults = 0;
+    for (const TDeclTableRow &r : rows)
+        if (r.Region == 2)
+            for (const TDeclTableParam &p : r.Params) {
+                ++kinds[p.Kind];
+                defaults += p.Optional;
+            }
+    EXPECT_EQ(kinds, (std::map<char, int>{{'.', 221}, {'/', 90}, {'1', 27}, {'0', 2}, {'2', 2}}));
+    EXPECT_EQ(defaults, 12);
 }
 
 TEST(DeclTables, RowsKeepTheirInvariants) {

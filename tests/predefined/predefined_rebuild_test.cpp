@@ -178,7 +178,7 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
-    for (int target : {0, 118, 119, 125}) {
+    for (int target : {0, 118, 119, 120, 125}) {
         Rebuild(target);
         const std::vector<std::string> first = Snapshot(Context->IdLists);
         Rebuild(target);
@@ -365,27 +365,100 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
 namespace tav {
 namespace {
 
-TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOf119) {
-    Rebuild(119);
-    TSymbolTable table(Predefined().Registry(), [](TModIndex) { return std::span<TAbsElement *const>(); });
-    table.SetCurrentModule(2);
-    // The unit declares a class; its default ancestor is the predefined TObject.
-    TPascalType *form = NewPascalType("TMyForm", {2, 5}, Ord(TElementFlag::Interfaced_Scope), ktClass);
-    table.AddSymbol(form);
-    EXPECT_EQ(form->Owner, Predefined().Types.TObject);
-    auto find = [&table](std::string_view name) {
-        return table.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name)));
+TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTable) {
+    for (int target = 0; target < kRoutineTargetCount; ++target) {
+        if (!DeclDispatchFor(target)) continue;
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        TSymbolTable table(Predefined().Registry(), [](TModIndex) { return std::span<TAbsElement *const>(); });
+        table.SetCurrentModule(2);
+        // The unit declares a class; its default ancestor is the predefined TObject.
+        TPascalType *form = NewPascalType("TMyForm", {2, 5}, Ord(TElementFlag::Interfaced_Scope), ktClass);
+        table.AddSymbol(form);
+        EXPECT_EQ(form->Owner, Predefined().Types.TObject);
+        auto find = [&table](std::string_view name) {
+            return table.Find(AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name)));
+        };
+        EXPECT_EQ(find("TMyForm"), form);
+        EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
+        EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
+        EXPECT_EQ(find("Exit"), Predefined().Routines.Get(TRoutineField::Exit));
+        EXPECT_EQ(find("Length"), Predefined().Routines.Get(TRoutineField::Length));
+        EXPECT_EQ(find("TGUID"), Type("TGUID"));
+        auto *hinstance = As<TPascalVariable>(find("HInstance"));
+        ASSERT_NE(hinstance, nullptr);
+        EXPECT_TRUE(hinstance->IsPredefined());
+        EXPECT_EQ(find("Self"), Predefined().SelfVariable);
+    }
+}
+
+// What the iOS device table's order makes of its type names: placeholders found first by the builder and
+// replaced in the registry, names declared only later, and repeated intrinsic names.
+TEST_F(RebuildTest, TypeNamesOfTheIOSDeviceTable) {
+    Rebuild(120);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
     };
-    EXPECT_EQ(find("TMyForm"), form);
-    EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
-    EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
-    EXPECT_EQ(find("Exit"), Predefined().Routines.Get(TRoutineField::Exit));
-    EXPECT_EQ(find("Length"), Predefined().Routines.Get(TRoutineField::Length));
-    EXPECT_EQ(find("TGUID"), Type("TGUID"));
-    auto *hinstance = As<TPascalVariable>(find("HInstance"));
-    ASSERT_NE(hinstance, nullptr);
-    EXPECT_TRUE(hinstance->IsPredefined());
-    EXPECT_EQ(find("Self"), Predefined().SelfVariable);
+    auto *hinst = As<TPascalType>(Registered("HINST"));
+    ASSERT_NE(hinst, nullptr);
+    EXPECT_EQ(hinst->PasTypeKind, ktUInt32);
+    TPascalType *placeholder = Type("HINST"); // the types list finds the first of the name
+    ASSERT_NE(placeholder, hinst);
+    EXPECT_EQ(placeholder->PasTypeKind, ktUnknown);
+    EXPECT_EQ(field("TLibModule", "Instance")->PasType, placeholder);
+    EXPECT_EQ(As<TPascalFunction>(Registered("FindHInstance"))->GetResultType(), placeholder);
+    EXPECT_EQ(field("TInitContext", "OuterContext")->PasType, Type("PInitContext"));
+    EXPECT_EQ(field("TInitContext", "OuterContext")->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalType>(Registered("PInitContext"))->PasTypeKind, ktPointer);
+
+    // "UInt32" finds the placeholder uint32 of the first half, the registry the alias.
+    TPascalType *uint32 = Type("uint32");
+    ASSERT_NE(uint32, nullptr);
+    EXPECT_EQ(uint32->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalType>(Registered("UInt32"))->PasTypeKind, ktUInt32);
+    EXPECT_EQ(field("TInterfaceEntry", "_Filler")->PasType, uint32);
+    EXPECT_EQ(field("TVarData", "VUInt32")->PasType, uint32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("DefaultFPSCR"))->PasType, uint32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("RTLExceptionPort"))->PasType, uint32);
+    // Get's parameters come before the row uint32: they take the type listed last, TMachEHData.
+    auto *get = As<TPascalStrucFunction>(Member(Type("TMachEHData"), "Get"));
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get->GetParam(0)->PasType, Type("TMachEHData"));
+    EXPECT_EQ(get->GetParam(0)->PasTypeKind, ktRecord);
+
+    // Names no row declares take the type listed last: the record of the field, the row above the routine.
+    EXPECT_EQ(field("TVarRec", "VChar")->PasType, Type("TVarRec"));
+    EXPECT_EQ(field("TFileRec", "BufPtr")->PasType, Type("TFileRec"));
+    EXPECT_EQ(As<TPascalVariable>(Registered("ArgValues"))->PasType, Type("TRaiseExceptionProc"));
+    auto *getThisModuleHandle = As<TPascalFunction>(Registered("GetThisModuleHandle"));
+    ASSERT_NE(getThisModuleHandle, nullptr);
+    EXPECT_EQ(getThisModuleHandle->GetResultType(), nullptr);
+    EXPECT_EQ(getThisModuleHandle->ResultVar->PasTypeKind, ktUnknown);
+
+    // "IEnumerator<1>" names the generic twin.
+    TPascalType *genericEnumerable = nullptr;
+    TPascalType *genericEnumerator = nullptr;
+    for (int i = 0; i < List(ilTypes).GetCount(); ++i) {
+        auto *t = As<TPascalType>(List(ilTypes).GetItem(i));
+        if (t->NumGenericParams == 0) continue;
+        if (t->GetName() == "IEnumerable<1>") genericEnumerable = t;
+        if (t->GetName() == "IEnumerator<1>") genericEnumerator = t;
+    }
+    ASSERT_NE(genericEnumerable, nullptr);
+    ASSERT_NE(genericEnumerator, nullptr);
+    auto *getEnumerator = As<TPascalStrucFunction>(Member(genericEnumerable, "GetEnumerator"));
+    ASSERT_NE(getEnumerator, nullptr);
+    EXPECT_EQ(getEnumerator->GetResultType(), genericEnumerator);
+
+    // fmClosed and Flush: the table's rows replace the intrinsic ones in the registry.
+    auto *fmClosed = As<TPascalConstant>(Registered("fmClosed"));
+    ASSERT_NE(fmClosed, nullptr);
+    EXPECT_EQ(fmClosed->PasTypeKind, ktUnknown);
+    EXPECT_GE(fmClosed->ValueKey, 0);
+    EXPECT_NE(As<TPascalFunction>(Registered("Flush")), nullptr);
+    auto *reObjectDisposed = As<TPascalConstant>(Member(Type("TRuntimeError"), "reObjectDisposed"));
+    ASSERT_NE(reObjectDisposed, nullptr);
+    EXPECT_EQ(reObjectDisposed->EnumOrdinal, 30);
 }
 
 } // namespace
