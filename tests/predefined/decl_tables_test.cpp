@@ -37,6 +37,8 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"GetMemory", 1236}}, 2, 5},
         {"delphi13_iosdevice64", {120}, "AddPredefinedDeclsDelphi13IOSDevice64", 1274, {751, 523}, 46,
          {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 223}, {"IInterface", 334}, {"GetMemory", 1217}}, 1, 2},
+        {"delphi13_osxarm64", {126}, "AddPredefinedDeclsDelphi13OSXARM64", 1278, {753, 525}, 39,
+         {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 214}, {"IInterface", 324}, {"GetMemory", 1221}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -65,6 +67,8 @@ const TOperationManifest kOperationManifest[] = {
     // the two halves of the iOS device table
     {"delphi13_iosdevice64", 1, {18, 158, 176, 2, 190,  7,   5, 195}},
     {"delphi13_iosdevice64", 2, {57,  93,  72, 0,  65, 74, 135,  27}},
+    {"delphi13_osxarm64",    1, {18, 155, 179, 2, 191,  7,   5, 196}},
+    {"delphi13_osxarm64",    2, {58,  93,  72, 0,  66, 74, 135,  27}},
 };
 // clang-format on
 
@@ -142,7 +146,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 125, 127}));
+    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(124).empty());
@@ -526,6 +530,104 @@ TEST(DeclTables, IOSDevice64Rows) {
             }
     EXPECT_EQ(kinds, (std::map<char, int>{{'.', 221}, {'/', 90}, {'1', 27}, {'0', 2}, {'2', 2}}));
     EXPECT_EQ(defaults, 12);
+}
+
+// The tables told as differences from the iOS device table: single columns that differ, and rows that
+// only some of them have.
+TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
+    struct Column {
+        const char *Table;
+        const char *Name;
+        int Nth;
+        const char *Kind;  // "" when not compared
+        const char *Value; // "~" for no value text, "" when not compared
+    } columns[] = {
+        {"delphi13_iosdevice64", "UTF8Char", 1, "ktUnknown", ""},
+        {"delphi13_osxarm64", "UTF8Char", 1, "ktAnsiChar", ""},
+        {"delphi13_osxarm64", "PUTF8Char", 1, "ktPAnsiChar", ""},
+        {"delphi13_osxarm64", "MarshaledAString", 1, "ktPAnsiChar", ""},
+        {"delphi13_osxarm64", "UTF8String", 1, "ktAnsiString", ""},
+        {"delphi13_osxarm64", "RawByteString", 1, "ktAnsiString", ""},
+        {"delphi13_iosdevice64", "vtString", 1, "", "~"},
+        {"delphi13_osxarm64", "vtString", 1, "", "4"},
+        {"delphi13_osxarm64", "vmtArcOffset", 1, "", "0"},
+        {"delphi13_osxarm64", "LibCPP", 1, "", "c++"},
+    };
+    for (const Column &c : columns) {
+        SCOPED_TRACE(std::string(c.Table) + " " + c.Name);
+        const TDeclTableRow *row = Find(Rows(c.Table), c.Name, c.Nth);
+        ASSERT_NE(row, nullptr);
+        if (*c.Kind) {
+            EXPECT_EQ(row->Kind, c.Kind);
+        }
+        if (std::string_view(c.Value) == "~") {
+            EXPECT_FALSE(row->HasValue);
+        } else if (*c.Value) {
+            EXPECT_EQ(row->Value, c.Value);
+        }
+    }
+
+    struct Presence {
+        const char *Table;
+        std::vector<const char *> Absent;
+        std::vector<const char *> Present;
+    } presence[] = {
+        {"delphi13_osxarm64",
+         {"vmtObjAddRef", "vmtObjRelease", "__ObjAddRef", "__ObjRelease", "objDisposedFlag", "__SetDisposed",
+          "CheckForCyclesProc"},
+         {"PShortString", "PAnsiString", "PWideString", "PPAnsiChar", "VarToWStrProc", "ExitDllJmpBuf"}},
+        {"delphi13_iosdevice64", {"VarToWStrProc", "PShortString", "ExitDllJmpBuf"}, {"CheckForCyclesProc"}},
+    };
+    for (const Presence &p : presence) {
+        for (const char *name : p.Absent)
+            EXPECT_EQ(Find(Rows(p.Table), name), nullptr) << p.Table << " " << name;
+        for (const char *name : p.Present)
+            EXPECT_NE(Find(Rows(p.Table), name), nullptr) << p.Table << " " << name;
+    }
+
+    struct MemberList {
+        const char *Table;
+        const char *Type;
+        std::vector<std::string> Names;
+    } members[] = {
+        {"delphi13_osxarm64", "TInterfacedObject",
+         {"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface", "_AddRef", "_Release",
+          "AfterConstruction", "BeforeDestruction", "__MarkDestroying", "NewInstance"}},
+        {"delphi13_osxarm64", "TVarRec",
+         {"VBoolean", "VChar", "VExtended", "VString", "VPChar", "VObject", "VClass", "VWideChar", "VPWideChar",
+          "VAnsiString", "VCurrency", "VVariant", "VInterface", "VWideString", "VInt64", "VUnicodeString",
+          "_Reserved1", "VType"}},
+        {"delphi13_osxarm64", "TInitContext",
+         {"OuterContext", "ExcFrame", "InitTable", "InitCount", "Module", "DLLInitState", "ThreadID",
+          "ExitDllJmpBuf"}},
+    };
+    for (const MemberList &m : members)
+        EXPECT_EQ(Names(Members(Rows(m.Table), m.Type)), m.Names) << m.Table << " " << m.Type;
+
+    // OSX ARM: TObject loses its reference counting, TInterfacedObject gains it.
+    const auto &arm = Rows("delphi13_osxarm64");
+    const auto tobject = Names(Members(arm, "TObject"));
+    EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "GetInterface") + 1), "Equals");
+    EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "CheckDisposed") + 1), "InitInstance");
+    EXPECT_EQ(tobject.back(), "NewInstance");
+    for (const TDeclTableRow *m : Members(arm, "TObject")) {
+        if (m->Name == "Destroy" || m->Name.starts_with("CPP_ABI_")) {
+            EXPECT_EQ(m->Visibility, "Public") << m->Name;
+            EXPECT_TRUE(m->HasDirective("Virtual")) << m->Name;
+        }
+    }
+    EXPECT_EQ(Find(arm, "DisposeOf")->Directives, (std::vector<std::string>{"Deprecated"}));
+    const TDeclTableRow *newInstance = Members(arm, "TInterfacedObject").back();
+    EXPECT_TRUE(newInstance->ClassMethod);
+    EXPECT_EQ(newInstance->Directives, (std::vector<std::string>{"Override"}));
+    const auto varRec = Members(arm, "TVarRec");
+    EXPECT_EQ(varRec[3]->TypeName, "_PShortStr");
+    EXPECT_EQ(varRec[5]->TypeName, "TObject");
+    EXPECT_EQ(Members(Rows("delphi13_iosdevice64"), "TVarRec")[4]->TypeName, "Pointer"); // VObject there
+    EXPECT_EQ(Find(arm, "ExitDllJmpBuf")->TypeName, "__TExitDllJumpBuf");
+    EXPECT_EQ(arm[752].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(arm[753].Name, "TChunkStatus");
+    EXPECT_EQ(arm[753].Region, 2);
 }
 
 TEST(DeclTables, RowsKeepTheirInvariants) {

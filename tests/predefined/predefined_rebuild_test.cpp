@@ -178,7 +178,7 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
-    for (int target : {0, 118, 119, 120, 125}) {
+    for (int target : {0, 118, 119, 120, 125, 126}) {
         Rebuild(target);
         const std::vector<std::string> first = Snapshot(Context->IdLists);
         Rebuild(target);
@@ -459,6 +459,41 @@ TEST_F(RebuildTest, TypeNamesOfTheIOSDeviceTable) {
     auto *reObjectDisposed = As<TPascalConstant>(Member(Type("TRuntimeError"), "reObjectDisposed"));
     ASSERT_NE(reObjectDisposed, nullptr);
     EXPECT_EQ(reObjectDisposed->EnumOrdinal, 30);
+}
+
+// The OSX ARM table declares the single-byte string types that the iOS device table lacks, so the same
+// rows find other types there.
+TEST_F(RebuildTest, TypeNamesOfTheOSXARMTable) {
+    Rebuild(126);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    struct TCase {
+        const char *Owner, *Field, *Type;
+        std::uint8_t Kind;
+    } cases[] = {
+        {"TVarRec", "VChar", "AnsiChar", ktAnsiChar},         {"TVarRec", "VPChar", "PAnsiChar", ktPAnsiChar},
+        {"TVarRec", "VString", "PShortString", ktPointer},    {"TVarRec", "VObject", "TObject", ktClass},
+        {"TFileRec", "BufPtr", "PAnsiChar", ktPAnsiChar},     {"TPackageTypeInfo", "UnitNames", "PShortString", ktPointer},
+        {"TResStringRec", "Key", "MarshaledAString", ktPAnsiChar},
+        {"TInitContext", "ExitDllJmpBuf", "TInitContext", ktRecord},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Field);
+        TPascalField *f = field(c.Owner, c.Field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->PasType, Type(c.Type));
+        EXPECT_EQ(f->PasTypeKind, c.Kind);
+    }
+    EXPECT_EQ(Type("PShortString")->BaseType, Type("ShortString"));
+    EXPECT_EQ(Type("PShortString")->BaseTypeKind, ktShortString);
+    EXPECT_EQ(Type("PPAnsiChar")->BaseType, nullptr);
+    auto *tobject = Predefined().Types.TObject;
+    EXPECT_EQ(Member(tobject, "FRefCount"), nullptr);
+    EXPECT_NE(Member(Type("TInterfacedObject"), "FRefCount"), nullptr);
+    auto *varToWStr = As<TPascalVariable>(Registered("VarToWStrProc"));
+    ASSERT_NE(varToWStr, nullptr);
+    EXPECT_EQ(varToWStr->PasType, nullptr);
 }
 
 } // namespace
