@@ -39,6 +39,8 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 223}, {"IInterface", 334}, {"GetMemory", 1217}}, 1, 2},
         {"delphi13_osxarm64", {126}, "AddPredefinedDeclsDelphi13OSXARM64", 1278, {753, 525}, 39,
          {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 214}, {"IInterface", 324}, {"GetMemory", 1221}}, 1, 2},
+        {"delphi13_iossimulator64", {121}, "AddPredefinedDeclsDelphi13IOSSimulator64", 1294, {747, 547}, 43,
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 220}, {"IInterface", 331}, {"GetMemory", 1237}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -69,6 +71,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_iosdevice64", 2, {57,  93,  72, 0,  65, 74, 135,  27}},
     {"delphi13_osxarm64",    1, {18, 155, 179, 2, 191,  7,   5, 196}},
     {"delphi13_osxarm64",    2, {58,  93,  72, 0,  66, 74, 135,  27}},
+    {"delphi13_iossimulator64", 1, {18, 159, 174, 2, 189,  7,   6, 192}},
+    {"delphi13_iossimulator64", 2, {63,  83,  72, 0,  77, 84, 141,  27}},
 };
 // clang-format on
 
@@ -146,7 +150,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 121, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(124).empty());
@@ -552,6 +556,22 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
         {"delphi13_osxarm64", "vtString", 1, "", "4"},
         {"delphi13_osxarm64", "vmtArcOffset", 1, "", "0"},
         {"delphi13_osxarm64", "LibCPP", 1, "", "c++"},
+        {"delphi13_iossimulator64", "ExeBaseAddress", 1, "ktUnknown", "~"},
+        {"delphi13_iossimulator64", "NumSmallBlockTypes", 1, "", "55"},
+        {"delphi13_iossimulator64", "vmtSelfPtr", 1, "", "0"},
+        {"delphi13_iossimulator64", "vmtParent", 1, "", "0"},
+        {"delphi13_iossimulator64", "vmtArcOffset", 1, "", "~"},
+        {"delphi13_iossimulator64", "vmtEquals", 1, "", "~"},
+        {"delphi13_iossimulator64", "HINST", 1, "ktUInt32", ""},
+        {"delphi13_iossimulator64", "feeINVALID", 1, "", "$0001"},
+        {"delphi13_iossimulator64", "femINVALID", 1, "", "$0001"},
+        {"delphi13_iossimulator64", "feeALLEXCEPT", 1, "", "$003F"},
+        {"delphi13_iossimulator64", "femALLEXCEPT", 1, "", "$003F"},
+        {"delphi13_iossimulator64", "ferTOWARDZERO", 1, "", "$0C00"},
+        {"delphi13_iossimulator64", "ferALLROUND", 1, "", "$0C00"},
+        {"delphi13_iossimulator64", "feeDENORMALOPERAND", 1, "", "~"},
+        {"delphi13_iossimulator64", "CPUPentium", 1, "", "4"},
+        {"delphi13_iossimulator64", "LibCPP", 1, "", "stdc++"},
     };
     for (const Column &c : columns) {
         SCOPED_TRACE(std::string(c.Table) + " " + c.Name);
@@ -576,7 +596,16 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
          {"vmtObjAddRef", "vmtObjRelease", "__ObjAddRef", "__ObjRelease", "objDisposedFlag", "__SetDisposed",
           "CheckForCyclesProc"},
          {"PShortString", "PAnsiString", "PWideString", "PPAnsiChar", "VarToWStrProc", "ExitDllJmpBuf"}},
-        {"delphi13_iosdevice64", {"VarToWStrProc", "PShortString", "ExitDllJmpBuf"}, {"CheckForCyclesProc"}},
+        {"delphi13_iosdevice64", {"VarToWStrProc", "PShortString", "ExitDllJmpBuf", "Default8087CW", "GetCPUID",
+          "TUnwinder", "TRaisedException"},
+         {"CheckForCyclesProc", "TlsStart", "DefaultFPSCR", "SetFPSCR", "TUnwindException", "ExceptObjProc"}},
+        {"delphi13_iossimulator64",
+         {"TlsStart", "dbk_RTL_initialized", "CPP_ABI_1", "CPP_ABI_2", "CPP_ABI_3", "_Filler", "TVarArgList",
+          "DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "femFLUSHTOZERO", "TUnwindReasonCode",
+          "_URC_NO_REASON", "TUnwindException", "CPPExceptionPersonality", "TGetExceptionObject",
+          "ExceptObjProc"},
+         {"Default8087CW", "DefaultMXCSR", "GetCPUID", "TCPUIDRec", "Test8086", "TUnwinder", "GetUnwinder",
+          "SysRegisterIPLookup", "TRaisedException"}},
     };
     for (const Presence &p : presence) {
         for (const char *name : p.Absent)
@@ -600,6 +629,17 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
         {"delphi13_osxarm64", "TInitContext",
          {"OuterContext", "ExcFrame", "InitTable", "InitCount", "Module", "DLLInitState", "ThreadID",
           "ExitDllJmpBuf"}},
+        {"delphi13_iossimulator64", "TInitContext",
+         {"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP", "DLLSaveEBX", "DLLSaveESI",
+          "DLLSaveEDI", "DLLInitState", "ThreadID"}},
+        {"delphi13_iossimulator64", "TInterfaceEntry", {"IID", "VTable", "IOffset", "ImplGetter"}},
+        {"delphi13_iossimulator64", "TResStringRec", {"Module", "Identifier"}},
+        {"delphi13_iossimulator64", "TExceptionRecord", {}},
+        {"delphi13_iosdevice64", "TExceptionRecord",
+         {"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress", "NumberParameters",
+          "ExceptAddr", "ExceptObject"}},
+        {"delphi13_iossimulator64", "TUnwinder",
+         {"RaiseException", "RegisterIPLookup", "UnregisterIPLookup", "DelphiLookup", "ClosestHandler"}},
     };
     for (const MemberList &m : members)
         EXPECT_EQ(Names(Members(Rows(m.Table), m.Type)), m.Names) << m.Table << " " << m.Type;
@@ -628,6 +668,47 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
     EXPECT_EQ(arm[752].Name, "WriteStringAsUtf8");
     EXPECT_EQ(arm[753].Name, "TChunkStatus");
     EXPECT_EQ(arm[753].Region, 2);
+}
+
+// The iOS simulator table: an x86 runtime behind a 64-bit name.
+TEST(DeclTables, IOSSimulator64Rows) {
+    const auto &rows = Rows("delphi13_iossimulator64");
+    EXPECT_EQ(rows[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(rows[1].Name, "MAX_EXCEPTION_PORTS");
+    EXPECT_EQ(rows[746].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(rows[747].Name, "TChunkStatus");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(Find(rows, "HINST")->Region, 2);
+    const auto tobject = Names(Members(rows, "TObject"));
+    EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "Destroy") + 1), "GetDisposed");
+    for (const char *name : {"TextStartAdj", "CodeSegSize", "GetTextStart", "Reset8087CW", "GetMXCSR"})
+        EXPECT_EQ(Find(rows, name)->Directives, (std::vector<std::string>{"Platform"})) << name;
+    EXPECT_TRUE(Find(rows, "SetMXCSRExceptionFlag")->Directives.empty());
+    EXPECT_EQ(ParamText(*Find(rows, "GetCPUID")), ".FunctionID:UInt32;.SubFunctionID:UInt32?");
+    const TDeclTableRow *fpower10 = Find(rows, "FPower10");
+    EXPECT_EQ(fpower10->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(fpower10->Params.empty());
+    EXPECT_EQ(fpower10->Directives, (std::vector<std::string>{"Deprecated"}));
+    EXPECT_EQ(ParamText(*Find(rows, "Power10")), ".val:Extended;.power:Integer");
+    for (const TDeclTableRow *f : Members(rows, "TUnwinder"))
+        EXPECT_EQ(f->TypeName, "") << f->Name;
+    const auto libModule = Names(Members(rows, "TLibModule"));
+    EXPECT_EQ(std::vector<std::string>(libModule.end() - 3, libModule.end()),
+              (std::vector<std::string>{"GOT", "CodeSegStart", "CodeSegEnd"}));
+    // The rebuilt section 13 in its order.
+    std::vector<std::string> fpu;
+    for (auto it = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.Name == "feeINEXACT"; });
+         it != rows.end() && fpu.size() < 35; ++it)
+        fpu.push_back(it->Name);
+    EXPECT_EQ(fpu, (std::vector<std::string>{
+                       "feeINEXACT",    "feeUNDERFLOW",   "feeOVERFLOW",           "feeDIVBYZERO", "feeINVALID",
+                       "feeALLEXCEPT",  "feeDENORMALOPERAND", "femINEXACT",        "femUNDERFLOW", "femOVERFLOW",
+                       "femDIVBYZERO",  "femINVALID",     "femALLEXCEPT",          "femDENORMALOPERAND",
+                       "ferTONEAREST",  "ferUPWARD",      "ferDOWNWARD",           "ferTOWARDZERO", "ferALLROUND",
+                       "FClearExcept",  "FCheckExcept",   "FRaiseExcept",          "FGetRound",    "FSetRound",
+                       "FSetExceptFlag", "FGetExceptFlag", "FSetExceptMask",       "FGetExceptMask",
+                       "Reset8087CW",   "Set8087CW",      "Get8087CW",             "ResetMXCSR",   "SetMXCSR",
+                       "SetMXCSRExceptionFlag", "GetMXCSR"}));
 }
 
 TEST(DeclTables, RowsKeepTheirInvariants) {

@@ -178,7 +178,7 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
-    for (int target : {0, 118, 119, 120, 125, 126}) {
+    for (int target : {0, 118, 119, 120, 121, 125, 126}) {
         Rebuild(target);
         const std::vector<std::string> first = Snapshot(Context->IdLists);
         Rebuild(target);
