@@ -41,6 +41,8 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 214}, {"IInterface", 324}, {"GetMemory", 1221}}, 1, 2},
         {"delphi13_iossimulator64", {121}, "AddPredefinedDeclsDelphi13IOSSimulator64", 1294, {747, 547}, 43,
          {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 220}, {"IInterface", 331}, {"GetMemory", 1237}}, 1, 2},
+        {"delphi13_android32", {122}, "AddPredefinedDeclsDelphi13Android32", 1279, {738, 541}, 46,
+         {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 210}, {"IInterface", 321}, {"GetMemory", 1214}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -73,6 +75,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_osxarm64",    2, {58,  93,  72, 0,  66, 74, 135,  27}},
     {"delphi13_iossimulator64", 1, {18, 159, 174, 2, 189,  7,   6, 192}},
     {"delphi13_iossimulator64", 2, {63,  83,  72, 0,  77, 84, 141,  27}},
+    {"delphi13_android32",   1, {15, 158, 174, 2, 184,  7,   5, 193}},
+    {"delphi13_android32",   2, {64,  91,  71, 0,  76, 75, 137,  27}},
 };
 // clang-format on
 
@@ -150,7 +154,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 121, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{118, 119, 120, 121, 122, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(124).empty());
@@ -572,6 +576,18 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
         {"delphi13_iossimulator64", "feeDENORMALOPERAND", 1, "", "~"},
         {"delphi13_iossimulator64", "CPUPentium", 1, "", "4"},
         {"delphi13_iossimulator64", "LibCPP", 1, "", "stdc++"},
+        {"delphi13_android32", "ExeBaseAddress", 1, "ktUnknown", "~"},
+        {"delphi13_android32", "ferUPWARD", 1, "", "$1"},
+        {"delphi13_android32", "ferTOWARDZERO", 1, "", "$3"},
+        {"delphi13_android32", "ferALLROUND", 1, "", "$3"},
+        {"delphi13_android32", "feeALLEXCEPT", 1, "", "$009F"},
+        {"delphi13_android32", "TSize_T", 1, "ktUInt32", ""},
+        {"delphi13_android32", "CPPExceptionPersonality", 1, "", "~"},
+        {"delphi13_android32", "DelphiExceptionPersonality", 1, "", "~"},
+        {"delphi13_android32", "LibCPP", 1, "", "c++_static"},
+        {"delphi13_android32", "LibCPP_ABI", 1, "", "c++abi"},
+        {"delphi13_android32", "HINST", 1, "ktUnknown", ""},
+        {"delphi13_android32", "HINST", 2, "ktUInt32", ""},
     };
     for (const Column &c : columns) {
         SCOPED_TRACE(std::string(c.Table) + " " + c.Name);
@@ -606,6 +622,13 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
           "ExceptObjProc"},
          {"Default8087CW", "DefaultMXCSR", "GetCPUID", "TCPUIDRec", "Test8086", "TUnwinder", "GetUnwinder",
           "SysRegisterIPLookup", "TRaisedException"}},
+        {"delphi13_android32",
+         {"MAX_EXCEPTION_PORTS", "TMachEHData", "uint32", "ExcThreadPort", "RTLExceptionPort", "OrigEHData",
+          "lldb_invoke_except_handler", "_Filler", "__sig", "TSchedParam", "PTHREAD_ATTR_SIZE",
+          "SCHED_PARAM_SIZE", "UTF8CompareLocaleName", "CFLocaleRef", "CPPExceptionPersonality1"},
+         {"InitExeCPP", "UTF8CompareCollator", "DelphiActivity", "JavaMachine", "JavaContext", "HICUUC",
+          "HICUI18N", "LibICUSuffix", "ReleaseICUThreadResources", "AllocateExceptionFrame", "IsLeafFunction",
+          "EnableReallocMemoryGap", "DefaultFPSCR", "SetFPSCR"}},
     };
     for (const Presence &p : presence) {
         for (const char *name : p.Absent)
@@ -640,6 +663,12 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
           "ExceptAddr", "ExceptObject"}},
         {"delphi13_iossimulator64", "TUnwinder",
          {"RaiseException", "RegisterIPLookup", "UnregisterIPLookup", "DelphiLookup", "ClosestHandler"}},
+        {"delphi13_android32", "TInterfaceEntry", {"IID", "VTable", "IOffset", "ImplGetter"}},
+        {"delphi13_android32", "pthread_attr_t",
+         {"flags", "stack_base", "stack_size", "guard_size", "sched_policy", "sched_priority"}},
+        {"delphi13_android32", "TUnwindException",
+         {"exception_class", "exception_cleanup", "private_1", "private_2", "reserved", "barrier_cache_sp",
+          "barrier_cache_bitpattern", "cleanup_cache_bitpattern", "fnstart", "ehtp", "additional", "reserved1"}},
     };
     for (const MemberList &m : members)
         EXPECT_EQ(Names(Members(Rows(m.Table), m.Type)), m.Names) << m.Table << " " << m.Type;
@@ -709,6 +738,40 @@ TEST(DeclTables, IOSSimulator64Rows) {
                        "FSetExceptFlag", "FGetExceptFlag", "FSetExceptMask",       "FGetExceptMask",
                        "Reset8087CW",   "Set8087CW",      "Get8087CW",             "ResetMXCSR",   "SetMXCSR",
                        "SetMXCSRExceptionFlag", "GetMXCSR"}));
+}
+
+// The Android 32-bit table: no Mach exception ports, the Android runtime's own records and variables.
+TEST(DeclTables, Android32Rows) {
+    const auto &rows = Rows("delphi13_android32");
+    const char *first[] = {"ExeBaseAddress", "TlsStart"};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(rows[i].Name, first[i]);
+    EXPECT_EQ(rows[737].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(rows[738].Name, "TChunkStatus");
+    EXPECT_EQ(Find(rows, "TlsIndex")->TypeName, "Integer");
+    EXPECT_EQ(Find(rows, "InitExeCPP")->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(Find(rows, "InitExeCPP")->Params.empty());
+    // The start-up section in its order.
+    const TDeclTableRow *initContext = Find(rows, "PInitContext");
+    std::vector<std::string> startup;
+    for (int n = initContext->Number; n < initContext->Number + 7; ++n)
+        startup.push_back(rows[n - 1].Name);
+    EXPECT_EQ(startup, (std::vector<std::string>{"PInitContext", "InitExeCPP", "PackageInfo", "VclInit", "HINST",
+                                                 "VclExit", "GetThisModuleHandle"}));
+    for (const char *name : {"UTF8CompareCollator", "UTF8CompareLocale"}) {
+        EXPECT_TRUE(Find(rows, name)->Params.empty()) << name;
+    }
+    EXPECT_EQ(Find(rows, "UTF8CompareCollator")->TypeName, "Pointer");
+    EXPECT_EQ(Find(rows, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(ParamText(*Find(rows, "AllocateExceptionFrame")), "/Obj:TObject;.Address:NativeUInt");
+    for (const char *name : {"stack_size", "guard_size"})
+        EXPECT_EQ(Find(rows, name)->TypeName, "TSize_T") << name;
+    // LibCPP_ABI and EnableReallocMemoryGap stand between LibCPP and the two version functions.
+    std::vector<std::string> last;
+    for (auto it = rows.end() - 5; it != rows.end(); ++it)
+        last.push_back(it->Name);
+    EXPECT_EQ(last, (std::vector<std::string>{"LibCPP", "LibCPP_ABI", "EnableReallocMemoryGap",
+                                              "GetCompilerVersion", "GetRTLVersion"}));
 }
 
 TEST(DeclTables, RowsKeepTheirInvariants) {

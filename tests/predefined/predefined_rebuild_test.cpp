@@ -178,7 +178,7 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
-    for (int target : {0, 118, 119, 120, 121, 125, 126}) {
+    for (int target : {0, 118, 119, 120, 121, 122, 125, 126}) {
         Rebuild(target);
         const std::vector<std::string> first = Snapshot(Context->IdLists);
         Rebuild(target);
@@ -494,6 +494,23 @@ TEST_F(RebuildTest, TypeNamesOfTheOSXARMTable) {
     auto *varToWStr = As<TPascalVariable>(Registered("VarToWStrProc"));
     ASSERT_NE(varToWStr, nullptr);
     EXPECT_EQ(varToWStr->PasType, nullptr);
+}
+
+// Without the placeholder uint32 of the Apple tables, "UInt32" finds the alias of ktUInt32 in the Android
+// 32-bit table.
+TEST_F(RebuildTest, UInt32OfTheAndroid32Table) {
+    Rebuild(122);
+    TPascalType *alias = Type("UInt32");
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarData"), "VUInt32"))->PasType, alias);
+    EXPECT_EQ(As<TPascalVariable>(Registered("DefaultFPSCR"))->PasType, alias);
+    EXPECT_EQ(As<TPascalField>(Member(Type("pthread_attr_t"), "stack_size"))->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("TlsIndex"))->PasType, Type("Integer"));
+    EXPECT_EQ(Registered("MAX_EXCEPTION_PORTS"), nullptr);
+    auto *initExeCpp = As<TPascalProcedure>(Registered("InitExeCPP"));
+    ASSERT_NE(initExeCpp, nullptr);
+    EXPECT_EQ(initExeCpp->GetParamCount(), 0);
 }
 
 } // namespace
