@@ -491,6 +491,14 @@ TEST_F(RebuildTest, TypeNamesOfTheOSXARMTable) {
     auto *tobject = Predefined().Types.TObject;
     EXPECT_EQ(Member(tobject, "FRefCount"), nullptr);
     EXPECT_NE(Member(Type("TInterfacedObject"), "FRefCount"), nullptr);
+    // The builder maps the internal names of parameters and results too, so with the simple types of this
+    // target they find ShortString and AnsiString rather than the type listed last.
+    auto *fieldAddress = As<TPascalStrucFunction>(Member(tobject, "FieldAddress"));
+    ASSERT_NE(fieldAddress, nullptr);
+    EXPECT_EQ(fieldAddress->GetParam(0)->PasType, Type("ShortString"));
+    auto *asAnsi = As<TPascalStrucFunction>(Member(Type("TMarshal"), "AsAnsi"));
+    ASSERT_NE(asAnsi, nullptr);
+    EXPECT_EQ(asAnsi->GetResultType(), Type("AnsiString"));
     auto *varToWStr = As<TPascalVariable>(Registered("VarToWStrProc"));
     ASSERT_NE(varToWStr, nullptr);
     EXPECT_EQ(varToWStr->PasType, nullptr);
