@@ -66,6 +66,9 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 220}, {"IInterface", 331}, {"GetMemory", 1237}}, 1, 2},
         {"delphi13_android32", {122}, "AddPredefinedDeclsDelphi13Android32", 1279, {738, 541}, 46,
          {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 210}, {"IInterface", 321}, {"GetMemory", 1214}}, 1, 2},
+        {"delphi13_linux64", {124}, "AddPredefinedDeclsDelphi13Linux64", 1296, {748, 548}, 39,
+         {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 205}, {"IInterface", 315}, {"TInterfacedObject", 342},
+          {"AllocMem", 874}, {"Move", 941}, {"GetMemory", 1236}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -104,6 +107,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_iossimulator64", 2, {63,  83,  72, 0,  77, 84, 141,  27}},
     {"delphi13_android32",   1, {15, 158, 174, 2, 184,  7,   5, 193}},
     {"delphi13_android32",   2, {64,  91,  71, 0,  76, 75, 137,  27}},
+    {"delphi13_linux64",     1, {16, 157, 177, 2, 190,  7,   5, 194}},
+    {"delphi13_linux64",     2, {67,  93,  73, 0,  78, 74, 136,  27}},
 };
 // clang-format on
 
@@ -139,11 +144,11 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 125, 126,
-                                     127}));
+    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 124, 125,
+                                     126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
-    EXPECT_TRUE(DeclTableForTarget(124).empty());
+    EXPECT_TRUE(DeclTableForTarget(123).empty());
     EXPECT_THROW(DeclDispatchFor(128), ETableDataError);
     EXPECT_THROW(DeclDispatchFor(-1), ETableDataError);
 }
@@ -797,6 +802,89 @@ TEST(DeclTables, RowsKeepTheirInvariants) {
             }
         }
     }
+}
+
+// The Linux64 table told as differences from the Delphi 12 Win64 table: changed and moved rows, what is gone
+// and what came in, and the members that changed.
+TEST(DeclTables, Linux64RowsThatDifferFromWin64) {
+    const auto &rows = Rows("delphi13_linux64");
+    struct TCase {
+        int Number;
+        const char *Name;
+        const char *Kind;     // "" when not compared
+        const char *TypeName; // "" when not compared, "~" for none
+        const char *Value;    // "" when not compared
+        const char *Directive;
+    } cases[] = {
+        {1, "ExeBaseAddress", "ktUnknown", "", "", ""},
+        {6, "TlsIndex", "", "Cardinal", "", ""},
+        {14, "TypeImportsTable", "", "array", "", "Platform"},
+        {24, "VclInit", "", "", "", "Cdecl"},
+        {25, "HINST", "ktUnknown", "", "", ""},
+        {27, "GetThisModuleHandle", "", "~", "", ""},
+        {28, "RTLVersion", "ktUnknown", "", "37.00", ""},
+        {29, "RTLVersion131", "ktBoolean", "", "True", ""},
+        {243, "TThreadID", "ktUInt64", "", "", ""},
+        {623, "TVarArgList", "ktRecord", "", "", ""},
+        {749, "TChunkStatus", "", "", "", ""},
+        {846, "SetUTF8CompareLocale", "", "Boolean", "", "Platform"},
+        {857, "FindResource", "", "TResourceHandle", "", ""},
+        {880, "TSize_T", "ktUInt32", "", "", ""},
+        {899, "BeginThread", "", "Integer", "", ""},
+        {964, "femINEXACT", "", "", "$0020", ""},
+        {975, "ferTOWARDZERO", "", "", "$0C00", ""},
+        {1042, "GOT", "", "NativeUInt", "", "Platform"},
+        {1149, "TUnwindReasonCode", "ktEnum", "", "", ""},
+        {1179, "ExceptObject", "", "TObject", "", ""},
+        {1182, "ExceptObjProc", "", "TGetExceptionObject", "", ""},
+        {1272, "GetLastError", "", "Integer", "", ""},
+        {1294, "LibCPP", "", "", "stdc++", ""},
+        {1296, "GetRTLVersion", "", "Word", "", ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Number);
+        const TDeclTableRow &row = rows[c.Number - 1];
+        EXPECT_EQ(row.Name, c.Name);
+        if (*c.Kind) {
+            EXPECT_EQ(row.Kind, c.Kind);
+        }
+        if (std::string_view(c.TypeName) == "~") {
+            EXPECT_TRUE(row.TypeName.empty());
+        } else if (*c.TypeName) {
+            EXPECT_EQ(row.TypeName, c.TypeName);
+        }
+        if (*c.Value) {
+            EXPECT_EQ(row.Value, c.Value);
+        }
+        // Only the directive named is set; the resource routines and GetLastError lose stdcall.
+        if (*c.Directive) {
+            EXPECT_EQ(row.Directives, std::vector<std::string>{c.Directive});
+        } else if (row.IsRoutine()) {
+            EXPECT_FALSE(row.HasDirective("Stdcall"));
+        }
+    }
+    EXPECT_EQ(ParamText(rows[23]), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(ParamText(rows[898]), ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;1ThreadId:TThreadID");
+
+    for (const char *name : {"DelayLoadHelper", "ImgDelayDescr", "dliNotification", "RTLVersion121", "RaiseList",
+                             "TCVModInfo", "ExceptClsProc", "RTLUnwindProc", "HPrevInst", "CmdLine", "Default8087CW",
+                             "GetHeapStatus", "TSystemThreadFuncProc", "SystemThreadEndProc", "Set8087CW",
+                             "GetResourceModuleName", "ExitProcessTLS", "TExceptionPointers"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    EXPECT_EQ(Find(rows, "ExceptObjProc", 2), nullptr);
+    EXPECT_EQ(Find(rows, "UTF8CompareLocale")->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(Find(rows, "StringRefCount", 3)->Params[0].TypeName, "_WideStr");
+
+    EXPECT_EQ(Names(Members(rows, "TVarArgList")), (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
+    EXPECT_EQ(Names(Members(rows, "TExceptionRecord")),
+              (std::vector<std::string>{"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress",
+                                        "NumberParameters", "ExceptAddr", "ExceptObject"}));
+    EXPECT_EQ(Names(Members(rows, "TResStringRec")), std::vector<std::string>{"Key"});
+    EXPECT_EQ(Members(rows, "TUnwindReasonCode").size(), 10u);
+    EXPECT_EQ(Members(rows, "TLibModule").size(), 10u);
+    EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
+    const auto runtimeErrors = Names(Members(rows, "TRuntimeError"));
+    EXPECT_EQ(std::count(runtimeErrors.begin(), runtimeErrors.end(), "reCodesetConversion"), 1);
 }
 
 } // namespace

@@ -370,9 +370,10 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
 namespace tav {
 namespace {
 
-// The Windows Delphi 12 tables fill three more pointers: TInterfacedObject, AllocMem and System's Move.
+// The Windows Delphi 12 tables and the Linux64 table made from them fill three more pointers:
+// TInterfacedObject, AllocMem and System's Move.
 TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
-    for (int target : {107, 108}) {
+    for (int target : {107, 108, 124}) {
         SCOPED_TRACE(target);
         Rebuild(target);
         const TPredefinedState &s = Predefined();
@@ -588,6 +589,35 @@ TEST_F(RebuildTest, UInt32OfTheAndroid32Table) {
     auto *initExeCpp = As<TPascalProcedure>(Registered("InitExeCPP"));
     ASSERT_NE(initExeCpp, nullptr);
     EXPECT_EQ(initExeCpp->GetParamCount(), 0);
+}
+
+
+// Linux64 type texts whose row order or changed rows make them find another type than in Win64.
+TEST_F(RebuildTest, Linux64TypeTextsResolveAtTheirRow) {
+    Rebuild(124);
+    // VclInit now comes before HINST: its hInst takes the type listed last, PackageInfo.
+    auto *vclInit = As<TPascalProcedure>(Registered("VclInit"));
+    ASSERT_NE(vclInit, nullptr);
+    ASSERT_EQ(vclInit->GetParamCount(), 4);
+    EXPECT_EQ(vclInit->GetParam(2)->PasType, Type("PackageInfo"));
+    EXPECT_EQ(vclInit->GetParam(2)->PasTypeKind, ktUnknown);
+    auto variable = [this](std::string_view name) { return As<TPascalVariable>(Registered(name)); };
+    EXPECT_EQ(variable("TlsIndex")->PasType, Type("Cardinal"));
+    EXPECT_EQ(variable("ArgValues")->PasType, Type("TRaiseExceptionProc"));
+    EXPECT_EQ(variable("ExceptObjProc")->PasType, Type("TGetExceptionObject"));
+    EXPECT_EQ(Type("TThreadID")->PasTypeKind, ktUInt64);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    EXPECT_EQ(field("TWaitingThread", "Thread")->PasTypeKind, ktUInt64);
+    EXPECT_EQ(field("TUnwindException", "exception_cleanup")->PasType, Type("TUnwindException"));
+    EXPECT_EQ(field("pthread_attr_t", "__stacksize")->PasType, Type("TSize_T"));
+    EXPECT_EQ(field("TExceptionRecord", "ExceptObject")->PasType, Predefined().Types.TObject);
+    auto *getThisModuleHandle = As<TPascalFunction>(Registered("GetThisModuleHandle"));
+    ASSERT_NE(getThisModuleHandle, nullptr);
+    EXPECT_EQ(getThisModuleHandle->GetResultType(), nullptr);
+    EXPECT_EQ(Registered("DelayLoadHelper"), nullptr);
+    EXPECT_EQ(Registered("RTLVersion121"), nullptr);
 }
 
 } // namespace
