@@ -69,6 +69,9 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi13_linux64", {124}, "AddPredefinedDeclsDelphi13Linux64", 1296, {748, 548}, 39,
          {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 205}, {"IInterface", 315}, {"TInterfacedObject", 342},
           {"AllocMem", 874}, {"Move", 941}, {"GetMemory", 1236}}, 1, 2},
+        {"delphi13_android64", {123}, "AddPredefinedDeclsDelphi13Android64", 1284, {743, 541}, 46,
+         {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 211}, {"IInterface", 321}, {"TInterfacedObject", 348},
+          {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -109,6 +112,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_android32",   2, {64,  91,  71, 0,  76, 75, 137,  27}},
     {"delphi13_linux64",     1, {16, 157, 177, 2, 190,  7,   5, 194}},
     {"delphi13_linux64",     2, {67,  93,  73, 0,  78, 74, 136,  27}},
+    {"delphi13_android64",   1, {15, 158, 177, 2, 186,  7,   5, 193}},
+    {"delphi13_android64",   2, {65,  91,  72, 0,  76, 75, 135,  27}},
 };
 // clang-format on
 
@@ -144,11 +149,11 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 124, 125,
-                                     126, 127}));
+    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124,
+                                     125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
-    EXPECT_TRUE(DeclTableForTarget(123).empty());
+    EXPECT_TRUE(DeclTableForTarget(110).empty());
     EXPECT_THROW(DeclDispatchFor(128), ETableDataError);
     EXPECT_THROW(DeclDispatchFor(-1), ETableDataError);
 }
@@ -182,7 +187,8 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
-            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 10u);
+            // Android 64-bit keeps only the three interface methods.
+            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), std::string(m.Table) == "delphi13_android64" ? 3u : 10u);
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
@@ -885,6 +891,81 @@ TEST(DeclTables, Linux64RowsThatDifferFromWin64) {
     EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
     const auto runtimeErrors = Names(Members(rows, "TRuntimeError"));
     EXPECT_EQ(std::count(runtimeErrors.begin(), runtimeErrors.end(), "reCodesetConversion"), 1);
+}
+
+// The Android 64-bit table told as differences from the Linux64 table.
+TEST(DeclTables, Android64RowsThatDifferFromLinux64) {
+    const auto &rows = Rows("delphi13_android64");
+    struct TCase {
+        int Number;
+        const char *Name;
+        const char *Kind;  // "" when not compared
+        const char *Value; // "" when not compared, "~" for no value text
+        const char *Visibility;
+    } cases[] = {
+        {36, "IntPtr", "ktInt32", "", ""},
+        {40, "UIntPtr", "ktUInt32", "", ""},
+        {46, "MarshaledAString", "ktUnknown", "", ""},
+        {96, "vmtArcOffset", "", "~", ""},
+        {109, "vmtObjAddRef", "", "~", ""},
+        {158, "Destroy", "", "", "Protected"},
+        {166, "FRefCount", "", "", "Protected"},
+        {184, "__SetDisposed", "", "", "Protected"},
+        {249, "TThreadID", "ktUInt32", "", ""},
+        {427, "THandle", "ktUInt32", "", ""},
+        {622, "TVarArgList", "ktPointer", "", ""},
+        {744, "TChunkStatus", "", "", ""},
+        {833, "HINST", "ktUInt32", "", ""},
+        {936, "feeINVALID", "", "$0001", ""},
+        {937, "feeFLUSHTOZERO", "", "~", ""},
+        {938, "feeALLEXCEPT", "", "$009F", ""},
+        {945, "femALLEXCEPT", "", "$9F00", ""},
+        {946, "ferTONEAREST", "", "$0", ""},
+        {950, "ferALLROUND", "", "$3", ""},
+        {1177, "OpenString", "ktUnknown", "", ""},
+        {1280, "LibCPP", "", "c++_static", ""},
+        {1281, "LibCPP_ABI", "", "c++abi", ""},
+        {1284, "GetRTLVersion", "", "", ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Number);
+        const TDeclTableRow &row = rows[c.Number - 1];
+        EXPECT_EQ(row.Name, c.Name);
+        if (*c.Kind) {
+            EXPECT_EQ(row.Kind, c.Kind);
+        }
+        if (std::string_view(c.Value) == "~") {
+            EXPECT_FALSE(row.HasValue);
+        } else if (*c.Value) {
+            EXPECT_EQ(row.Value, c.Value);
+        }
+        if (*c.Visibility) {
+            EXPECT_EQ(row.Visibility, c.Visibility);
+        }
+    }
+    EXPECT_TRUE(rows[140].Directives.empty()); // DisposeOf is no longer deprecated
+    EXPECT_EQ(ParamText(rows[183]), "0Obj");
+    EXPECT_TRUE(rows[183].ClassMethod);
+    EXPECT_EQ(rows[959].Directives, std::vector<std::string>{"Platform"}); // SetFPSCR
+    EXPECT_EQ(ParamText(rows[959]), ".NewFlag:UInt32");
+    EXPECT_EQ(rows[960].TypeName, "UInt32"); // GetFPSCR
+
+    for (const char *name : {"TypeImportsTable", "FSSegBase", "GSSegBase", "Test8086", "CPUi386", "TCPUIDRec",
+                             "CPUIDTable", "GetCPUID", "DefaultFPEnv", "UTF8CompareLocaleName", "TSchedParam",
+                             "__detachstate", "feeDENORMALOPERAND", "femDENORMALOPERAND", "ExitDllJmpBuf", "__F1"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    for (const char *name : {"DefaultFPSCR", "DelphiActivity", "JavaMachine", "JavaContext", "EnableReallocMemoryGap"})
+        EXPECT_NE(Find(rows, name), nullptr) << name;
+
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
+              (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
+    EXPECT_EQ(Names(Members(rows, "pthread_attr_t")),
+              (std::vector<std::string>{"flags", "stack_base", "stack_size", "guard_size", "sched_policy",
+                                        "sched_priority"}));
+    EXPECT_EQ(Members(rows, "TUnwindException").size(), 12u);
+    EXPECT_EQ(Members(rows, "TInitContext").back()->Name, "ThreadID");
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 7u);
+    EXPECT_EQ(Members(rows, "TVarRec")[5]->TypeName, "Pointer"); // VObject
 }
 
 } // namespace

@@ -370,10 +370,10 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
 namespace tav {
 namespace {
 
-// The Windows Delphi 12 tables and the Linux64 table made from them fill three more pointers:
-// TInterfacedObject, AllocMem and System's Move.
+// The Windows Delphi 12 tables and the Linux64 and Android 64-bit tables made from them fill three more
+// pointers: TInterfacedObject, AllocMem and System's Move.
 TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
-    for (int target : {107, 108, 124}) {
+    for (int target : {107, 108, 123, 124}) {
         SCOPED_TRACE(target);
         Rebuild(target);
         const TPredefinedState &s = Predefined();
@@ -382,7 +382,8 @@ TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
         EXPECT_EQ(intfObject->GetName(), "TInterfacedObject");
         EXPECT_EQ(intfObject->PasTypeKind, ktClass);
         EXPECT_EQ(intfObject, Type("TInterfacedObject"));
-        EXPECT_NE(Member(intfObject, "FRefCount"), nullptr);
+        // Android 64-bit counts references in TObject itself.
+        EXPECT_NE(Member(target == 123 ? s.Types.TObject : intfObject, "FRefCount"), nullptr);
         auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
         ASSERT_NE(allocMem, nullptr);
         EXPECT_EQ(allocMem->Owner, nullptr); // System's AllocMem, not TMarshal's
@@ -618,6 +619,36 @@ TEST_F(RebuildTest, Linux64TypeTextsResolveAtTheirRow) {
     EXPECT_EQ(getThisModuleHandle->GetResultType(), nullptr);
     EXPECT_EQ(Registered("DelayLoadHelper"), nullptr);
     EXPECT_EQ(Registered("RTLVersion121"), nullptr);
+}
+
+
+// Android 64-bit type texts that find other types than in Linux64: 32-bit kinds, no single-byte simple types.
+TEST_F(RebuildTest, Android64TypeTextsResolveAtTheirRow) {
+    Rebuild(123);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    // No PAnsiChar here: BufPtr falls back to its own record.
+    EXPECT_EQ(field("TFileRec", "BufPtr")->PasType, Type("TFileRec"));
+    EXPECT_EQ(field("TWaitingThread", "Thread")->PasTypeKind, ktUInt32);
+    EXPECT_EQ(field("pthread_attr_t", "stack_size")->PasType, Type("TSize_T"));
+    // The builder maps internal names in parameters too: "_RawByteStr" finds RawByteString (of unknown kind
+    // here), not the type listed last.
+    auto *setCodePage = As<TPascalProcedure>(Registered("SetCodePage"));
+    ASSERT_NE(setCodePage, nullptr);
+    EXPECT_EQ(setCodePage->GetParam(0)->PasType, Type("RawByteString"));
+    EXPECT_EQ(setCodePage->GetParam(0)->PasTypeKind, ktUnknown);
+    auto *findResource = As<TPascalFunction>(Registered("FindResource"));
+    ASSERT_NE(findResource, nullptr);
+    EXPECT_EQ(findResource->ResultVar->PasTypeKind, ktUInt32);
+    // FindHInstance finds the early HINST of unknown kind.
+    auto *findHInstance = As<TPascalFunction>(Registered("FindHInstance"));
+    ASSERT_NE(findHInstance, nullptr);
+    EXPECT_EQ(findHInstance->GetResultType(), Type("HINST"));
+    EXPECT_EQ(findHInstance->ResultVar->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalVariable>(Registered("JavaMachine"))->PasTypeKind, ktPointer);
+    EXPECT_EQ(Registered("GetCPUID"), nullptr);
 }
 
 } // namespace
