@@ -810,6 +810,16 @@ TEST(DeclTables, RowsKeepTheirInvariants) {
     }
 }
 
+// Row `number` of a table, after checking its name and (unless empty) its kind.
+const TDeclTableRow &CheckedRow(const std::vector<TDeclTableRow> &rows, int number, const char *name, const char *kind) {
+    const TDeclTableRow &row = rows[number - 1];
+    EXPECT_EQ(row.Name, name);
+    if (*kind) {
+        EXPECT_EQ(row.Kind, kind);
+    }
+    return row;
+}
+
 // The Linux64 table told as differences from the Delphi 12 Win64 table: changed and moved rows, what is gone
 // and what came in, and the members that changed.
 TEST(DeclTables, Linux64RowsThatDifferFromWin64) {
@@ -849,11 +859,7 @@ TEST(DeclTables, Linux64RowsThatDifferFromWin64) {
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Number);
-        const TDeclTableRow &row = rows[c.Number - 1];
-        EXPECT_EQ(row.Name, c.Name);
-        if (*c.Kind) {
-            EXPECT_EQ(row.Kind, c.Kind);
-        }
+        const TDeclTableRow &row = CheckedRow(rows, c.Number, c.Name, c.Kind);
         if (std::string_view(c.TypeName) == "~") {
             EXPECT_TRUE(row.TypeName.empty());
         } else if (*c.TypeName) {
@@ -929,11 +935,7 @@ TEST(DeclTables, Android64RowsThatDifferFromLinux64) {
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Number);
-        const TDeclTableRow &row = rows[c.Number - 1];
-        EXPECT_EQ(row.Name, c.Name);
-        if (*c.Kind) {
-            EXPECT_EQ(row.Kind, c.Kind);
-        }
+        const TDeclTableRow &row = CheckedRow(rows, c.Number, c.Name, c.Kind);
         if (std::string_view(c.Value) == "~") {
             EXPECT_FALSE(row.HasValue);
         } else if (*c.Value) {
