@@ -21,9 +21,11 @@ struct TDeclManifest {
     std::vector<int> Codes;
     const char *Operation;
     int Rows;
-    std::vector<int> Regions; // rows of R1, R2, ...
+    std::vector<int> Regions; // rows of R1, R2, ...: seven regions, or the two halves of a table
     int TObjectMembers;
     std::map<std::string, int> Pointers; // pointer name -> row number
+    int TObjectRegion;                   // the region of the root class
+    int MoveRegion;                      // the region of the procedure System.Move
 };
 
 const std::vector<TDeclManifest> &Manifest() {
@@ -32,30 +34,44 @@ const std::vector<TDeclManifest> &Manifest() {
         //  table              codes       operation                          rows   R1   R2   R3   R4   R5   R6   R7  TObject
         {"delphi12_win32", {107},      "AddPredefinedDeclsDelphi12Win32", 1315, {786, 529}, 36,
          {{"TObject", 186}, {"TObjectFree", 188}, {"TMethod", 248}, {"IInterface", 358}, {"TInterfacedObject", 385},
-          {"AllocMem", 923}, {"Move", 984}, {"GetMemory", 1267}}},
+          {"AllocMem", 923}, {"Move", 984}, {"GetMemory", 1267}}, 1, 2},
         {"delphi12_win64", {108},      "AddPredefinedDeclsDelphi12Win64", 1320, {794, 526}, 39,
          {{"TObject", 189}, {"TObjectFree", 191}, {"TMethod", 255}, {"IInterface", 365}, {"TInterfacedObject", 392},
-          {"AllocMem", 931}, {"Move", 992}, {"GetMemory", 1272}}},
+          {"AllocMem", 931}, {"Move", 992}, {"GetMemory", 1272}}, 1, 2},
         {"delphi12_osx64", {116},      "AddPredefinedDeclsDelphi12OSX64", 1295, {199, 132, 217, 210, 174, 142, 110, 111}, 46,
-         {{"TObject", 153}, {"TObjectFree", 155}, {"TMethod", 226}, {"IInterface", 337}, {"GetMemory", 1238}}},
+         {{"TObject", 153}, {"TObjectFree", 155}, {"TMethod", 226}, {"IInterface", 337}, {"GetMemory", 1238}}, 1, 6},
         {"delphi12_osxarm64", {117},   "AddPredefinedDeclsDelphi12OSXARM64", 1280, {189, 131, 228, 207, 160, 144, 110, 111}, 39,
-         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 216}, {"IInterface", 326}, {"GetMemory", 1223}}},
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 216}, {"IInterface", 326}, {"GetMemory", 1223}}, 1, 6},
         {"delphi12_iosdevice64", {111}, "AddPredefinedDeclsDelphi12IOSDevice64", 1276, {198, 132, 217, 206, 159, 144, 109, 111}, 46,
-         {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 225}, {"IInterface", 336}, {"GetMemory", 1219}}},
+         {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 225}, {"IInterface", 336}, {"GetMemory", 1219}}, 1, 6},
         {"delphi12_iossimulator64", {112}, "AddPredefinedDeclsDelphi12IOSSimulator64", 1296, {196, 131, 217, 205, 194, 152, 90, 111}, 43,
-         {{"TObject", 153}, {"TObjectFree", 155}, {"TMethod", 222}, {"IInterface", 333}, {"GetMemory", 1239}}},
+         {{"TObject", 153}, {"TObjectFree", 155}, {"TMethod", 222}, {"IInterface", 333}, {"GetMemory", 1239}}, 1, 6},
         {"delphi12_android32", {113}, "AddPredefinedDeclsDelphi12Android32", 1281, {186, 158, 138, 188, 98, 159, 181, 173}, 46,
-         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 212}, {"IInterface", 323}, {"GetMemory", 1216}}},
+         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 212}, {"IInterface", 323}, {"GetMemory", 1216}}, 1, 6},
         {"delphi12_android64", {114}, "AddPredefinedDeclsDelphi12Android64", 1286, {186, 158, 142, 189, 98, 160, 181, 172}, 46,
-         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 213}, {"IInterface", 323}, {"GetMemory", 1221}}},
+         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 213}, {"IInterface", 323}, {"GetMemory", 1221}}, 1, 6},
         {"delphi12_linux64", {115},   "AddPredefinedDeclsDelphi12Linux64", 1298, {180, 158, 149, 193, 98, 181, 179, 160}, 39,
-         {{"TObject", 141}, {"TObjectFree", 143}, {"TMethod", 207}, {"IInterface", 317}, {"GetMemory", 1238}}},
+         {{"TObject", 141}, {"TObjectFree", 143}, {"TMethod", 207}, {"IInterface", 317}, {"GetMemory", 1238}}, 1, 6},
         {"delphi13_win32", {118},      "AddPredefinedDeclsDelphi13Win32", 1313, {183, 221, 174, 234, 221, 134, 146}, 36,
-         {{"TObject", 184}, {"TObjectFree", 186}, {"TMethod", 246}, {"IInterface", 356}, {"GetMemory", 1265}}},
+         {{"TObject", 184}, {"TObjectFree", 186}, {"TMethod", 246}, {"IInterface", 356}, {"GetMemory", 1265}}, 2, 5},
         {"delphi13_win64", {119, 127}, "AddPredefinedDeclsDelphi13Win64", 1318, {186, 225, 174, 235, 221, 134, 143}, 39,
-         {{"TObject", 187}, {"TObjectFree", 189}, {"TMethod", 253}, {"IInterface", 363}, {"GetMemory", 1270}}},
+         {{"TObject", 187}, {"TObjectFree", 189}, {"TMethod", 253}, {"IInterface", 363}, {"GetMemory", 1270}}, 2, 5},
         {"delphi13_osx64", {125},      "AddPredefinedDeclsDelphi13OSX64", 1293, {150, 226, 170, 238, 201, 136, 172}, 46,
-         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"GetMemory", 1236}}},
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"GetMemory", 1236}}, 2, 5},
+        {"delphi13_iosdevice64", {120}, "AddPredefinedDeclsDelphi13IOSDevice64", 1274, {751, 523}, 46,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 223}, {"IInterface", 334}, {"GetMemory", 1217}}, 1, 2},
+        {"delphi13_osxarm64", {126}, "AddPredefinedDeclsDelphi13OSXARM64", 1278, {753, 525}, 39,
+         {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 214}, {"IInterface", 324}, {"GetMemory", 1221}}, 1, 2},
+        {"delphi13_iossimulator64", {121}, "AddPredefinedDeclsDelphi13IOSSimulator64", 1294, {747, 547}, 43,
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 220}, {"IInterface", 331}, {"GetMemory", 1237}}, 1, 2},
+        {"delphi13_android32", {122}, "AddPredefinedDeclsDelphi13Android32", 1279, {738, 541}, 46,
+         {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 210}, {"IInterface", 321}, {"GetMemory", 1214}}, 1, 2},
+        {"delphi13_linux64", {124}, "AddPredefinedDeclsDelphi13Linux64", 1296, {748, 548}, 39,
+         {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 205}, {"IInterface", 315}, {"TInterfacedObject", 342},
+          {"AllocMem", 874}, {"Move", 941}, {"GetMemory", 1236}}, 1, 2},
+        {"delphi13_android64", {123}, "AddPredefinedDeclsDelphi13Android64", 1284, {743, 541}, 46,
+         {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 211}, {"IInterface", 321}, {"TInterfacedObject", 348},
+          {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -85,6 +101,19 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_osx64", 5, {58, 32, 25, 0, 26, 22, 38,   0}},
     {"delphi13_win32", 6, {3,   9, 19, 0, 15, 18, 43,  27}},
     {"delphi13_win32", 7, {1,  32, 13, 0, 21, 33, 46,   0}},
+    // the two halves of the iOS device table
+    {"delphi13_iosdevice64", 1, {18, 158, 176, 2, 190,  7,   5, 195}},
+    {"delphi13_iosdevice64", 2, {57,  93,  72, 0,  65, 74, 135,  27}},
+    {"delphi13_osxarm64",    1, {18, 155, 179, 2, 191,  7,   5, 196}},
+    {"delphi13_osxarm64",    2, {58,  93,  72, 0,  66, 74, 135,  27}},
+    {"delphi13_iossimulator64", 1, {18, 159, 174, 2, 189,  7,   6, 192}},
+    {"delphi13_iossimulator64", 2, {63,  83,  72, 0,  77, 84, 141,  27}},
+    {"delphi13_android32",   1, {15, 158, 174, 2, 184,  7,   5, 193}},
+    {"delphi13_android32",   2, {64,  91,  71, 0,  76, 75, 137,  27}},
+    {"delphi13_linux64",     1, {16, 157, 177, 2, 190,  7,   5, 194}},
+    {"delphi13_linux64",     2, {67,  93,  73, 0,  78, 74, 136,  27}},
+    {"delphi13_android64",   1, {15, 158, 177, 2, 186,  7,   5, 193}},
+    {"delphi13_android64",   2, {65,  91,  72, 0,  76, 75, 135,  27}},
 };
 // clang-format on
 
@@ -116,14 +145,15 @@ TEST(DeclTables, CountsMatchTheManifest) {
     }
 }
 
-TEST(DeclTables, DispatchServesFourTargets) {
+TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 125, 127}));
+    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124,
+                                     125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
-    EXPECT_TRUE(DeclTableForTarget(124).empty());
+    EXPECT_TRUE(DeclTableForTarget(110).empty());
     EXPECT_THROW(DeclDispatchFor(128), ETableDataError);
     EXPECT_THROW(DeclDispatchFor(-1), ETableDataError);
 }
@@ -139,7 +169,7 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         const TDeclTableRow &tobject = rows[m.Pointers.at("TObject") - 1];
         EXPECT_EQ(tobject.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(tobject.Kind, "ktClass");
-        EXPECT_EQ(tobject.Region, m.Regions.size() == 7 ? 2 : 1);
+        EXPECT_EQ(tobject.Region, m.TObjectRegion);
         const TDeclTableRow &intf = rows[m.Pointers.at("IInterface") - 1];
         EXPECT_EQ(intf.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(intf.Kind, "ktInterface");
@@ -157,7 +187,8 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
-            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 10u);
+            // Android 64-bit keeps only the three interface methods.
+            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), std::string(m.Table) == "delphi13_android64" ? 3u : 10u);
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
@@ -326,10 +357,7 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
         EXPECT_TRUE(move->Directives.empty());
         EXPECT_FALSE(move->Intrinsic);
-        // With the runtime routines: the second half of the two-half tables, R5 of the seven-region ones, the
-        // sixth section of the eight-section ones.
-        const std::map<std::size_t, int> moveRegion = {{2, 2}, {7, 5}, {8, 6}};
-        EXPECT_EQ(move->Region, moveRegion.at(m.Regions.size()));
+        EXPECT_EQ(move->Region, m.MoveRegion);
         const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
         EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
         EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
@@ -408,6 +436,352 @@ TEST(DeclTables, TargetDifferences) {
     EXPECT_EQ(Members(w32, "TMonitor").size(), 38u);
 }
 
+// Rows of the iOS device table that its own notation makes easy to get wrong: seams, owners of resumed
+// members, value texts, placeholders declared again, and the parameter totals of the second half.
+TEST(DeclTables, IOSDevice64Rows) {
+    const auto &rows = Rows("delphi13_iosdevice64");
+    struct Pinned {
+        int Number;
+        const char *Name;
+        TDeclOperation Operation;
+        const char *Owner; // name of the owner row, "" for none
+    } pinned[] = {
+        {1, "MAX_EXCEPTION_PORTS", TDeclOperation::AddPredefinedConstant, ""},
+        {751, "WriteStringAsUtf8", TDeclOperation::AddPredefinedMethod, "TMarshal"},
+        {752, "TChunkStatus", TDeclOperation::AddPredefinedType, ""},
+        {753, "csUnallocated", TDeclOperation::AddPredefinedConstant, "TChunkStatus"},
+        {1274, "GetRTLVersion", TDeclOperation::AddPredefinedFunction, ""},
+    };
+    for (const Pinned &p : pinned) {
+        SCOPED_TRACE(p.Number);
+        const TDeclTableRow &row = rows[p.Number - 1];
+        EXPECT_EQ(row.Name, p.Name);
+        EXPECT_EQ(row.Operation, p.Operation);
+        EXPECT_EQ(row.OwnerRow ? rows[row.OwnerRow - 1].Name : "", p.Owner);
+    }
+    EXPECT_EQ(rows[0].Value, "16");
+    EXPECT_EQ(rows[750].Region, 1);
+    EXPECT_EQ(rows[751].Region, 2);
+
+    struct Value {
+        const char *Name;
+        bool HasValue;
+        const char *Text;
+    } values[] = {
+        {"RTLVersion", true, "37.00"}, {"RTLVersion131", true, "True"}, {"vtExtended", true, "3"},
+        {"vtString", false, ""},       {"vtPointer", true, "5"},        {"hfMonitorOffset", true, "0"},
+        {"vmtArcOffset", false, ""},   {"NumSmallBlockTypes", true, "46"},
+        {"fmClosed", true, "$D7B0"},   {"ferTOWARDZERO", true, "$00C00000"},
+        {"ferALLROUND", true, "$00C00000"}, {"feeFLUSHTOZERO", false, ""}, {"LibCPP", true, "c++"},
+    };
+    for (const Value &v : values) {
+        const TDeclTableRow *row = Find(rows, v.Name);
+        ASSERT_NE(row, nullptr) << v.Name;
+        EXPECT_EQ(row->HasValue, v.HasValue) << v.Name;
+        EXPECT_EQ(row->Value, v.Text) << v.Name;
+    }
+    EXPECT_EQ(Find(rows, "RTLVersion131")->Kind, "ktBoolean");
+
+    // Members resume on TObject after its nested constants and field, and on TMonitor after its nested types.
+    const auto tobject = Names(Members(rows, "TObject"));
+    EXPECT_EQ(std::count(tobject.begin(), tobject.end(), "objDisposedFlag"), 1);
+    EXPECT_EQ(tobject.back(), "__SetDisposed");
+    EXPECT_EQ(Names(Members(rows, "IDispatch")),
+              (std::vector<std::string>{"GetTypeInfoCount", "GetTypeInfo", "GetIDsOfNames", "Invoke"}));
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
+              (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
+    const auto monitor = Members(rows, "TMonitor");
+    EXPECT_EQ(monitor.size(), 38u);
+    EXPECT_EQ(monitor.front()->Name, "FLockCount");
+    EXPECT_EQ(Names(Members(rows, "TSpinLock")), (std::vector<std::string>{"FLock", "Enter", "Exit"}));
+    for (const TDeclTableRow &r : rows)
+        if (r.OwnerRow == Find(rows, "TMarshal")->Number) {
+            EXPECT_EQ(r.Visibility, "PublicPublished") << r.Name;
+            EXPECT_EQ(r.ClassMethod, r.Name != "Create") << r.Name;
+        }
+    EXPECT_NE(Find(rows, "FixArray<1>"), nullptr);
+    EXPECT_EQ(Members(rows, "TSingleRec").size(), 22u);
+    EXPECT_EQ(Members(rows, "TDoubleRec").size(), 3u);
+    EXPECT_TRUE(Members(rows, "TExtendedRec").empty());
+    EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Members(rows, "TInterfaceEntry").size(), 5u);
+
+    // Placeholders of the first half, declared again in the second.
+    for (const char *name : {"HINST", "PInitContext", "PackageInfo"}) {
+        EXPECT_EQ(Find(rows, name, 1)->Kind, "ktUnknown") << name;
+        EXPECT_EQ(Find(rows, name, 1)->Region, 1) << name;
+        EXPECT_EQ(Find(rows, name, 2)->Region, 2) << name;
+    }
+    EXPECT_EQ(Find(rows, "HINST", 2)->Kind, "ktUInt32");
+    EXPECT_EQ(Find(rows, "PInitContext", 2)->Kind, "ktPointer");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(Find(rows, "VclInit")->Directives, (std::vector<std::string>{"Cdecl"}));
+    const TDeclTableRow *dllProcEx = Find(rows, "DllProcEx");
+    EXPECT_EQ(dllProcEx->TypeName, "");
+    EXPECT_EQ(dllProcEx->Directives, (std::vector<std::string>{"Absolute"}));
+    EXPECT_EQ(Find(rows, "GetThisModuleHandle")->TypeName, "");
+    EXPECT_EQ(ParamText(*Find(rows, "SetFPSCR")), ".NewFlag:UInt32");
+    EXPECT_EQ(Find(rows, "GetFPSCR")->Directives, (std::vector<std::string>{"Platform"}));
+
+    // UTF8Encode: three functions and a procedure of one overload group.
+    int functions = 0, procedures = 0;
+    for (const TDeclTableRow &r : rows)
+        if (r.Name == "UTF8Encode") {
+            EXPECT_TRUE(r.HasDirective("Overload"));
+            functions += r.Operation == TDeclOperation::AddPredefinedFunction;
+            procedures += r.Operation == TDeclOperation::AddPredefinedProcedure;
+        }
+    EXPECT_EQ(functions, 3);
+    EXPECT_EQ(procedures, 1);
+
+    // Parameter kinds of the second half: value, const, var, untyped const, untyped var; no out parameter.
+    std::map<char, int> kinds;
+    int defaults = 0;
+    for (const TDeclTableRow &r : rows)
+        if (r.Region == 2)
+            for (const TDeclTableParam &p : r.Params) {
+                ++kinds[p.Kind];
+                defaults += p.Optional;
+            }
+    EXPECT_EQ(kinds, (std::map<char, int>{{'.', 221}, {'/', 90}, {'1', 27}, {'0', 2}, {'2', 2}}));
+    EXPECT_EQ(defaults, 12);
+}
+
+// The tables told as differences from the iOS device table: single columns that differ, and rows that
+// only some of them have.
+TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
+    struct Column {
+        const char *Table;
+        const char *Name;
+        int Nth;
+        const char *Kind;  // "" when not compared
+        const char *Value; // "~" for no value text, "" when not compared
+    } columns[] = {
+        {"delphi13_iosdevice64", "UTF8Char", 1, "ktUnknown", ""},
+        {"delphi13_osxarm64", "UTF8Char", 1, "ktAnsiChar", ""},
+        {"delphi13_osxarm64", "PUTF8Char", 1, "ktPAnsiChar", ""},
+        {"delphi13_osxarm64", "MarshaledAString", 1, "ktPAnsiChar", ""},
+        {"delphi13_osxarm64", "UTF8String", 1, "ktAnsiString", ""},
+        {"delphi13_osxarm64", "RawByteString", 1, "ktAnsiString", ""},
+        {"delphi13_iosdevice64", "vtString", 1, "", "~"},
+        {"delphi13_osxarm64", "vtString", 1, "", "4"},
+        {"delphi13_osxarm64", "vmtArcOffset", 1, "", "0"},
+        {"delphi13_osxarm64", "LibCPP", 1, "", "c++"},
+        {"delphi13_iossimulator64", "ExeBaseAddress", 1, "ktUnknown", "~"},
+        {"delphi13_iossimulator64", "NumSmallBlockTypes", 1, "", "55"},
+        {"delphi13_iossimulator64", "vmtSelfPtr", 1, "", "0"},
+        {"delphi13_iossimulator64", "vmtParent", 1, "", "0"},
+        {"delphi13_iossimulator64", "vmtArcOffset", 1, "", "~"},
+        {"delphi13_iossimulator64", "vmtEquals", 1, "", "~"},
+        {"delphi13_iossimulator64", "HINST", 1, "ktUInt32", ""},
+        {"delphi13_iossimulator64", "feeINVALID", 1, "", "$0001"},
+        {"delphi13_iossimulator64", "femINVALID", 1, "", "$0001"},
+        {"delphi13_iossimulator64", "feeALLEXCEPT", 1, "", "$003F"},
+        {"delphi13_iossimulator64", "femALLEXCEPT", 1, "", "$003F"},
+        {"delphi13_iossimulator64", "ferTOWARDZERO", 1, "", "$0C00"},
+        {"delphi13_iossimulator64", "ferALLROUND", 1, "", "$0C00"},
+        {"delphi13_iossimulator64", "feeDENORMALOPERAND", 1, "", "~"},
+        {"delphi13_iossimulator64", "CPUPentium", 1, "", "4"},
+        {"delphi13_iossimulator64", "LibCPP", 1, "", "stdc++"},
+        {"delphi13_android32", "ExeBaseAddress", 1, "ktUnknown", "~"},
+        {"delphi13_android32", "ferUPWARD", 1, "", "$1"},
+        {"delphi13_android32", "ferTOWARDZERO", 1, "", "$3"},
+        {"delphi13_android32", "ferALLROUND", 1, "", "$3"},
+        {"delphi13_android32", "feeALLEXCEPT", 1, "", "$009F"},
+        {"delphi13_android32", "TSize_T", 1, "ktUInt32", ""},
+        {"delphi13_android32", "CPPExceptionPersonality", 1, "", "~"},
+        {"delphi13_android32", "DelphiExceptionPersonality", 1, "", "~"},
+        {"delphi13_android32", "LibCPP", 1, "", "c++_static"},
+        {"delphi13_android32", "LibCPP_ABI", 1, "", "c++abi"},
+        {"delphi13_android32", "HINST", 1, "ktUnknown", ""},
+        {"delphi13_android32", "HINST", 2, "ktUInt32", ""},
+    };
+    for (const Column &c : columns) {
+        SCOPED_TRACE(std::string(c.Table) + " " + c.Name);
+        const TDeclTableRow *row = Find(Rows(c.Table), c.Name, c.Nth);
+        ASSERT_NE(row, nullptr);
+        if (*c.Kind) {
+            EXPECT_EQ(row->Kind, c.Kind);
+        }
+        if (std::string_view(c.Value) == "~") {
+            EXPECT_FALSE(row->HasValue);
+        } else if (*c.Value) {
+            EXPECT_EQ(row->Value, c.Value);
+        }
+    }
+
+    struct Presence {
+        const char *Table;
+        std::vector<const char *> Absent;
+        std::vector<const char *> Present;
+    } presence[] = {
+        {"delphi13_osxarm64",
+         {"vmtObjAddRef", "vmtObjRelease", "__ObjAddRef", "__ObjRelease", "objDisposedFlag", "__SetDisposed",
+          "CheckForCyclesProc"},
+         {"PShortString", "PAnsiString", "PWideString", "PPAnsiChar", "VarToWStrProc", "ExitDllJmpBuf"}},
+        {"delphi13_iosdevice64", {"VarToWStrProc", "PShortString", "ExitDllJmpBuf", "Default8087CW", "GetCPUID",
+          "TUnwinder", "TRaisedException"},
+         {"CheckForCyclesProc", "TlsStart", "DefaultFPSCR", "SetFPSCR", "TUnwindException", "ExceptObjProc"}},
+        {"delphi13_iossimulator64",
+         {"TlsStart", "dbk_RTL_initialized", "CPP_ABI_1", "CPP_ABI_2", "CPP_ABI_3", "_Filler", "TVarArgList",
+          "DefaultFPSCR", "SetFPSCR", "GetFPSCR", "feeFLUSHTOZERO", "femFLUSHTOZERO", "TUnwindReasonCode",
+          "_URC_NO_REASON", "TUnwindException", "CPPExceptionPersonality", "TGetExceptionObject",
+          "ExceptObjProc"},
+         {"Default8087CW", "DefaultMXCSR", "GetCPUID", "TCPUIDRec", "Test8086", "TUnwinder", "GetUnwinder",
+          "SysRegisterIPLookup", "TRaisedException"}},
+        {"delphi13_android32",
+         {"MAX_EXCEPTION_PORTS", "TMachEHData", "uint32", "ExcThreadPort", "RTLExceptionPort", "OrigEHData",
+          "lldb_invoke_except_handler", "_Filler", "__sig", "TSchedParam", "PTHREAD_ATTR_SIZE",
+          "SCHED_PARAM_SIZE", "UTF8CompareLocaleName", "CFLocaleRef", "CPPExceptionPersonality1"},
+         {"InitExeCPP", "UTF8CompareCollator", "DelphiActivity", "JavaMachine", "JavaContext", "HICUUC",
+          "HICUI18N", "LibICUSuffix", "ReleaseICUThreadResources", "AllocateExceptionFrame", "IsLeafFunction",
+          "EnableReallocMemoryGap", "DefaultFPSCR", "SetFPSCR"}},
+    };
+    for (const Presence &p : presence) {
+        for (const char *name : p.Absent)
+            EXPECT_EQ(Find(Rows(p.Table), name), nullptr) << p.Table << " " << name;
+        for (const char *name : p.Present)
+            EXPECT_NE(Find(Rows(p.Table), name), nullptr) << p.Table << " " << name;
+    }
+
+    struct MemberList {
+        const char *Table;
+        const char *Type;
+        std::vector<std::string> Names;
+    } members[] = {
+        {"delphi13_osxarm64", "TInterfacedObject",
+         {"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface", "_AddRef", "_Release",
+          "AfterConstruction", "BeforeDestruction", "__MarkDestroying", "NewInstance"}},
+        {"delphi13_osxarm64", "TVarRec",
+         {"VBoolean", "VChar", "VExtended", "VString", "VPChar", "VObject", "VClass", "VWideChar", "VPWideChar",
+          "VAnsiString", "VCurrency", "VVariant", "VInterface", "VWideString", "VInt64", "VUnicodeString",
+          "_Reserved1", "VType"}},
+        {"delphi13_osxarm64", "TInitContext",
+         {"OuterContext", "ExcFrame", "InitTable", "InitCount", "Module", "DLLInitState", "ThreadID",
+          "ExitDllJmpBuf"}},
+        {"delphi13_iossimulator64", "TInitContext",
+         {"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP", "DLLSaveEBX", "DLLSaveESI",
+          "DLLSaveEDI", "DLLInitState", "ThreadID"}},
+        {"delphi13_iossimulator64", "TInterfaceEntry", {"IID", "VTable", "IOffset", "ImplGetter"}},
+        {"delphi13_iossimulator64", "TResStringRec", {"Module", "Identifier"}},
+        {"delphi13_iossimulator64", "TExceptionRecord", {}},
+        {"delphi13_iosdevice64", "TExceptionRecord",
+         {"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress", "NumberParameters",
+          "ExceptAddr", "ExceptObject"}},
+        {"delphi13_iossimulator64", "TUnwinder",
+         {"RaiseException", "RegisterIPLookup", "UnregisterIPLookup", "DelphiLookup", "ClosestHandler"}},
+        {"delphi13_android32", "TInterfaceEntry", {"IID", "VTable", "IOffset", "ImplGetter"}},
+        {"delphi13_android32", "pthread_attr_t",
+         {"flags", "stack_base", "stack_size", "guard_size", "sched_policy", "sched_priority"}},
+        {"delphi13_android32", "TUnwindException",
+         {"exception_class", "exception_cleanup", "private_1", "private_2", "reserved", "barrier_cache_sp",
+          "barrier_cache_bitpattern", "cleanup_cache_bitpattern", "fnstart", "ehtp", "additional", "reserved1"}},
+    };
+    for (const MemberList &m : members)
+        EXPECT_EQ(Names(Members(Rows(m.Table), m.Type)), m.Names) << m.Table << " " << m.Type;
+
+    // OSX ARM: TObject loses its reference counting, TInterfacedObject gains it.
+    const auto &arm = Rows("delphi13_osxarm64");
+    const auto tobject = Names(Members(arm, "TObject"));
+    EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "GetInterface") + 1), "Equals");
+    EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "CheckDisposed") + 1), "InitInstance");
+    EXPECT_EQ(tobject.back(), "NewInstance");
+    for (const TDeclTableRow *m : Members(arm, "TObject")) {
+        if (m->Name == "Destroy" || m->Name.starts_with("CPP_ABI_")) {
+            EXPECT_EQ(m->Visibility, "Public") << m->Name;
+            EXPECT_TRUE(m->HasDirective("Virtual")) << m->Name;
+        }
+    }
+    EXPECT_EQ(Find(arm, "DisposeOf")->Directives, (std::vector<std::string>{"Deprecated"}));
+    const TDeclTableRow *newInstance = Members(arm, "TInterfacedObject").back();
+    EXPECT_TRUE(newInstance->ClassMethod);
+    EXPECT_EQ(newInstance->Directives, (std::vector<std::string>{"Override"}));
+    const auto varRec = Members(arm, "TVarRec");
+    EXPECT_EQ(varRec[3]->TypeName, "_PShortStr");
+    EXPECT_EQ(varRec[5]->TypeName, "TObject");
+    EXPECT_EQ(Members(Rows("delphi13_iosdevice64"), "TVarRec")[4]->TypeName, "Pointer"); // VObject there
+    EXPECT_EQ(Find(arm, "ExitDllJmpBuf")->TypeName, "__TExitDllJumpBuf");
+    EXPECT_EQ(arm[752].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(arm[753].Name, "TChunkStatus");
+    EXPECT_EQ(arm[753].Region, 2);
+}
+
+// The iOS simulator table: an x86 runtime behind a 64-bit name.
+TEST(DeclTables, IOSSimulator64Rows) {
+    const auto &rows = Rows("delphi13_iossimulator64");
+    EXPECT_EQ(rows[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(rows[1].Name, "MAX_EXCEPTION_PORTS");
+    EXPECT_EQ(rows[746].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(rows[747].Name, "TChunkStatus");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(Find(rows, "HINST")->Region, 2);
+    const auto tobject = Names(Members(rows, "TObject"));
+    EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "Destroy") + 1), "GetDisposed");
+    for (const char *name : {"TextStartAdj", "CodeSegSize", "GetTextStart", "Reset8087CW", "GetMXCSR"})
+        EXPECT_EQ(Find(rows, name)->Directives, (std::vector<std::string>{"Platform"})) << name;
+    EXPECT_TRUE(Find(rows, "SetMXCSRExceptionFlag")->Directives.empty());
+    EXPECT_EQ(ParamText(*Find(rows, "GetCPUID")), ".FunctionID:UInt32;.SubFunctionID:UInt32?");
+    const TDeclTableRow *fpower10 = Find(rows, "FPower10");
+    EXPECT_EQ(fpower10->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(fpower10->Params.empty());
+    EXPECT_EQ(fpower10->Directives, (std::vector<std::string>{"Deprecated"}));
+    EXPECT_EQ(ParamText(*Find(rows, "Power10")), ".val:Extended;.power:Integer");
+    for (const TDeclTableRow *f : Members(rows, "TUnwinder"))
+        EXPECT_EQ(f->TypeName, "") << f->Name;
+    const auto libModule = Names(Members(rows, "TLibModule"));
+    EXPECT_EQ(std::vector<std::string>(libModule.end() - 3, libModule.end()),
+              (std::vector<std::string>{"GOT", "CodeSegStart", "CodeSegEnd"}));
+    // The rebuilt section 13 in its order.
+    std::vector<std::string> fpu;
+    for (auto it = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.Name == "feeINEXACT"; });
+         it != rows.end() && fpu.size() < 35; ++it)
+        fpu.push_back(it->Name);
+    EXPECT_EQ(fpu, (std::vector<std::string>{
+                       "feeINEXACT",    "feeUNDERFLOW",   "feeOVERFLOW",           "feeDIVBYZERO", "feeINVALID",
+                       "feeALLEXCEPT",  "feeDENORMALOPERAND", "femINEXACT",        "femUNDERFLOW", "femOVERFLOW",
+                       "femDIVBYZERO",  "femINVALID",     "femALLEXCEPT",          "femDENORMALOPERAND",
+                       "ferTONEAREST",  "ferUPWARD",      "ferDOWNWARD",           "ferTOWARDZERO", "ferALLROUND",
+                       "FClearExcept",  "FCheckExcept",   "FRaiseExcept",          "FGetRound",    "FSetRound",
+                       "FSetExceptFlag", "FGetExceptFlag", "FSetExceptMask",       "FGetExceptMask",
+                       "Reset8087CW",   "Set8087CW",      "Get8087CW",             "ResetMXCSR",   "SetMXCSR",
+                       "SetMXCSRExceptionFlag", "GetMXCSR"}));
+}
+
+// The Android 32-bit table: no Mach exception ports, the Android runtime's own records and variables.
+TEST(DeclTables, Android32Rows) {
+    const auto &rows = Rows("delphi13_android32");
+    const char *first[] = {"ExeBaseAddress", "TlsStart"};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(rows[i].Name, first[i]);
+    EXPECT_EQ(rows[737].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(rows[738].Name, "TChunkStatus");
+    EXPECT_EQ(Find(rows, "TlsIndex")->TypeName, "Integer");
+    EXPECT_EQ(Find(rows, "InitExeCPP")->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(Find(rows, "InitExeCPP")->Params.empty());
+    // The start-up section in its order.
+    const TDeclTableRow *initContext = Find(rows, "PInitContext");
+    std::vector<std::string> startup;
+    for (int n = initContext->Number; n < initContext->Number + 7; ++n)
+        startup.push_back(rows[n - 1].Name);
+    EXPECT_EQ(startup, (std::vector<std::string>{"PInitContext", "InitExeCPP", "PackageInfo", "VclInit", "HINST",
+                                                 "VclExit", "GetThisModuleHandle"}));
+    for (const char *name : {"UTF8CompareCollator", "UTF8CompareLocale"}) {
+        EXPECT_TRUE(Find(rows, name)->Params.empty()) << name;
+    }
+    EXPECT_EQ(Find(rows, "UTF8CompareCollator")->TypeName, "Pointer");
+    EXPECT_EQ(Find(rows, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(ParamText(*Find(rows, "AllocateExceptionFrame")), "/Obj:TObject;.Address:NativeUInt");
+    for (const char *name : {"stack_size", "guard_size"})
+        EXPECT_EQ(Find(rows, name)->TypeName, "TSize_T") << name;
+    // LibCPP_ABI and EnableReallocMemoryGap stand between LibCPP and the two version functions.
+    std::vector<std::string> last;
+    for (auto it = rows.end() - 5; it != rows.end(); ++it)
+        last.push_back(it->Name);
+    EXPECT_EQ(last, (std::vector<std::string>{"LibCPP", "LibCPP_ABI", "EnableReallocMemoryGap",
+                                              "GetCompilerVersion", "GetRTLVersion"}));
+}
+
 TEST(DeclTables, RowsKeepTheirInvariants) {
     const std::set<std::string> classMethodKinds = {"ikClassFunction",  "ikClassProcedure",
                                                     "ikConstructor",    "ikDestructor",
@@ -434,6 +808,166 @@ TEST(DeclTables, RowsKeepTheirInvariants) {
             }
         }
     }
+}
+
+// Row `number` of a table, after checking its name and (unless empty) its kind.
+const TDeclTableRow &CheckedRow(const std::vector<TDeclTableRow> &rows, int number, const char *name, const char *kind) {
+    const TDeclTableRow &row = rows[number - 1];
+    EXPECT_EQ(row.Name, name);
+    if (*kind) {
+        EXPECT_EQ(row.Kind, kind);
+    }
+    return row;
+}
+
+// The Linux64 table told as differences from the Delphi 12 Win64 table: changed and moved rows, what is gone
+// and what came in, and the members that changed.
+TEST(DeclTables, Linux64RowsThatDifferFromWin64) {
+    const auto &rows = Rows("delphi13_linux64");
+    struct TCase {
+        int Number;
+        const char *Name;
+        const char *Kind;     // "" when not compared
+        const char *TypeName; // "" when not compared, "~" for none
+        const char *Value;    // "" when not compared
+        const char *Directive;
+    } cases[] = {
+        {1, "ExeBaseAddress", "ktUnknown", "", "", ""},
+        {6, "TlsIndex", "", "Cardinal", "", ""},
+        {14, "TypeImportsTable", "", "array", "", "Platform"},
+        {24, "VclInit", "", "", "", "Cdecl"},
+        {25, "HINST", "ktUnknown", "", "", ""},
+        {27, "GetThisModuleHandle", "", "~", "", ""},
+        {28, "RTLVersion", "ktUnknown", "", "37.00", ""},
+        {29, "RTLVersion131", "ktBoolean", "", "True", ""},
+        {243, "TThreadID", "ktUInt64", "", "", ""},
+        {623, "TVarArgList", "ktRecord", "", "", ""},
+        {749, "TChunkStatus", "", "", "", ""},
+        {846, "SetUTF8CompareLocale", "", "Boolean", "", "Platform"},
+        {857, "FindResource", "", "TResourceHandle", "", ""},
+        {880, "TSize_T", "ktUInt32", "", "", ""},
+        {899, "BeginThread", "", "Integer", "", ""},
+        {964, "femINEXACT", "", "", "$0020", ""},
+        {975, "ferTOWARDZERO", "", "", "$0C00", ""},
+        {1042, "GOT", "", "NativeUInt", "", "Platform"},
+        {1149, "TUnwindReasonCode", "ktEnum", "", "", ""},
+        {1179, "ExceptObject", "", "TObject", "", ""},
+        {1182, "ExceptObjProc", "", "TGetExceptionObject", "", ""},
+        {1272, "GetLastError", "", "Integer", "", ""},
+        {1294, "LibCPP", "", "", "stdc++", ""},
+        {1296, "GetRTLVersion", "", "Word", "", ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Number);
+        const TDeclTableRow &row = CheckedRow(rows, c.Number, c.Name, c.Kind);
+        if (std::string_view(c.TypeName) == "~") {
+            EXPECT_TRUE(row.TypeName.empty());
+        } else if (*c.TypeName) {
+            EXPECT_EQ(row.TypeName, c.TypeName);
+        }
+        if (*c.Value) {
+            EXPECT_EQ(row.Value, c.Value);
+        }
+        // Only the directive named is set; the resource routines and GetLastError lose stdcall.
+        if (*c.Directive) {
+            EXPECT_EQ(row.Directives, std::vector<std::string>{c.Directive});
+        } else if (row.IsRoutine()) {
+            EXPECT_FALSE(row.HasDirective("Stdcall"));
+        }
+    }
+    EXPECT_EQ(ParamText(rows[23]), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(ParamText(rows[898]), ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;1ThreadId:TThreadID");
+
+    for (const char *name : {"DelayLoadHelper", "ImgDelayDescr", "dliNotification", "RTLVersion121", "RaiseList",
+                             "TCVModInfo", "ExceptClsProc", "RTLUnwindProc", "HPrevInst", "CmdLine", "Default8087CW",
+                             "GetHeapStatus", "TSystemThreadFuncProc", "SystemThreadEndProc", "Set8087CW",
+                             "GetResourceModuleName", "ExitProcessTLS", "TExceptionPointers"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    EXPECT_EQ(Find(rows, "ExceptObjProc", 2), nullptr);
+    EXPECT_EQ(Find(rows, "UTF8CompareLocale")->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(Find(rows, "StringRefCount", 3)->Params[0].TypeName, "_WideStr");
+
+    EXPECT_EQ(Names(Members(rows, "TVarArgList")), (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
+    EXPECT_EQ(Names(Members(rows, "TExceptionRecord")),
+              (std::vector<std::string>{"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress",
+                                        "NumberParameters", "ExceptAddr", "ExceptObject"}));
+    EXPECT_EQ(Names(Members(rows, "TResStringRec")), std::vector<std::string>{"Key"});
+    EXPECT_EQ(Members(rows, "TUnwindReasonCode").size(), 10u);
+    EXPECT_EQ(Members(rows, "TLibModule").size(), 10u);
+    EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
+    const auto runtimeErrors = Names(Members(rows, "TRuntimeError"));
+    EXPECT_EQ(std::count(runtimeErrors.begin(), runtimeErrors.end(), "reCodesetConversion"), 1);
+}
+
+// The Android 64-bit table told as differences from the Linux64 table.
+TEST(DeclTables, Android64RowsThatDifferFromLinux64) {
+    const auto &rows = Rows("delphi13_android64");
+    struct TCase {
+        int Number;
+        const char *Name;
+        const char *Kind;  // "" when not compared
+        const char *Value; // "" when not compared, "~" for no value text
+        const char *Visibility;
+    } cases[] = {
+        {36, "IntPtr", "ktInt32", "", ""},
+        {40, "UIntPtr", "ktUInt32", "", ""},
+        {46, "MarshaledAString", "ktUnknown", "", ""},
+        {96, "vmtArcOffset", "", "~", ""},
+        {109, "vmtObjAddRef", "", "~", ""},
+        {158, "Destroy", "", "", "Protected"},
+        {166, "FRefCount", "", "", "Protected"},
+        {184, "__SetDisposed", "", "", "Protected"},
+        {249, "TThreadID", "ktUInt32", "", ""},
+        {427, "THandle", "ktUInt32", "", ""},
+        {622, "TVarArgList", "ktPointer", "", ""},
+        {744, "TChunkStatus", "", "", ""},
+        {833, "HINST", "ktUInt32", "", ""},
+        {936, "feeINVALID", "", "$0001", ""},
+        {937, "feeFLUSHTOZERO", "", "~", ""},
+        {938, "feeALLEXCEPT", "", "$009F", ""},
+        {945, "femALLEXCEPT", "", "$9F00", ""},
+        {946, "ferTONEAREST", "", "$0", ""},
+        {950, "ferALLROUND", "", "$3", ""},
+        {1177, "OpenString", "ktUnknown", "", ""},
+        {1280, "LibCPP", "", "c++_static", ""},
+        {1281, "LibCPP_ABI", "", "c++abi", ""},
+        {1284, "GetRTLVersion", "", "", ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Number);
+        const TDeclTableRow &row = CheckedRow(rows, c.Number, c.Name, c.Kind);
+        if (std::string_view(c.Value) == "~") {
+            EXPECT_FALSE(row.HasValue);
+        } else if (*c.Value) {
+            EXPECT_EQ(row.Value, c.Value);
+        }
+        if (*c.Visibility) {
+            EXPECT_EQ(row.Visibility, c.Visibility);
+        }
+    }
+    EXPECT_TRUE(rows[140].Directives.empty()); // DisposeOf is no longer deprecated
+    EXPECT_EQ(ParamText(rows[183]), "0Obj");
+    EXPECT_TRUE(rows[183].ClassMethod);
+    EXPECT_EQ(rows[959].Directives, std::vector<std::string>{"Platform"}); // SetFPSCR
+    EXPECT_EQ(ParamText(rows[959]), ".NewFlag:UInt32");
+    EXPECT_EQ(rows[960].TypeName, "UInt32"); // GetFPSCR
+
+    for (const char *name : {"TypeImportsTable", "FSSegBase", "GSSegBase", "Test8086", "CPUi386", "TCPUIDRec",
+                             "CPUIDTable", "GetCPUID", "DefaultFPEnv", "UTF8CompareLocaleName", "TSchedParam",
+                             "__detachstate", "feeDENORMALOPERAND", "femDENORMALOPERAND", "ExitDllJmpBuf", "__F1"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    for (const char *name : {"DefaultFPSCR", "DelphiActivity", "JavaMachine", "JavaContext", "EnableReallocMemoryGap"})
+        EXPECT_NE(Find(rows, name), nullptr) << name;
+
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
+              (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
+    EXPECT_EQ(Names(Members(rows, "pthread_attr_t")),
+              (std::vector<std::string>{"flags", "stack_base", "stack_size", "guard_size", "sched_policy",
+                                        "sched_priority"}));
+    EXPECT_EQ(Members(rows, "TUnwindException").size(), 12u);
+    EXPECT_EQ(Members(rows, "TInitContext").back()->Name, "ThreadID");
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 7u);
+    EXPECT_EQ(Members(rows, "TVarRec")[5]->TypeName, "Pointer"); // VObject
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
-    for (int target : {0, 118, 119, 125}) {
+    for (int target : {0, 118, 119, 120, 121, 122, 125, 126}) {
         Rebuild(target);
         const std::vector<std::string> first = Snapshot(Context->IdLists);
         Rebuild(target);
@@ -370,9 +370,10 @@ TEST_F(RebuildTest, ExpressionHooksFollowTheRebuild) {
 namespace tav {
 namespace {
 
-// The Windows Delphi 12 tables fill three more pointers: TInterfacedObject, AllocMem and System's Move.
+// The Windows Delphi 12 tables and the Linux64 and Android 64-bit tables made from them fill three more
+// pointers: TInterfacedObject, AllocMem and System's Move.
 TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
-    for (int target : {107, 108}) {
+    for (int target : {107, 108, 123, 124}) {
         SCOPED_TRACE(target);
         Rebuild(target);
         const TPredefinedState &s = Predefined();
@@ -381,7 +382,8 @@ TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
         EXPECT_EQ(intfObject->GetName(), "TInterfacedObject");
         EXPECT_EQ(intfObject->PasTypeKind, ktClass);
         EXPECT_EQ(intfObject, Type("TInterfacedObject"));
-        EXPECT_NE(Member(intfObject, "FRefCount"), nullptr);
+        // Android 64-bit counts references in TObject itself.
+        EXPECT_NE(Member(target == 123 ? s.Types.TObject : intfObject, "FRefCount"), nullptr);
         auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
         ASSERT_NE(allocMem, nullptr);
         EXPECT_EQ(allocMem->Owner, nullptr); // System's AllocMem, not TMarshal's
@@ -459,6 +461,194 @@ TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTarg
         EXPECT_TRUE(hinstance->IsPredefined());
         EXPECT_EQ(find("Self"), Predefined().SelfVariable);
     }
+}
+
+// What the iOS device table's order makes of its type names: placeholders found first by the builder and
+// replaced in the registry, names declared only later, and repeated intrinsic names.
+TEST_F(RebuildTest, TypeNamesOfTheIOSDeviceTable) {
+    Rebuild(120);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    auto *hinst = As<TPascalType>(Registered("HINST"));
+    ASSERT_NE(hinst, nullptr);
+    EXPECT_EQ(hinst->PasTypeKind, ktUInt32);
+    TPascalType *placeholder = Type("HINST"); // the types list finds the first of the name
+    ASSERT_NE(placeholder, hinst);
+    EXPECT_EQ(placeholder->PasTypeKind, ktUnknown);
+    EXPECT_EQ(field("TLibModule", "Instance")->PasType, placeholder);
+    EXPECT_EQ(As<TPascalFunction>(Registered("FindHInstance"))->GetResultType(), placeholder);
+    EXPECT_EQ(field("TInitContext", "OuterContext")->PasType, Type("PInitContext"));
+    EXPECT_EQ(field("TInitContext", "OuterContext")->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalType>(Registered("PInitContext"))->PasTypeKind, ktPointer);
+
+    // "UInt32" finds the placeholder uint32 of the first half, the registry the alias.
+    TPascalType *uint32 = Type("uint32");
+    ASSERT_NE(uint32, nullptr);
+    EXPECT_EQ(uint32->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalType>(Registered("UInt32"))->PasTypeKind, ktUInt32);
+    EXPECT_EQ(field("TInterfaceEntry", "_Filler")->PasType, uint32);
+    EXPECT_EQ(field("TVarData", "VUInt32")->PasType, uint32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("DefaultFPSCR"))->PasType, uint32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("RTLExceptionPort"))->PasType, uint32);
+    // Get's parameters come before the row uint32: they take the type listed last, TMachEHData.
+    auto *get = As<TPascalStrucFunction>(Member(Type("TMachEHData"), "Get"));
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get->GetParam(0)->PasType, Type("TMachEHData"));
+    EXPECT_EQ(get->GetParam(0)->PasTypeKind, ktRecord);
+
+    // Names no row declares take the type listed last: the record of the field, the row above the routine.
+    EXPECT_EQ(field("TVarRec", "VChar")->PasType, Type("TVarRec"));
+    EXPECT_EQ(field("TFileRec", "BufPtr")->PasType, Type("TFileRec"));
+    EXPECT_EQ(As<TPascalVariable>(Registered("ArgValues"))->PasType, Type("TRaiseExceptionProc"));
+    auto *getThisModuleHandle = As<TPascalFunction>(Registered("GetThisModuleHandle"));
+    ASSERT_NE(getThisModuleHandle, nullptr);
+    EXPECT_EQ(getThisModuleHandle->GetResultType(), nullptr);
+    EXPECT_EQ(getThisModuleHandle->ResultVar->PasTypeKind, ktUnknown);
+
+    // "IEnumerator<1>" names the generic twin.
+    TPascalType *genericEnumerable = nullptr;
+    TPascalType *genericEnumerator = nullptr;
+    for (int i = 0; i < List(ilTypes).GetCount(); ++i) {
+        auto *t = As<TPascalType>(List(ilTypes).GetItem(i));
+        if (t->NumGenericParams == 0) continue;
+        if (t->GetName() == "IEnumerable<1>") genericEnumerable = t;
+        if (t->GetName() == "IEnumerator<1>") genericEnumerator = t;
+    }
+    ASSERT_NE(genericEnumerable, nullptr);
+    ASSERT_NE(genericEnumerator, nullptr);
+    auto *getEnumerator = As<TPascalStrucFunction>(Member(genericEnumerable, "GetEnumerator"));
+    ASSERT_NE(getEnumerator, nullptr);
+    EXPECT_EQ(getEnumerator->GetResultType(), genericEnumerator);
+
+    // fmClosed and Flush: the table's rows replace the intrinsic ones in the registry.
+    auto *fmClosed = As<TPascalConstant>(Registered("fmClosed"));
+    ASSERT_NE(fmClosed, nullptr);
+    EXPECT_EQ(fmClosed->PasTypeKind, ktUnknown);
+    EXPECT_GE(fmClosed->ValueKey, 0);
+    EXPECT_NE(As<TPascalFunction>(Registered("Flush")), nullptr);
+    auto *reObjectDisposed = As<TPascalConstant>(Member(Type("TRuntimeError"), "reObjectDisposed"));
+    ASSERT_NE(reObjectDisposed, nullptr);
+    EXPECT_EQ(reObjectDisposed->EnumOrdinal, 30);
+}
+
+// The OSX ARM table declares the single-byte string types that the iOS device table lacks, so the same
+// rows find other types there.
+TEST_F(RebuildTest, TypeNamesOfTheOSXARMTable) {
+    Rebuild(126);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    struct TCase {
+        const char *Owner, *Field, *Type;
+        std::uint8_t Kind;
+    } cases[] = {
+        {"TVarRec", "VChar", "AnsiChar", ktAnsiChar},         {"TVarRec", "VPChar", "PAnsiChar", ktPAnsiChar},
+        {"TVarRec", "VString", "PShortString", ktPointer},    {"TVarRec", "VObject", "TObject", ktClass},
+        {"TFileRec", "BufPtr", "PAnsiChar", ktPAnsiChar},     {"TPackageTypeInfo", "UnitNames", "PShortString", ktPointer},
+        {"TResStringRec", "Key", "MarshaledAString", ktPAnsiChar},
+        {"TInitContext", "ExitDllJmpBuf", "TInitContext", ktRecord},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Field);
+        TPascalField *f = field(c.Owner, c.Field);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->PasType, Type(c.Type));
+        EXPECT_EQ(f->PasTypeKind, c.Kind);
+    }
+    EXPECT_EQ(Type("PShortString")->BaseType, Type("ShortString"));
+    EXPECT_EQ(Type("PShortString")->BaseTypeKind, ktShortString);
+    EXPECT_EQ(Type("PPAnsiChar")->BaseType, nullptr);
+    auto *tobject = Predefined().Types.TObject;
+    EXPECT_EQ(Member(tobject, "FRefCount"), nullptr);
+    EXPECT_NE(Member(Type("TInterfacedObject"), "FRefCount"), nullptr);
+    // The builder maps the internal names of parameters and results too, so with the simple types of this
+    // target they find ShortString and AnsiString rather than the type listed last.
+    auto *fieldAddress = As<TPascalStrucFunction>(Member(tobject, "FieldAddress"));
+    ASSERT_NE(fieldAddress, nullptr);
+    EXPECT_EQ(fieldAddress->GetParam(0)->PasType, Type("ShortString"));
+    auto *asAnsi = As<TPascalStrucFunction>(Member(Type("TMarshal"), "AsAnsi"));
+    ASSERT_NE(asAnsi, nullptr);
+    EXPECT_EQ(asAnsi->GetResultType(), Type("AnsiString"));
+    auto *varToWStr = As<TPascalVariable>(Registered("VarToWStrProc"));
+    ASSERT_NE(varToWStr, nullptr);
+    EXPECT_EQ(varToWStr->PasType, nullptr);
+}
+
+// Without the placeholder uint32 of the Apple tables, "UInt32" finds the alias of ktUInt32 in the Android
+// 32-bit table.
+TEST_F(RebuildTest, UInt32OfTheAndroid32Table) {
+    Rebuild(122);
+    TPascalType *alias = Type("UInt32");
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarData"), "VUInt32"))->PasType, alias);
+    EXPECT_EQ(As<TPascalVariable>(Registered("DefaultFPSCR"))->PasType, alias);
+    EXPECT_EQ(As<TPascalField>(Member(Type("pthread_attr_t"), "stack_size"))->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("TlsIndex"))->PasType, Type("Integer"));
+    EXPECT_EQ(Registered("MAX_EXCEPTION_PORTS"), nullptr);
+    auto *initExeCpp = As<TPascalProcedure>(Registered("InitExeCPP"));
+    ASSERT_NE(initExeCpp, nullptr);
+    EXPECT_EQ(initExeCpp->GetParamCount(), 0);
+}
+
+
+// Linux64 type texts whose row order or changed rows make them find another type than in Win64.
+TEST_F(RebuildTest, Linux64TypeTextsResolveAtTheirRow) {
+    Rebuild(124);
+    // VclInit now comes before HINST: its hInst takes the type listed last, PackageInfo.
+    auto *vclInit = As<TPascalProcedure>(Registered("VclInit"));
+    ASSERT_NE(vclInit, nullptr);
+    ASSERT_EQ(vclInit->GetParamCount(), 4);
+    EXPECT_EQ(vclInit->GetParam(2)->PasType, Type("PackageInfo"));
+    EXPECT_EQ(vclInit->GetParam(2)->PasTypeKind, ktUnknown);
+    auto variable = [this](std::string_view name) { return As<TPascalVariable>(Registered(name)); };
+    EXPECT_EQ(variable("TlsIndex")->PasType, Type("Cardinal"));
+    EXPECT_EQ(variable("ArgValues")->PasType, Type("TRaiseExceptionProc"));
+    EXPECT_EQ(variable("ExceptObjProc")->PasType, Type("TGetExceptionObject"));
+    EXPECT_EQ(Type("TThreadID")->PasTypeKind, ktUInt64);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    EXPECT_EQ(field("TWaitingThread", "Thread")->PasTypeKind, ktUInt64);
+    EXPECT_EQ(field("TUnwindException", "exception_cleanup")->PasType, Type("TUnwindException"));
+    EXPECT_EQ(field("pthread_attr_t", "__stacksize")->PasType, Type("TSize_T"));
+    EXPECT_EQ(field("TExceptionRecord", "ExceptObject")->PasType, Predefined().Types.TObject);
+    auto *getThisModuleHandle = As<TPascalFunction>(Registered("GetThisModuleHandle"));
+    ASSERT_NE(getThisModuleHandle, nullptr);
+    EXPECT_EQ(getThisModuleHandle->GetResultType(), nullptr);
+    EXPECT_EQ(Registered("DelayLoadHelper"), nullptr);
+    EXPECT_EQ(Registered("RTLVersion121"), nullptr);
+}
+
+
+// Android 64-bit type texts that find other types than in Linux64: 32-bit kinds, no single-byte simple types.
+TEST_F(RebuildTest, Android64TypeTextsResolveAtTheirRow) {
+    Rebuild(123);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
+    auto field = [this](std::string_view owner, std::string_view name) {
+        return As<TPascalField>(Member(Type(owner), name));
+    };
+    // No PAnsiChar here: BufPtr falls back to its own record.
+    EXPECT_EQ(field("TFileRec", "BufPtr")->PasType, Type("TFileRec"));
+    EXPECT_EQ(field("TWaitingThread", "Thread")->PasTypeKind, ktUInt32);
+    EXPECT_EQ(field("pthread_attr_t", "stack_size")->PasType, Type("TSize_T"));
+    // The builder maps internal names in parameters too: "_RawByteStr" finds RawByteString (of unknown kind
+    // here), not the type listed last.
+    auto *setCodePage = As<TPascalProcedure>(Registered("SetCodePage"));
+    ASSERT_NE(setCodePage, nullptr);
+    EXPECT_EQ(setCodePage->GetParam(0)->PasType, Type("RawByteString"));
+    EXPECT_EQ(setCodePage->GetParam(0)->PasTypeKind, ktUnknown);
+    auto *findResource = As<TPascalFunction>(Registered("FindResource"));
+    ASSERT_NE(findResource, nullptr);
+    EXPECT_EQ(findResource->ResultVar->PasTypeKind, ktUInt32);
+    // FindHInstance finds the early HINST of unknown kind.
+    auto *findHInstance = As<TPascalFunction>(Registered("FindHInstance"));
+    ASSERT_NE(findHInstance, nullptr);
+    EXPECT_EQ(findHInstance->GetResultType(), Type("HINST"));
+    EXPECT_EQ(findHInstance->ResultVar->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalVariable>(Registered("JavaMachine"))->PasTypeKind, ktPointer);
+    EXPECT_EQ(Registered("GetCPUID"), nullptr);
 }
 
 } // namespace
