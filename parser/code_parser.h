@@ -94,8 +94,11 @@ public:
     // The routine kinds are ikConstructor, ikDestructor, ikFunction, ikOperator and ikProcedure.
     void ParseInterfaceSubprogram(std::uint8_t kind);
     void ParseSubprogram(std::uint8_t kind, bool nested);
-    void ParseBody(TAbsSubprog *routine);
-    void ParseAsmBody(TAbsSubprog *routine);
+    // `declLoc` is the place of the implementation heading, the routine's implementation location.
+    void ParseBody(TAbsSubprog *routine, TLoc declLoc);
+    void ParseAsmBody(TAbsSubprog *routine, TLoc declLoc);
+    // Marks a routine implemented by the heading at `declLoc`, unless an earlier heading did.
+    void RegisterHeading(TAbsSubprog *routine, TLoc declLoc);
     void SkipAsmBlock();
     void SkipInlineBytes();
     void ParseExternalClause(TAbsSubprog *routine);
@@ -457,6 +460,8 @@ private:
     std::uint16_t PathTop = 0;
     TLoc ExitLoc = LocNone;
     TLoc RaiseLoc = LocNone;
+    // The place of the routine heading being read; an external directive implements the routine there.
+    TLoc HeadingLoc = LocNone;
     std::int32_t LastStatementLine = -1;
     TToken LastStatementKind = TToken::toNone;
     TKeywordCode LastStatementKeyword = 0;

@@ -1,6 +1,8 @@
 // The code parser's construction, module entry, headings, module blocks and the keyword dispatch.
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
 #include "model/element_classes.h"
+#include "model/element_lists.h"
 #include "model/element_pools.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
@@ -47,8 +49,9 @@ TCodeParser::TCodeParser(std::string moduleName, const TUsesClause &interfaceUse
     services.AddBadCase = [this](std::string_view text, TLoc loc, TAbsElement *element) {
         if (Structures.BadCaseElements) Structures.BadCaseElements->Add(std::string(text), loc, element);
     };
-    FRegistrator = std::make_unique<TRefRegistrator>(Context(), *FOverloadCalls, ModIndex, false, services,
-                                                     nullptr, nullptr, nullptr, nullptr);
+    FRegistrator = std::make_unique<TRefRegistrator>(
+        Context(), *FOverloadCalls, ModIndex, false, services, &ImplementationUses().Names,
+        &InterfaceUses().Names, &ImplementationUses().Usage, &InterfaceUses().Usage);
     FFinder = std::make_unique<TSymbolFinder>(Context(), FRegistrator.get(), Predefined().Registry(),
                                               std::move(interfaceElementsOf));
     Context().InterfaceElements = interfaceElements;
@@ -248,6 +251,7 @@ void TCodeParser::OpenModuleBlock(int codeType, std::uint8_t blockKind) {
     TModuleBlock *block = NewModuleBlock(Location(), blockKind);
     block->CodeBeginsLoc = Location();
     ModuleBlocks.push_back(block);
+    if (AnalysisGlobals) AnalysisGlobals->IdLists[ilModuleBlocks]->Add(block);
     EnterSubprogram(block, true);
 }
 

@@ -9,6 +9,7 @@
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/parser_context.h"
+#include "parser/reference_registrator.h"
 #include "parser/symbol_finder.h"
 #include "source/conditional_symbols.h"
 
@@ -133,7 +134,7 @@ bool TCodeParser::ParseRoutineDirective(TAbsSubprog *routine, bool &done, bool i
         break;
     case Kw::External:
         SetDirective(routine, TDirective::External);
-        routine->SetImplemented(true);
+        Registrator().RegisterImplementation(HeadingLoc, routine);
         routine->CodeBeginsLoc = LocNone;
         ParseExternalClause(routine);
         done = true;
@@ -162,7 +163,8 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
     TParserToken &t = Token();
     NextToken();
     if (!IsName(t)) Error(186);
-    TAbsSubprog *routine = MakeRoutine(kind, t.Text, Location());
+    HeadingLoc = Location();
+    TAbsSubprog *routine = MakeRoutine(kind, t.Text, HeadingLoc);
     AddDeclared(routine, {});
     // Units that use this one see the routine through its interface elements.
     if (Context().InterfaceElements) Context().InterfaceElements->Add(routine);
@@ -174,6 +176,7 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
             case Kw::Inline:
                 if (Target() >= 2 && Target() <= 8) Error(188);
                 if (Target() < 2) {
+                    RegisterHeading(routine, HeadingLoc);
                     SkipInlineBytes();
                     done = true;
                 } else {
@@ -254,6 +257,8 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
     }
     // The parameters of an overloaded name enter the scope once the heading's declaration is known.
     EnterSubprogram(routine, Target() >= 4 && IsOverloadedName(routine));
+    const TLoc declLoc = Location();
+    HeadingLoc = declLoc;
     bool firstSemicolon = true;
     for (bool done = false; !done;) {
         if (t.Kind == TToken::toEndOfFile) break;
@@ -310,18 +315,19 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
                 LeaveNesting();
                 break;
             case Kw::Begin:
-                ParseBody(routine);
+                ParseBody(routine, declLoc);
                 done = true;
                 break;
             case Kw::Asm:
                 if (IsDotNetTarget()) Error(181);
-                ParseAsmBody(routine);
+                ParseAsmBody(routine, declLoc);
                 done = true;
                 break;
             case Kw::Inline:
                 if (Target() >= 2 && Target() <= 8) Error(182);
                 if (Target() < 2) {
                     SetDirective(routine, TDirective::InlineMacro);
+                    RegisterHeading(routine, declLoc);
                     SkipInlineBytes();
                     LeaveSubprogram(true);
                     done = true;
@@ -353,11 +359,15 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
     ExitLoc = RaiseLoc = LocNone;
 }
 
-void TCodeParser::ParseBody(TAbsSubprog *routine) {
+void TCodeParser::RegisterHeading(TAbsSubprog *routine, TLoc declLoc) {
+    if (!routine->IsImplemented()) Registrator().RegisterImplementation(declLoc, routine);
+}
+
+void TCodeParser::ParseBody(TAbsSubprog *routine, TLoc declLoc) {
     PathTop = 0;
     PathCounters[0] = 1;
     SetDeclaredImplemented(routine, true);
-    routine->SetImplemented(true);
+    RegisterHeading(routine, declLoc);
     routine->CodeBeginsLoc = Location();
     Finder().EnterScope();
     TParserToken &t = Token();
@@ -375,9 +385,9 @@ void TCodeParser::ParseBody(TAbsSubprog *routine) {
     t.Advance = true;
 }
 
-void TCodeParser::ParseAsmBody(TAbsSubprog *routine) {
+void TCodeParser::ParseAsmBody(TAbsSubprog *routine, TLoc declLoc) {
     SetDeclaredImplemented(routine, true);
-    routine->SetImplemented(true);
+    RegisterHeading(routine, declLoc);
     routine->CodeBeginsLoc = Location();
     SetDirective(routine, TDirective::AsmMacro);
     SkipAsmBlock();

@@ -60,8 +60,8 @@ int ModuleOf(const TStringList *uses, TModIndex modIndex) {
 TRefRegistrator::TRefRegistrator(TPContext &context, TOverloadCallsStack &overloadCalls,
                                  TModIndex moduleIndex, bool reported, TRegistratorServices services,
                                  const TStringList *implementationUses, const TStringList *interfaceUses,
-                                 TDynPointerArray<void> *implementationUsesUsage,
-                                 TDynPointerArray<void> *interfaceUsesUsage)
+                                 std::vector<TListObject> *implementationUsesUsage,
+                                 std::vector<TListObject> *interfaceUsesUsage)
     : FContext(context), FCurrentModule(moduleIndex), FOverloadCalls(overloadCalls), FReported(reported),
       FServices(std::move(services)), FImplementationUses(implementationUses), FInterfaceUses(interfaceUses),
       FImplementationUsesUsage(implementationUsesUsage), FInterfaceUsesUsage(interfaceUsesUsage) {}
@@ -292,11 +292,14 @@ void TRefRegistrator::LinkMemberToInstance(TAbsElement *element) {
 void TRefRegistrator::MarkUnitUsed(TModIndex modIndex) {
     if (modIndex == FCurrentModule || modIndex == -1) return;
     const std::uint8_t part = FContext.ModulePart;
-    auto usage = [](TDynPointerArray<void> *array, int i) {
-        return i < array->GetCount() ? reinterpret_cast<std::intptr_t>(array->GetItem(i)) : 0;
+    auto usage = [](const std::vector<TListObject> *marks, int i) {
+        const auto at = static_cast<std::size_t>(i);
+        return at < marks->size() ? ListObjectToInt((*marks)[at]) : 0;
     };
-    auto mark = [](TDynPointerArray<void> *array, int i, std::intptr_t value) {
-        array->SetItem(i, reinterpret_cast<void *>(value));
+    auto mark = [](std::vector<TListObject> *marks, int i, std::intptr_t value) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at >= marks->size()) marks->resize(at + 1, IntToListObject(UnitUsage::Unused));
+        (*marks)[at] = IntToListObject(value);
     };
     if (part == ModulePartCode::Main || part == ModulePartCode::Interface) {
         if (const int i = ModuleOf(FInterfaceUses, modIndex); i >= 0 && FInterfaceUsesUsage)

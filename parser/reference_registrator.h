@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
-#include "foundation/dyn_arrays.h"
+#include "foundation/string_list.h"
 #include "model/locations.h"
 
 namespace tav {
@@ -18,7 +19,6 @@ namespace tav {
 class TAbsElement;
 class TOverloadCallsStack;
 class TPContext;
-class TStringList;
 
 // What the registrator asks of the rest of the system; an unset hook answers "no" or does nothing.
 struct TRegistratorServices {
@@ -47,8 +47,8 @@ class TRefRegistrator {
 public:
     TRefRegistrator(TPContext &context, TOverloadCallsStack &overloadCalls, TModIndex moduleIndex,
                     bool reported, TRegistratorServices services, const TStringList *implementationUses,
-                    const TStringList *interfaceUses, TDynPointerArray<void> *implementationUsesUsage,
-                    TDynPointerArray<void> *interfaceUsesUsage);
+                    const TStringList *interfaceUses, std::vector<TListObject> *implementationUsesUsage,
+                    std::vector<TListObject> *interfaceUsesUsage);
     TRefRegistrator(const TRefRegistrator &) = delete;
     TRefRegistrator &operator=(const TRefRegistrator &) = delete;
 
@@ -83,8 +83,10 @@ private:
     TRegistratorServices FServices;
     const TStringList *FImplementationUses;
     const TStringList *FInterfaceUses;
-    TDynPointerArray<void> *FImplementationUsesUsage;
-    TDynPointerArray<void> *FInterfaceUsesUsage;
+    // One usage mark per uses-clause entry, parallel to the lists above; a list grows when marked past
+    // its end.
+    std::vector<TListObject> *FImplementationUsesUsage;
+    std::vector<TListObject> *FInterfaceUsesUsage;
 };
 
 } // namespace tav

@@ -31,6 +31,8 @@ TEST_F(CodeParserTest, ProgramWithoutHeadingHasAMainBlock) {
     ASSERT_NE(p.ModuleElement, nullptr);
     EXPECT_EQ(p.ModuleElement->GetName(), "Prog");
     ASSERT_EQ(p.ModuleBlocks.size(), 1u);
+    EXPECT_EQ(p.ModuleBlocks[0]->GetBlockKind(), Ord(TElementFlag::Main_Block));
+    EXPECT_EQ(Context->IdLists[ilModuleBlocks]->GetCount(), 1);
     EXPECT_EQ(p.Variables.size(), 1u);
 }
 
@@ -38,6 +40,12 @@ TEST_F(CodeParserTest, UnitInitializationAndFinalizationBlocks) {
     TCodeParser &p =
         Parse("unit U;\ninterface\nimplementation\ninitialization\n  Foo;\nfinalization\n  Bar;\nend.\n");
     ASSERT_EQ(p.ModuleBlocks.size(), 2u);
+    // The build's list of code blocks holds them too, with their kinds.
+    const TIdList &blocks = *Context->IdLists[ilModuleBlocks];
+    ASSERT_EQ(blocks.GetCount(), 2);
+    EXPECT_EQ(blocks.GetItem(0), p.ModuleBlocks[0]);
+    EXPECT_EQ(blocks.GetItem(0)->GetBlockKind(), Ord(TElementFlag::Init_Block));
+    EXPECT_EQ(blocks.GetItem(1)->GetBlockKind(), Ord(TElementFlag::Final_Block));
     EXPECT_NE(p.ModuleBlocks[0]->CodeEndsLoc, LocNone); // closed by finalization
     EXPECT_EQ(p.ModuleBlocks[0]->CodeBeginsLoc.Line, 3);
     EXPECT_EQ(p.ModuleBlocks[1]->CodeBeginsLoc.Line, 5);
@@ -128,6 +136,42 @@ TEST_F(CodeParserTest, AsmBodiesEndAtTheirEndNotAtAnAtLabel) {
     EXPECT_EQ(Routine("A")->CodeEndsLoc.Line, 8);
     EXPECT_EQ(p.Routines.size(), 2u);
     EXPECT_EQ(ErrorOf("unit U;\ninterface\nimplementation\nprocedure A;\nasm\n  ret\n"), 80);
+}
+
+// The heading that implements a routine gives its implementation row; the body's first token its code row.
+TEST_F(CodeParserTest, ImplementationHeadingsSetTheImplementationLocation) {
+    Parse("unit U;\ninterface\ntype\n  TFoo = class\n    procedure Run;\n  end;\n"  // 1-6
+          "procedure P;\nprocedure Q(A: Integer); overload;\nprocedure Q(A: string); overload;\n" // 7-9
+          "implementation\nprocedure Q(A: string);\nbegin\nend;\n"                            // 10-13
+          "procedure Q(A: Integer); begin end;\nprocedure TFoo.Run;\nbegin\nend;\n"            // 14-17
+          "procedure Ext; external 'x.dll';\nprocedure A;\nasm\n  ret\nend;\n"                // 18-22
+          "procedure P;\n  function F: Integer; forward;\n  function F: Integer;\n  begin\n  end;\n"
+          "begin\nend;\nend.\n"); // 23-30
+    auto find = [this](const char *name, int nth) -> TAbsSubprog * {
+        for (TIdListIndex list : {ilProcedures, ilFunctions, ilStrucProcedures}) {
+            const TIdList &routines = *Context->IdLists[list];
+            for (int i = 0; i < routines.GetCount(); ++i)
+                if (routines.GetItem(i)->GetName() == name && --nth == 0) return As<TAbsSubprog>(routines.GetItem(i));
+        }
+        return nullptr;
+    };
+    const struct {
+        const char *Name;
+        int Nth, ImplRow, CodeRow; // 1-based rows; 0 for none
+    } cases[] = {
+        {"P", 1, 23, 28},  {"Q", 1, 14, 14}, {"Q", 2, 11, 12}, {"Run", 1, 15, 16},
+        {"Ext", 1, 18, 0}, {"A", 1, 19, 20}, {"F", 1, 25, 26},
+    };
+    for (const auto &c : cases) {
+        const TAbsSubprog *r = find(c.Name, c.Nth);
+        ASSERT_NE(r, nullptr) << c.Name;
+        EXPECT_TRUE(r->IsImplemented()) << c.Name;
+        EXPECT_EQ(r->ImplementationBeginsLoc.Line + 1, c.ImplRow) << c.Name << c.Nth;
+        EXPECT_EQ(r->CodeBeginsLoc.Line + 1, c.CodeRow) << c.Name << c.Nth;
+    }
+    // A routine only declared keeps no implementation location.
+    Parse(Unit("", "procedure Lone;\n"));
+    EXPECT_EQ(find("Lone", 1)->ImplementationBeginsLoc, LocNone);
 }
 
 TEST_F(CodeParserTest, NestedRoutinesAndForwardDeclarations) {

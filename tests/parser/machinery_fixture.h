@@ -51,8 +51,6 @@ protected:
 
     void SetUp() override {
         MachineryTest::SetUp();
-        InterfaceUsage.Clear();
-        ImplementationUsage.Clear();
         InitKeywordsForTarget(20);
         Globals->TargetCode = 20;
         Context = std::make_unique<TPContext>();
@@ -148,16 +146,7 @@ protected:
     std::vector<std::pair<TAbsElement *, int>> SourceRefs;
     std::vector<std::string> BadCases;
     TStringList InterfaceUses, ImplementationUses;
-    // The uses-clause usage arrays live for the whole test program (cleared for each test), so the test
-    // never instantiates the destructor of a pointer array of void.
-    static TDynPointerArray<void> &UsageArray(int which) {
-        static auto *arrays = new TDynPointerArray<void> *[2] {
-            new TDynPointerArray<void>(64, 64), new TDynPointerArray<void>(64, 64)
-        };
-        return *arrays[which];
-    }
-    TDynPointerArray<void> &InterfaceUsage = UsageArray(0);
-    TDynPointerArray<void> &ImplementationUsage = UsageArray(1);
+    std::vector<TListObject> InterfaceUsage, ImplementationUsage;
     TDynPointerArray<TAbsElement> InterfaceElements{64, 64};
     TOverloadCallsStack OverloadCalls;
     std::unique_ptr<TPContext> Context;

@@ -140,8 +140,8 @@ TEST_F(RegistratorTest, UnitsAreMarkedByThePartThatUsesThem) {
          {static_cast<TAbsElement *>(a), static_cast<TAbsElement *>(b), static_cast<TAbsElement *>(c)})
         Registrator->RegisterRead(At(9), e, false, false);
     Registrator->RegisterRead(At(9), Var("Own"), false, false);
-    auto usage = [](TDynPointerArray<void> &array, int i) {
-        return reinterpret_cast<std::intptr_t>(array.GetItem(i));
+    auto usage = [](const std::vector<TListObject> &marks, std::size_t i) {
+        return i < marks.size() ? ListObjectToInt(marks[i]) : -1;
     };
     EXPECT_EQ(usage(InterfaceUsage, 0), UnitUsage::FromImplementation);
     EXPECT_EQ(usage(InterfaceUsage, 1), UnitUsage::FromInterface);

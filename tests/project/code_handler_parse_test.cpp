@@ -232,5 +232,42 @@ TEST_F(CodeHandlerParseTest, ProgressCountsLinesAndCutsLongTexts) {
     EXPECT_EQ(handler.LinesParsed, 25);
 }
 
+// Each uses entry ends the parse marked by the part that first used its unit: 1 from the heading or the
+// interface, 2 only from the implementation (initialization included), 0 never.
+TEST_F(CodeHandlerParseTest, UsesEntriesAreMarkedByThePartThatUsesThem) {
+    Folder.Write("Main.dpr", "program Main;\nuses A, B, Idle;\nbegin\n  B.Go;\nend.\n");
+    Folder.Write("A.pas", "unit A;\ninterface\nuses B, C, Idle;\nvar X: TB;\nimplementation\nuses D, Idle2;\n"
+                          "initialization\n  Y := 1;\n  Z := 2;\nend.\n");
+    Folder.Write("B.pas", "unit B;\ninterface\ntype TB = Integer;\nprocedure Go;\nimplementation\n"
+                          "procedure Go; begin end;\nend.\n");
+    Folder.Write("C.pas", "unit C;\ninterface\nvar Y: Integer;\nimplementation\nend.\n");
+    Folder.Write("D.pas", "unit D;\ninterface\nvar Z: Integer;\nimplementation\nend.\n");
+    Folder.Write("Idle.pas", "unit Idle;\ninterface\nimplementation\nend.\n");
+    Folder.Write("Idle2.pas", "unit Idle2;\ninterface\nimplementation\nend.\n");
+    TCodeHandler handler(&Recorder);
+    Prepare(handler);
+    handler.Parse();
+    auto mark = [&](const char *module, bool interfacePart, const char *unit) -> std::intptr_t {
+        const TSourceModule *m = handler.Context().Modules->FindByName(module);
+        const TStringList &uses = interfacePart ? m->InterfaceUses : m->ImplementationUses;
+        const std::vector<void *> &marks = interfacePart ? m->InterfaceUsesUsage : m->ImplementationUsesUsage;
+        const int entry = uses.IndexOf(unit);
+        if (entry < 0 || static_cast<std::size_t>(entry) >= marks.size()) return -1;
+        return ListObjectToInt(marks[static_cast<std::size_t>(entry)]);
+    };
+    const struct {
+        const char *Module;
+        bool Interface;
+        const char *Unit;
+        std::intptr_t Mark;
+    } cases[] = {
+        {"Main", true, "B", 1}, {"Main", true, "A", 0},  {"Main", true, "Idle", 0},
+        {"A", true, "B", 1},    {"A", true, "C", 2},     {"A", true, "Idle", 0},
+        {"A", false, "D", 2},   {"A", false, "Idle2", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mark(c.Module, c.Interface, c.Unit), c.Mark) << c.Module << " " << c.Unit;
+}
+
 } // namespace
 } // namespace tav

@@ -10,8 +10,6 @@
 namespace tav {
 namespace {
 
-using testing::RowOf;
-
 const char *const UnitText = R"(unit U;
 interface
 type
@@ -67,24 +65,6 @@ end.
 
 class CommentsTest : public ::testing::Test {
 protected:
-    CommentsTest() {
-        // The parser does not record where a routine's implementation begins yet; record it as the
-        // implementation headings stand in the fixture (in place for routines without a declaration).
-        for (TIdListIndex list : {ilStrucProcedures, ilProcedures}) {
-            const TIdList &routines = *Project.Handler->Context().IdLists[list];
-            for (int i = 0; i < routines.GetCount(); ++i)
-                if (auto *routine = As<TAbsSubprog>(routines.GetItem(i)))
-                    routine->ImplementationBeginsLoc = routine->DeclBegins;
-        }
-        for (const char *name : {"Run", "Stay"}) {
-            auto *routine = As<TAbsSubprog>(Routine(name));
-            routine->ImplementationBeginsLoc = {routine->DeclBegins.ModIndex,
-                                                RowOf(UnitText, std::string("procedure TThing.") + name)};
-        }
-        auto *single = As<TAbsSubprog>(Routine("Single"));
-        single->ImplementationBeginsLoc = {single->DeclBegins.ModIndex, RowOf(UnitText, "procedure Single; begin")};
-    }
-
     testing::TAnalysedProject Project{{{"Main.dpr", "program Main;\nuses U;\nbegin\nend.\n"}, {"U.pas", UnitText}}};
 
     TAbsElement *Routine(std::string_view name) {

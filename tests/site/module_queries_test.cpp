@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "model/element_classes.h"
-#include "model/element_pools.h"
 #include "site/module_queries.h"
 #include "site/site_test_support.h"
 #include "source/source_module.h"
@@ -43,29 +42,9 @@ protected:
     }};
     TSourceModule &Module(const char *name) { return *Project.Handler->Context().Modules->FindByName(name); }
 
-    // The parser hands neither its module blocks nor the usage marks of the uses entries to the build
-    // yet; the fixture records them as they stand in the sources.
-    void RecordBlocksAndUsage() {
-        TIdList &blocks = *Project.Handler->Context().IdLists[ilModuleBlocks];
-        blocks.Add(NewModuleBlock({0, 2}, Ord(TElementFlag::Main_Block)));
-        const TModIndex a = Module("A").ModuleIndex;
-        blocks.Add(NewModuleBlock({a, 8}, Ord(TElementFlag::Init_Block)));
-        blocks.Add(NewModuleBlock({a, 9}, Ord(TElementFlag::Final_Block)));
-        auto mark = [](TSourceModule &m, bool interfacePart, const char *unit, std::intptr_t value) {
-            TStringList &uses = interfacePart ? m.InterfaceUses : m.ImplementationUses;
-            std::vector<void *> &marks = interfacePart ? m.InterfaceUsesUsage : m.ImplementationUsesUsage;
-            marks.resize(static_cast<std::size_t>(uses.GetCount()));
-            marks[static_cast<std::size_t>(uses.IndexOf(unit))] = IntToListObject(value);
-        };
-        mark(Module("Main"), true, "A", 1);
-        mark(Module("Main"), true, "C", 0);
-        mark(Module("A"), true, "B", 0);
-        mark(Module("A"), false, "C", 2);
-    }
 };
 
 TEST_F(ModuleQueriesProjectTest, ModuleElementsAndBlocks) {
-    RecordBlocksAndUsage();
     ASSERT_EQ(Project.Handler->Context().Modules->GetCount(), 5);
     EXPECT_EQ(FindModuleElement(7), nullptr);
     TAbsElement *main = FindModuleElement(0);
@@ -82,7 +61,6 @@ TEST_F(ModuleQueriesProjectTest, ModuleElementsAndBlocks) {
 }
 
 TEST_F(ModuleQueriesProjectTest, UnitUsageAndUsesBetweenReportedModules) {
-    RecordBlocksAndUsage();
     TSourceModule &a = Module("A");
     const int b = Module("B").ModuleIndex, c = Module("C").ModuleIndex;
     EXPECT_EQ(GetUnitUsage(0, a), 1);

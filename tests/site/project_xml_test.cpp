@@ -124,13 +124,6 @@ TParserOptions LibExcluded() {
 class ProjectXmlTest : public ::testing::Test {
 protected:
     ProjectXmlTest() {
-        // The parser does not record where a routine's implementation begins yet; record it for the two
-        // routines whose bodies use Counter, so that their uses find them.
-        for (auto [name, heading] : {std::pair{"CallsLibOnly", "procedure CallsLibOnly;\nbegin"},
-                                     std::pair{"Outer", "procedure Outer;\nvar"}}) {
-            auto *routine = As<TAbsSubprog>(Project.Find(ilProcedures, name));
-            routine->ImplementationBeginsLoc = {routine->DeclBegins.ModIndex, RowOf(UnitText, heading)};
-        }
         SetRandomSeed(1);
         Xml = Project.WriteXml(Options, &Output);
     }
@@ -237,6 +230,13 @@ TEST_F(ProjectXmlTest, ElementItemEdgeCases) {
         {ItemOf("@kind='Module'", "Main") + "/Used/Item/@id", uId},
         {ItemOf("@kind='Module'", "Main") + "/Used/Item/@interface", "1"},
         {ItemOf("@kind='Module'", "Main") + "/MainFile", "1"},
+        // The module blocks the parse found, as flags of their modules and as items of their own.
+        {ItemOf("@kind='Module'", "Main") + "/HasMain", "1"},
+        {ItemOf("@kind='Module'", "U") + "/HasMain", "0"},
+        {ItemOf("@kind='Module'", "U") + "/HasIni", "1"},
+        {ItemOf("@kind='Module'", "U") + "/HasFin", "0"},
+        {"count(/Items/Item[@kind='Main Block'])", "1"},
+        {"/Items/Item[@kind='Initialization']/@modid", uId},
         {ItemOf("@kind='Module'", "U") + "/Path", Project.Folder / "U.pas"},
         {ItemOf("@kind='Module'", "U") + "/Size", std::to_string(std::string_view(UnitText).size())},
         // A done to-do item of the module.
