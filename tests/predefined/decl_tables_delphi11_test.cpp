@@ -29,6 +29,11 @@ TEST(DeclTablesDelphi11, CountsPerOperation) {
         {"delphi11_win64",    {85, 243, 257, 2, 276, 90, 141, 221}},
         {"delphi11_osx64",    {80, 258, 246, 2, 264, 80, 138, 222}},
         {"delphi11_osxarm64", {76, 250, 249, 2, 257, 81, 138, 223}},
+        {"delphi11_iosdevice64",    {75, 253, 246, 2, 255, 81, 138, 222}},
+        {"delphi11_iossimulator64", {80, 244, 244, 2, 266, 91, 145, 219}},
+        {"delphi11_android32",      {79, 251, 243, 2, 260, 82, 140, 220}},
+        {"delphi11_android64",      {80, 251, 247, 2, 262, 82, 138, 220}},
+        {"delphi11_linux64",        {82, 252, 248, 2, 268, 81, 139, 221}},
     };
     // clang-format on
     for (const TCase &c : cases)
@@ -37,7 +42,9 @@ TEST(DeclTablesDelphi11, CountsPerOperation) {
 
 // The version constants: one value text, three bare names, no Delphi 12 names.
 TEST(DeclTablesDelphi11, VersionConstants) {
-    for (const char *table : {"delphi11_win32", "delphi11_win64", "delphi11_osx64", "delphi11_osxarm64"}) {
+    for (const char *table :
+         {"delphi11_win32", "delphi11_win64", "delphi11_osx64", "delphi11_osxarm64", "delphi11_iosdevice64",
+          "delphi11_iossimulator64", "delphi11_android32", "delphi11_android64", "delphi11_linux64"}) {
         SCOPED_TRACE(table);
         const auto &rows = Rows(table);
         const TDeclTableRow *rtl = Find(rows, "RTLVersion");
@@ -163,6 +170,59 @@ TEST(DeclTablesDelphi11, TargetDifferences) {
     EXPECT_EQ(Names(Members(w64, "TExceptionPointers")), (std::vector<std::string>{"ContextRecord"}));
     EXPECT_EQ(Find(w32, "FPower10")->Operation, TDeclOperation::AddPredefinedProcedure);
     EXPECT_EQ(Find(w64, "FPower10")->Operation, TDeclOperation::AddPredefinedFunction);
+}
+
+// The mobile and Linux tables at the rows that tell them apart.
+TEST(DeclTablesDelphi11, MobileAndLinuxDifferences) {
+    const auto &ios = Rows("delphi11_iosdevice64");
+    const auto &sim = Rows("delphi11_iossimulator64");
+    const auto &a32 = Rows("delphi11_android32");
+    const auto &a64 = Rows("delphi11_android64");
+    const auto &linux = Rows("delphi11_linux64");
+
+    EXPECT_EQ(ios[0].Name, "MAX_EXCEPTION_PORTS");
+    EXPECT_EQ(ios[0].Value, "16");
+    for (const auto *rows : {&sim, &a32, &a64, &linux})
+        EXPECT_EQ((*rows)[0].Name, "ExeBaseAddress");
+
+    struct TValueCase {
+        const char *Name;
+        const char *Ios, *Sim, *A32, *A64, *Linux; // nullptr: no value text
+    } values[] = {
+        {"NumSmallBlockTypes", "46", "55", "46", "46", "46"},
+        {"vtString", nullptr, nullptr, nullptr, "4", "4"},
+    };
+    for (const TValueCase &c : values) {
+        SCOPED_TRACE(c.Name);
+        const std::pair<const std::vector<TDeclTableRow> *, const char *> tables[] = {
+            {&ios, c.Ios}, {&sim, c.Sim}, {&a32, c.A32}, {&a64, c.A64}, {&linux, c.Linux}};
+        for (auto [rows, value] : tables) {
+            const TDeclTableRow *row = Find(*rows, c.Name);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->HasValue, value != nullptr);
+            if (value) {
+                EXPECT_EQ(row->Value, value);
+            }
+        }
+    }
+
+    // Android 32-bit has no filler in the interface entry; the 64-bit tables have it.
+    EXPECT_EQ(Names(Members(a32, "TInterfaceEntry")),
+              (std::vector<std::string>{"IID", "VTable", "IOffset", "ImplGetter"}));
+    EXPECT_EQ(Members(a64, "TInterfaceEntry").size(), 5u);
+    EXPECT_EQ(Members(ios, "TInterfaceEntry").size(), 5u);
+
+    // The device table names HINST in VclInit one row before declaring it.
+    const TDeclTableRow *vclInit = Find(ios, "VclInit");
+    EXPECT_EQ(vclInit->Params[2].TypeName, "HINST");
+    EXPECT_GT(Find(ios, "HINST")->Number, vclInit->Number);
+
+    // Linux64 collates UTF-8 through UTF8CompareCollator; UTF8CompareLocale names the locale.
+    EXPECT_LT(Find(linux, "UTF8CompareCollator")->Number, Find(linux, "UTF8CompareLocale")->Number);
+    EXPECT_EQ(Find(linux, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(Find(ios, "UTF8CompareLocale")->TypeName, "Pointer");
+    EXPECT_EQ(Names(Members(linux, "TInterfacedObject")).size(), 10u);
+    EXPECT_EQ(Members(ios, "TInterfacedObject").size(), 3u);
 }
 
 // OSX ARM keeps the OSX 64 rows of the module list and the memory-manager records in every column.

@@ -38,6 +38,21 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 225}, {"IInterface", 336}, {"GetMemory", 1235}}},
         {"delphi11_osxarm64", {106},   "AddPredefinedDeclsDelphi11OSXARM64", 1276, {188, 136, 308, 121, 178, 84, 106, 155}, 39,
          {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 215}, {"IInterface", 325}, {"GetMemory", 1221}}},
+        {"delphi11_iosdevice64", {100}, "AddPredefinedDeclsDelphi11IOSDevice64", 1272, {630, 642}, 46,
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"TInterfacedObject", 362},
+          {"AllocMem", 860}, {"Move", 921}, {"GetMemory", 1217}}},
+        {"delphi11_iossimulator64", {101}, "AddPredefinedDeclsDelphi11IOSSimulator64", 1291, {626, 665}, 43,
+         {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 221}, {"IInterface", 332}, {"TInterfacedObject", 359},
+          {"AllocMem", 890}, {"Move", 951}, {"GetMemory", 1236}}},
+        {"delphi11_android32", {102}, "AddPredefinedDeclsDelphi11Android32", 1277, {617, 660}, 46,
+         {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 211}, {"IInterface", 322}, {"TInterfacedObject", 349},
+          {"AllocMem", 847}, {"Move", 909}, {"GetMemory", 1214}}},
+        {"delphi11_android64", {103}, "AddPredefinedDeclsDelphi11Android64", 1282, {622, 660}, 46,
+         {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 212}, {"IInterface", 322}, {"TInterfacedObject", 349},
+          {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}},
+        {"delphi11_linux64", {104}, "AddPredefinedDeclsDelphi11Linux64", 1293, {216, 147, 315, 172, 221, 222}, 39,
+         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 206}, {"IInterface", 316}, {"TInterfacedObject", 343},
+          {"AllocMem", 873}, {"Move", 940}, {"GetMemory", 1235}}},
         {"delphi12_win32", {107},      "AddPredefinedDeclsDelphi12Win32", 1315, {786, 529}, 36,
          {{"TObject", 186}, {"TObjectFree", 188}, {"TMethod", 248}, {"IInterface", 358}, {"TInterfacedObject", 385},
           {"AllocMem", 923}, {"Move", 984}, {"GetMemory", 1267}}},
@@ -136,8 +151,8 @@ TEST(DeclTables, DispatchServesFourTargets) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{96, 97, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119,
-                                     125, 127}));
+    EXPECT_EQ(served, (std::set<int>{96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108,
+                                     111, 112, 113, 114, 115, 116, 117, 118, 119, 125, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(124).empty());
@@ -174,7 +189,12 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
-            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 10u);
+            // The reference count and its methods live in TObject where TObject has the field FRefCount.
+            const auto tobjectMembers = Members(rows, "TObject");
+            const bool countInTObject =
+                std::any_of(tobjectMembers.begin(), tobjectMembers.end(),
+                            [](const TDeclTableRow *r) { return r->Name == "FRefCount"; });
+            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), countInTObject ? 3u : 10u);
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
