@@ -3,6 +3,8 @@
 
 #include "predefined/decl_table_rows.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,8 @@ inline const TDeclTableRow *Find(const std::vector<TDeclTableRow> &rows, std::st
 }
 
 // The type row of that name (the first one) and the rows that name it as owner, in table order.
-inline std::vector<const TDeclTableRow *> Members(const std::vector<TDeclTableRow> &rows, std::string_view typeName,
-                                           int nth = 1) {
+inline std::vector<const TDeclTableRow *> Members(const std::vector<TDeclTableRow> &rows,
+                                                  std::string_view typeName, int nth = 1) {
     const TDeclTableRow *type = nullptr;
     for (const TDeclTableRow &r : rows)
         if (r.AddsType() && r.Name == typeName && --nth == 0) {
@@ -50,6 +52,20 @@ inline std::string ParamText(const TDeclTableRow &row) {
         text += p.Kind + p.Name + (p.TypeName.empty() ? "" : ":" + p.TypeName) + (p.Optional ? "?" : "");
     }
     return text;
+}
+
+// Rows per operation of a table, indexed by TDeclOperation (variable, constant, type, root type, field,
+// procedure, function, method).
+inline std::array<int, 8> OperationCounts(const std::vector<TDeclTableRow> &rows) {
+    std::array<int, 8> counts{};
+    for (const TDeclTableRow &r : rows)
+        ++counts[static_cast<std::size_t>(r.Operation)];
+    return counts;
+}
+
+// The name of a row's owner, empty for a row without one.
+inline std::string OwnerName(const std::vector<TDeclTableRow> &rows, const TDeclTableRow &row) {
+    return row.OwnerRow ? rows[row.OwnerRow - 1].Name : std::string();
 }
 
 } // namespace tav::decl_table_test

@@ -37,18 +37,14 @@ TEST(DeclTablesDelphi12, CountsPerOperation) {
         {"delphi12_linux64",        {83, 252, 250, 2, 268, 81, 141, 221}},
     };
     // clang-format on
-    for (const TCase &c : cases) {
-        std::array<int, 8> counts{};
-        for (const TDeclTableRow &r : Rows(c.Table))
-            ++counts[static_cast<std::size_t>(r.Operation)];
-        EXPECT_EQ(counts, c.Counts) << c.Table;
-    }
+    for (const TCase &c : cases)
+        EXPECT_EQ(OperationCounts(Rows(c.Table)), c.Counts) << c.Table;
 }
 
 TEST(DeclTablesDelphi12, VersionConstants) {
-    for (const char *table : {"delphi12_win32", "delphi12_win64", "delphi12_osx64", "delphi12_osxarm64",
-                              "delphi12_iosdevice64", "delphi12_iossimulator64", "delphi12_android32",
-                              "delphi12_android64", "delphi12_linux64"}) {
+    for (const char *table :
+         {"delphi12_win32", "delphi12_win64", "delphi12_osx64", "delphi12_osxarm64", "delphi12_iosdevice64",
+          "delphi12_iossimulator64", "delphi12_android32", "delphi12_android64", "delphi12_linux64"}) {
         SCOPED_TRACE(table);
         const auto &rows = Rows(table);
         const TDeclTableRow *rtl = Find(rows, "RTLVersion");
@@ -82,12 +78,9 @@ TEST(DeclTablesDelphi12, Win64FollowsTheWin32RowMap) {
     };
     // clang-format on
     // Win32 rows whose Win64 counterpart differs in a column; the Win32 rows 1192-1195 are dropped.
-    const std::vector<int> changed = {16, 86, 90, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158,
-                                      471, 580, 834, 901, 902, 903, 904, 905, 1008, 1009, 1010, 1011, 1012,
-                                      1013, 1016, 1017, 1018, 1019, 1260};
-    auto ownerName = [](const std::vector<TDeclTableRow> &rows, const TDeclTableRow &r) {
-        return r.OwnerRow ? rows[r.OwnerRow - 1].Name : std::string();
-    };
+    const std::vector<int> changed = {16,   86,   90,   147,  148,  149,  150,  151,  152,  153, 154, 155,
+                                      156,  157,  158,  471,  580,  834,  901,  902,  903,  904, 905, 1008,
+                                      1009, 1010, 1011, 1012, 1013, 1016, 1017, 1018, 1019, 1260};
     int compared = 0;
     for (const TRange &range : map)
         for (int row = range.From; row <= range.To; ++row) {
@@ -95,7 +88,7 @@ TEST(DeclTablesDelphi12, Win64FollowsTheWin32RowMap) {
             const TDeclTableRow &b = w64[row + range.Shift - 1];
             SCOPED_TRACE(std::to_string(row) + " " + a.Name);
             ASSERT_EQ(a.Name, b.Name);
-            EXPECT_EQ(ownerName(w32, a), ownerName(w64, b));
+            EXPECT_EQ(OwnerName(w32, a), OwnerName(w64, b));
             if (std::find(changed.begin(), changed.end(), row) != changed.end()) continue;
             EXPECT_EQ(a.Operation, b.Operation);
             EXPECT_EQ(a.MethodKind, b.MethodKind);
@@ -114,9 +107,9 @@ TEST(DeclTablesDelphi12, Win64FollowsTheWin32RowMap) {
 
     // The new rows of Win64, where the map leaves gaps.
     const std::vector<std::pair<int, const char *>> added = {
-        {14, "FSSegBase"}, {15, "GSSegBase"},  {16, "PInitContext"}, {208, "CPP_ABI_1"},
-        {209, "CPP_ABI_2"}, {210, "CPP_ABI_3"}, {248, "_Filler"},     {673, "TVarArgList"},
-        {1203, "ExitDllJmpBuf"}};
+        {14, "FSSegBase"},  {15, "GSSegBase"},    {16, "PInitContext"},
+        {208, "CPP_ABI_1"}, {209, "CPP_ABI_2"},   {210, "CPP_ABI_3"},
+        {248, "_Filler"},   {673, "TVarArgList"}, {1203, "ExitDllJmpBuf"}};
     for (auto [row, name] : added)
         EXPECT_EQ(w64[row - 1].Name, name) << row;
 }
@@ -141,7 +134,8 @@ TEST(DeclTablesDelphi12, Win64ChangedRows) {
     EXPECT_EQ(Find(w32, "FSSegBase"), nullptr);
     EXPECT_FALSE(Find(w64, "FSSegBase")->HasValue);
     EXPECT_EQ(Find(w64, "PackageInfo")->Number + 1, Find(w64, "HINST")->Number);
-    EXPECT_EQ(ParamText(*Find(w32, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(w32, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(ParamText(*Find(w64, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
     EXPECT_EQ(Find(w32, "vmtSelfPtr")->Value, "0");
     EXPECT_FALSE(Find(w64, "vmtSelfPtr")->HasValue);
@@ -157,12 +151,13 @@ TEST(DeclTablesDelphi12, Win64ChangedRows) {
     std::vector<std::string> order;
     for (int row = Find(w64, "Random", 2)->Number + 1; w64[row - 1].Name != "FClearExcept"; ++row)
         order.push_back(w64[row - 1].Name + "=" + (w64[row - 1].HasValue ? w64[row - 1].Value : "-"));
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "feeINEXACT=$0020", "feeUNDERFLOW=$0010", "feeOVERFLOW=$0008", "feeDIVBYZERO=$0004",
-                         "feeINVALID=$0001", "feeALLEXCEPT=$003F", "femINEXACT=$1000", "femUNDERFLOW=$0800",
-                         "femOVERFLOW=$0400", "femDIVBYZERO=$0200", "femINVALID=$0080", "femALLEXCEPT=$1F80",
-                         "feeDENORMALOPERAND=-", "femDENORMALOPERAND=-", "ferTONEAREST=$0000", "ferUPWARD=$4000",
-                         "ferDOWNWARD=$2000", "ferTOWARDZERO=$6000", "ferALLROUND=$6000"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"feeINEXACT=$0020", "feeUNDERFLOW=$0010", "feeOVERFLOW=$0008",
+                                               "feeDIVBYZERO=$0004", "feeINVALID=$0001", "feeALLEXCEPT=$003F",
+                                               "femINEXACT=$1000", "femUNDERFLOW=$0800", "femOVERFLOW=$0400",
+                                               "femDIVBYZERO=$0200", "femINVALID=$0080", "femALLEXCEPT=$1F80",
+                                               "feeDENORMALOPERAND=-", "femDENORMALOPERAND=-",
+                                               "ferTONEAREST=$0000", "ferUPWARD=$4000", "ferDOWNWARD=$2000",
+                                               "ferTOWARDZERO=$6000", "ferALLROUND=$6000"}));
     EXPECT_EQ(Find(w32, "femALLEXCEPT")->Value, "$003F");
     EXPECT_EQ(Find(w32, "ferALLROUND")->Value, "$0C00");
 
@@ -196,17 +191,37 @@ TEST(DeclTablesDelphi12, TellingRows) {
     } cases[] = {
         {"delphi12_win32", "UnloadDelayLoadedDLL2", 1, ".szDll:_PAnsiChr", "", {"Stdcall"}, ""},
         {"delphi12_win32", "MonitorEnter", 1, "/AObject:TObject;.Timeout:Cardinal?", "Boolean", {}, ""},
-        {"delphi12_win32", "GetCPUID", 1, ".FunctionID:UInt32;.SubFunctionID:UInt32?", "TCPUIDRec", {"Platform"}, ""},
-        {"delphi12_win32", "GetMemoryManager", 1, "1MemMgr:TMemoryManager", "", {"Deprecated", "Overload"}, ""},
+        {"delphi12_win32",
+         "GetCPUID",
+         1,
+         ".FunctionID:UInt32;.SubFunctionID:UInt32?",
+         "TCPUIDRec",
+         {"Platform"},
+         ""},
+        {"delphi12_win32",
+         "GetMemoryManager",
+         1,
+         "1MemMgr:TMemoryManager",
+         "",
+         {"Deprecated", "Overload"},
+         ""},
         {"delphi12_win32", "GetHeapStatus", 1, "", "THeapStatus", {"Deprecated", "Platform"}, ""},
         {"delphi12_win32", "Move", 2, "0Source;2Dest;.Count:NativeInt", "", {}, "Move"},
         {"delphi12_win32", "AllocMem", 3, ".Size:NativeInt", "Pointer", {}, "AllocMem"},
         {"delphi12_win32", "UpCase", 1, ".Ch:_AnsiChr", "_AnsiChr", {"Overload"}, ""},
-        {"delphi12_win32", "Pos", 1, "/SubStr:_ShortStr;/Str:_ShortStr;.Offset:Integer?", "Integer", {"Overload"}, ""},
-        {"delphi12_win32", "DoubleToComp", 1, ".Value:Double;1Result:Comp", "", {"Cdecl"}, ""},
-        {"delphi12_win32", "LocaleCharsFromUnicode",
+        {"delphi12_win32",
+         "Pos",
          1,
-         ".CodePage:Cardinal;.Flags:Cardinal;.UnicodeStr:PWideChar;.UnicodeStrLen:Integer;.LocaleStr:_PAnsiChr;"
+         "/SubStr:_ShortStr;/Str:_ShortStr;.Offset:Integer?",
+         "Integer",
+         {"Overload"},
+         ""},
+        {"delphi12_win32", "DoubleToComp", 1, ".Value:Double;1Result:Comp", "", {"Cdecl"}, ""},
+        {"delphi12_win32",
+         "LocaleCharsFromUnicode",
+         1,
+         ".CodePage:Cardinal;.Flags:Cardinal;.UnicodeStr:PWideChar;.UnicodeStrLen:Integer;.LocaleStr:_"
+         "PAnsiChr;"
          ".LocaleStrLen:Integer;.DefaultChar:_PAnsiChr;.UsedDefaultChar:PLongBool",
          "Integer",
          {"Overload"},
@@ -248,7 +263,8 @@ TEST(DeclTablesDelphi12, AppleTargets) {
     EXPECT_EQ(Find(arm, "UTF8Char")->Kind, "ktAnsiChar");
     EXPECT_EQ(Find(dev, "UTF8String")->Kind, "ktUnknown");
 
-    // TVarArgList: a record with four fields on OSX64, a pointer type on ARM and the device, absent on the simulator.
+    // TVarArgList: a record with four fields on OSX64, a pointer type on ARM and the device, absent on the
+    // simulator.
     EXPECT_EQ(Find(osx, "TVarArgList")->Kind, "ktRecord");
     EXPECT_EQ(Members(osx, "TVarArgList").size(), 4u);
     for (const auto *rows : {&arm, &dev}) {
@@ -306,14 +322,15 @@ TEST(DeclTablesDelphi12, AppleTargets) {
 
     // The simulator: unwinder routines, x87 and MXCSR routines, the raised-exception record.
     EXPECT_EQ(Names(Members(sim, "TUnwinder")),
-              (std::vector<std::string>{"RaiseException", "RegisterIPLookup", "UnregisterIPLookup", "DelphiLookup",
-                                        "ClosestHandler"}));
+              (std::vector<std::string>{"RaiseException", "RegisterIPLookup", "UnregisterIPLookup",
+                                        "DelphiLookup", "ClosestHandler"}));
     EXPECT_EQ(ParamText(*Find(sim, "SysRegisterIPLookupFunc")),
               ".StartAddr:NativeUInt;.EndAddr:NativeUInt;.Context:Pointer;.GOT:NativeUInt;"
               ".UnwinderLookup:TUnwinderLookup");
-    EXPECT_EQ(Names(Members(sim, "TInitContext")),
-              (std::vector<std::string>{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP",
-                                        "DLLSaveEBX", "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
+    EXPECT_EQ(
+        Names(Members(sim, "TInitContext")),
+        (std::vector<std::string>{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP",
+                                  "DLLSaveEBX", "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
     EXPECT_EQ(Members(sim, "TRaisedException").size(), 8u);
     EXPECT_TRUE(Members(sim, "TExceptionRecord").empty());
     EXPECT_EQ(Find(sim, "TUnwindException"), nullptr);
@@ -355,7 +372,8 @@ TEST(DeclTablesDelphi12, AndroidAndLinuxTargets) {
     // The unwinding records and routines.
     EXPECT_EQ(Members(a32, "TUnwindException").size(), 12u);
     EXPECT_EQ(Names(Members(lnx, "TUnwindException")),
-              (std::vector<std::string>{"exception_class", "exception_cleanup", "private_1", "private_2", "reserved"}));
+              (std::vector<std::string>{"exception_class", "exception_cleanup", "private_1", "private_2",
+                                        "reserved"}));
     EXPECT_EQ(ParamText(*Find(a32, "AllocateExceptionFrame")), "/Obj:TObject;.Address:NativeUInt");
     EXPECT_EQ(Find(a64, "AllocateExceptionFrame"), nullptr);
     EXPECT_EQ(Find(a64, "ExceptObjProc")->Number + 1, Find(a64, "StringElementSize")->Number);
@@ -371,9 +389,9 @@ TEST(DeclTablesDelphi12, AndroidAndLinuxTargets) {
     // TObject's reference counting moves to TInterfacedObject on Linux64.
     EXPECT_EQ(Members(a32, "TInterfacedObject").size(), 3u);
     EXPECT_EQ(Names(Members(lnx, "TInterfacedObject")),
-              (std::vector<std::string>{"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface", "_AddRef",
-                                        "_Release", "AfterConstruction", "BeforeDestruction", "__MarkDestroying",
-                                        "NewInstance"}));
+              (std::vector<std::string>{"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface",
+                                        "_AddRef", "_Release", "AfterConstruction", "BeforeDestruction",
+                                        "__MarkDestroying", "NewInstance"}));
     EXPECT_EQ(Members(lnx, "TObject").back()->Name, "NewInstance");
     EXPECT_EQ(Members(a32, "TObject").back()->Name, "__SetDisposed");
     EXPECT_EQ(Find(lnx, "DisposeOf")->Directives, (std::vector<std::string>{"Deprecated"}));

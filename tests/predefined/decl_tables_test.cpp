@@ -32,6 +32,29 @@ const std::vector<TDeclManifest> &Manifest() {
     // clang-format off
     static const std::vector<TDeclManifest> m = {
         //  table              codes       operation                          rows   R1   R2   R3   R4   R5   R6   R7  TObject
+        {"delphi11_win32", {96},       "AddPredefinedDeclsDelphi11Win32", 1307, {221, 135, 307, 121, 204, 89, 104, 126}, 36,
+         {{"TObject", 185}, {"TObjectFree", 187}, {"TMethod", 247}, {"IInterface", 357}, {"GetMemory", 1261}}}, 1, 5},
+        {"delphi11_win64", {97},       "AddPredefinedDeclsDelphi11Win64", 1315, {227, 136, 308, 121, 204, 89, 104, 126}, 39,
+         {{"TObject", 188}, {"TObjectFree", 190}, {"TMethod", 254}, {"IInterface", 364}, {"GetMemory", 1269}}}, 1, 5},
+        {"delphi11_osx64", {105},      "AddPredefinedDeclsDelphi11OSX64", 1290, {198, 137, 300, 121, 191, 82, 106, 155}, 46,
+         {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 225}, {"IInterface", 336}, {"GetMemory", 1235}}}, 1, 5},
+        {"delphi11_osxarm64", {106},   "AddPredefinedDeclsDelphi11OSXARM64", 1276, {188, 136, 308, 121, 178, 84, 106, 155}, 39,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 215}, {"IInterface", 325}, {"GetMemory", 1221}}}, 1, 5},
+        {"delphi11_iosdevice64", {100}, "AddPredefinedDeclsDelphi11IOSDevice64", 1272, {630, 642}, 46,
+         {{"TObject", 151}, {"TObjectFree", 153}, {"TMethod", 224}, {"IInterface", 335}, {"TInterfacedObject", 362},
+          {"AllocMem", 860}, {"Move", 921}, {"GetMemory", 1217}}}, 1, 2},
+        {"delphi11_iossimulator64", {101}, "AddPredefinedDeclsDelphi11IOSSimulator64", 1291, {626, 665}, 43,
+         {{"TObject", 152}, {"TObjectFree", 154}, {"TMethod", 221}, {"IInterface", 332}, {"TInterfacedObject", 359},
+          {"AllocMem", 890}, {"Move", 951}, {"GetMemory", 1236}}}, 1, 2},
+        {"delphi11_android32", {102}, "AddPredefinedDeclsDelphi11Android32", 1277, {617, 660}, 46,
+         {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 211}, {"IInterface", 322}, {"TInterfacedObject", 349},
+          {"AllocMem", 847}, {"Move", 909}, {"GetMemory", 1214}}}, 1, 2},
+        {"delphi11_android64", {103}, "AddPredefinedDeclsDelphi11Android64", 1282, {622, 660}, 46,
+         {{"TObject", 139}, {"TObjectFree", 141}, {"TMethod", 212}, {"IInterface", 322}, {"TInterfacedObject", 349},
+          {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}}, 1, 2},
+        {"delphi11_linux64", {104}, "AddPredefinedDeclsDelphi11Linux64", 1293, {216, 147, 315, 172, 221, 222}, 39,
+         {{"TObject", 140}, {"TObjectFree", 142}, {"TMethod", 206}, {"IInterface", 316}, {"TInterfacedObject", 343},
+          {"AllocMem", 873}, {"Move", 940}, {"GetMemory", 1235}}}, 1, 5},
         {"delphi12_win32", {107},      "AddPredefinedDeclsDelphi12Win32", 1315, {786, 529}, 36,
          {{"TObject", 186}, {"TObjectFree", 188}, {"TMethod", 248}, {"IInterface", 358}, {"TInterfacedObject", 385},
           {"AllocMem", 923}, {"Move", 984}, {"GetMemory", 1267}}, 1, 2},
@@ -88,6 +111,14 @@ struct TOperationManifest {
 // clang-format off
 const TOperationManifest kOperationManifest[] = {
     //  table             region  var const type root field proc func meth
+    {"delphi11_win32", 1, {17, 98, 38, 1, 23,  4,   4,  36}},
+    {"delphi11_win32", 2, {0,  14, 29, 0, 32,  4,   4,  52}},
+    {"delphi11_win32", 3, {0,  51, 108, 1, 120, 0,  0,  27}},
+    {"delphi11_win32", 4, {0,   0, 12, 0, 33,  0,   0,  76}},
+    {"delphi11_win32", 5, {62, 18, 34, 0, 34, 22,  34,   0}},
+    {"delphi11_win32", 6, {2,  19,  2, 0,  0, 18,  48,   0}},
+    {"delphi11_win32", 7, {4,   9, 19, 0, 15, 13,  17,  27}},
+    {"delphi11_win32", 8, {0,  32, 11, 0, 20, 30,  33,   0}},
     {"delphi12_win32", 1, {17, 163, 189, 2, 208, 8,   8, 191}},
     {"delphi12_win32", 2, {69,  78,  68, 0,  70, 83, 134, 27}},
     {"delphi12_win64", 1, {17, 165, 191, 2, 209, 8,   8, 194}},
@@ -149,8 +180,8 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124,
-                                     125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
+                                     115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -187,8 +218,12 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
-            // Android 64-bit keeps only the three interface methods.
-            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), std::string(m.Table) == "delphi13_android64" ? 3u : 10u);
+            // The reference count and its methods live in TObject where TObject has the field FRefCount.
+            const auto tobjectMembers = Members(rows, "TObject");
+            const bool countInTObject =
+                std::any_of(tobjectMembers.begin(), tobjectMembers.end(),
+                            [](const TDeclTableRow *r) { return r->Name == "FRefCount"; });
+            EXPECT_EQ(Members(rows, "TInterfacedObject").size(), countInTObject ? 3u : 10u);
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
@@ -367,8 +402,13 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        EXPECT_EQ(rows.back().Name, "GetRTLVersion");
-        EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
+        // The version routines close the newer tables; Delphi 11 has none.
+        if (!delphi11) {
+            EXPECT_EQ(rows.back().Name, "GetRTLVersion");
+            EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
+        } else {
+            EXPECT_EQ(Find(rows, "GetCompilerVersion"), nullptr);
+        }
     }
     // FillChar is an intrinsic routine of the routine tables, not a declaration row.
     for (int code : {107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 125, 127}) {
@@ -796,7 +836,8 @@ TEST(DeclTables, RowsKeepTheirInvariants) {
             EXPECT_LE(row.GenericCount, 1);
             if (row.Operation == TDeclOperation::AddPredefinedConstant) {
                 // The version flags RTLVersion121 to 123 and 131 are the only Boolean constants.
-                EXPECT_TRUE(row.Kind == "ktUnknown" || (row.Name.starts_with("RTLVersion1") && row.Kind == "ktBoolean"))
+                EXPECT_TRUE(row.Kind == "ktUnknown" ||
+                            (row.Name.starts_with("RTLVersion1") && row.Kind == "ktBoolean"))
                     << row.Kind;
             }
             if (row.Operation == TDeclOperation::AddPredefinedMethod && row.ClassMethod) {

@@ -112,7 +112,8 @@ TEST_F(RebuildTest, EveryTargetRebuildsWithTheTableCounts) {
             for (std::size_t f = 0; f < RoutineFieldCount; ++f)
                 for (int n = 1; n <= RoutineFieldPointerCount(TRoutineField(f)); ++n)
                     pointers += Predefined().Routines.Get(TRoutineField(f), n) != nullptr;
-            // The declaration table adds the routine pointers its rows name (Free, GetMemory, AllocMem, Move).
+            // The declaration table adds the routine pointers its rows name (Free, GetMemory, AllocMem,
+            // Move).
             int declPointers = 0;
             for (const TDeclTableRow &r : DeclTableForTarget(target))
                 declPointers += r.PointerName == "TObjectFree" || r.PointerName == "GetMemory" ||
@@ -401,6 +402,63 @@ TEST_F(RebuildTest, DeclarationPointersOfTheDelphi12WindowsTargets) {
     EXPECT_NE(Predefined().Routines.Get(TRoutineField::GetMemory), nullptr);
 }
 
+// The Delphi 11 mobile and Linux tables fill TInterfacedObject, AllocMem and Move; the Windows and OSX ones
+// store only Free, TMethod and GetMemory.
+TEST_F(RebuildTest, DeclarationPointersOfTheDelphi11Targets) {
+    for (int target : {100, 101, 102, 103, 104}) {
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        const TPredefinedState &s = Predefined();
+        ASSERT_NE(s.Types.TInterfacedObject, nullptr);
+        EXPECT_EQ(s.Types.TInterfacedObject, Type("TInterfacedObject"));
+        auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
+        ASSERT_NE(allocMem, nullptr);
+        EXPECT_EQ(allocMem->Owner, nullptr);
+        auto *move = As<TPascalProcedure>(s.Routines.Get(TRoutineField::Move));
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->GetParamCount(), 3);
+        EXPECT_NE(s.Routines.Get(TRoutineField::GetMemory), nullptr);
+    }
+    for (int target : {96, 97, 105, 106}) {
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        EXPECT_EQ(Predefined().Types.TInterfacedObject, nullptr);
+        EXPECT_EQ(Predefined().Routines.Get(TRoutineField::AllocMem), nullptr);
+        EXPECT_EQ(Predefined().Routines.Get(TRoutineField::Move), nullptr);
+        auto *getMemory = As<TPascalFunction>(Predefined().Routines.Get(TRoutineField::GetMemory));
+        ASSERT_NE(getMemory, nullptr);
+        EXPECT_EQ(getMemory->GetName(), "GetMemory");
+        EXPECT_EQ(Predefined().Types.TMethod, Type("TMethod"));
+    }
+}
+
+// Delphi 11 type texts resolved when their row runs.
+TEST_F(RebuildTest, Delphi11TypeTextsResolveAtTheirRow) {
+    Rebuild(97);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt64);
+    Rebuild(96);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
+    // On OSX the lower-case uint32 of the exception-port record comes first, so a later UInt32 finds it.
+    for (int target : {105, 106}) {
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        TPascalType *uint32 = Type("uint32");
+        ASSERT_NE(uint32, nullptr);
+        EXPECT_EQ(uint32->PasTypeKind, ktUnknown);
+        auto *fpscr = As<TPascalVariable>(Registered(target == 105 ? "DefaultFPEnv" : "DefaultFPSCR"));
+        ASSERT_NE(fpscr, nullptr);
+        EXPECT_EQ(fpscr->PasType, uint32);
+        EXPECT_EQ(fpscr->PasTypeKind, ktUnknown);
+    }
+    // OSX ARM's reference count belongs to TInterfacedObject, OSX 64's to TObject.
+    Rebuild(106);
+    EXPECT_NE(Member(Type("TInterfacedObject"), "FRefCount"), nullptr);
+    EXPECT_EQ(Member(Predefined().Types.TObject, "FRefCount"), nullptr);
+    Rebuild(105);
+    EXPECT_EQ(Member(Type("TInterfacedObject"), "FRefCount"), nullptr);
+    EXPECT_NE(Member(Predefined().Types.TObject, "FRefCount"), nullptr);
+}
+
 // Type texts that find an earlier namesake, a later row or nothing, per target.
 TEST_F(RebuildTest, Delphi12TypeTextsResolveAtTheirRow) {
     Rebuild(108);
@@ -438,7 +496,8 @@ TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTarg
         if (!DeclDispatchFor(target)) continue;
         SCOPED_TRACE(target);
         Rebuild(target);
-        TSymbolTable table(Predefined().Registry(), [](TModIndex) { return std::span<TAbsElement *const>(); });
+        TSymbolTable table(Predefined().Registry(),
+                           [](TModIndex) { return std::span<TAbsElement *const>(); });
         table.SetCurrentModule(2);
         // The unit declares a class; its default ancestor is the predefined TObject.
         TPascalType *form = NewPascalType("TMyForm", {2, 5}, Ord(TElementFlag::Interfaced_Scope), ktClass);
