@@ -403,7 +403,7 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
         // The version routines close the newer tables; Delphi 11 has none.
-        if (!delphi11) {
+        if (!std::string_view(m.Table).starts_with("delphi11_")) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
