@@ -94,6 +94,11 @@ public:
     bool CollectStatementRefs = false;
     std::string SearchPath;
     TStringList SearchTerms;
+    // The project folder followed by the search path without repeats: made once for the project folder
+    // and search path it names, copied by every module.
+    TStringList ModuleSearchFolders;
+    std::string ModuleSearchFoldersDir;
+    std::string ModuleSearchFoldersPath;
     std::unique_ptr<TSourceModuleList> Modules;
     // The result lists of the build's structure analysis, shared by every module's parser (nil: each
     // parser keeps its own).

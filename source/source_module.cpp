@@ -88,14 +88,13 @@ void WithParserContext(const std::string &name, const std::function<void()> &ste
     }
 }
 
-// The project folder and the search path without repeats, made once per analysis (builds never
-// overlap): every module starts with the same list, and with hundreds of folders a search for repeats per
-// module is too slow.
-const TStringList &SharedSearchFolders(const TAnalysisGlobals &globals, const std::string &projectDir) {
-    static TStringList folders;
-    static std::string madeFor;
-    std::string key = projectDir + '\n' + globals.SearchPath;
-    if (madeFor == key && folders.Any()) return folders;
+// The project folder and the search path without repeats, kept in the analysis context: every module
+// starts with the same list, and with hundreds of folders a search for repeats per module is too slow.
+const TStringList &SharedSearchFolders(TAnalysisGlobals &globals, const std::string &projectDir) {
+    TStringList &folders = globals.ModuleSearchFolders;
+    if (folders.Any() && globals.ModuleSearchFoldersDir == projectDir &&
+        globals.ModuleSearchFoldersPath == globals.SearchPath)
+        return folders;
     folders.Clear();
     TStringList seen(dupIgnore, true); // the same comparison as the list's own IndexOf, by halving
     folders.Add(projectDir);
@@ -107,7 +106,8 @@ const TStringList &SharedSearchFolders(const TAnalysisGlobals &globals, const st
         seen.Add(folder);
         folders.Add(std::move(folder));
     }
-    madeFor = std::move(key);
+    globals.ModuleSearchFoldersDir = projectDir;
+    globals.ModuleSearchFoldersPath = globals.SearchPath;
     return folders;
 }
 
