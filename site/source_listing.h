@@ -14,8 +14,25 @@
 namespace tav {
 
 class TAbsElement;
+class TCodeLines;
 class TSourceModule;
 class TStringList;
+
+// The combined lines of a module's own-file rows and their statuses. Rows of the own file appear in
+// ascending order among the combined lines, so rows asked front to back are found in a few steps each.
+class TModuleRows {
+public:
+    explicit TModuleRows(const TSourceModule *module) noexcept;
+    // The combined line of the 0-based row of the module's own file; -1 when there is none.
+    int LineOfRow(int row);
+    // The combined line is inactive (excluded by conditional compilation).
+    bool IsInvalidLine(int line) const;
+
+private:
+    const TCodeLines *FLines;
+    int FLastRow = -1;
+    int FLastLine = -1;
+};
 
 // A text stream of source HTML. The first non-empty text opens line `Line` + 1 without a line break
 // before it; each CR LF in a token's text ends the line and opens the next. The writers of one excerpt
@@ -84,12 +101,23 @@ public:
     bool ShowLineNumbers;
     bool LineIds;
     bool LineOpen = false;
-    const TSourceModule *Module;
+    // Set at creation.
+    const TSourceModule *const Module;
 
 private:
     // Leading space, span start, `content` (escaped or not), "</span>", trailing space.
     void WriteToken(std::string_view text, std::string_view kind, std::string_view attributes,
                     std::string_view content, bool escape);
+    // The row of the current line is inactive.
+    bool IsInactiveLine();
+
+    TModuleRows FRows;
+    int FStatusLine = 0;
+    bool FStatusKnown = false;
+    bool FStatusInactive = false;
+    // Directive comments keep their class on inactive lines.
+    bool FKeepClass = false;
+    std::string FScratch;
 };
 
 struct TSourceListingOptions {
