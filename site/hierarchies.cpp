@@ -93,6 +93,15 @@ bool ShowsOtherElement(const THierarchyList &list, const TAbsElement *element) {
     return std::any_of(list.begin(), list.end(), [element](const THierarchyRec &r) { return r.Element != element; });
 }
 
+// The tree builders walk depth first with a stack of their own (a call chain can be longer than the
+// thread's stack allows); lines come in the order of a recursive walk. Children are pushed last first.
+struct TPendingLine {
+    TAbsElement *Element;
+    int Level;
+    bool Recursive;
+    bool IsLast;
+};
+
 } // namespace
 
 std::string HierarchyElementText(const THierarchyRec &rec, const TAbsElement *ownElement,
@@ -113,34 +122,43 @@ std::string HierarchyElementText(const THierarchyRec &rec, const TAbsElement *ow
 
 void BuildCallTree(const TCodeHandler &handler, THierarchyList &list, int &maxLevel, TAbsSubprog *routine,
                    int level, bool calledBy, bool recursive, bool isLast, THierarchyVisits &visited) {
-    if (!routine) return;
-    maxLevel = std::max(maxLevel, level + 1);
-    const bool wasVisited = !visited.insert(routine).second;
-    list.push_back({routine, level, wasVisited, recursive, isLast});
-    if (wasVisited) return;
-    const std::vector<TAbsSubprog *> &related = calledBy ? routine->CalledBy : routine->Calls;
+    std::vector<TPendingLine> stack;
+    if (routine) stack.push_back({routine, level, recursive, isLast});
     std::vector<TAbsSubprog *> children;
-    for (TAbsSubprog *child : related)
-        if (child && handler.IsInSelectedModule(child)) children.push_back(child);
-    for (std::size_t i = 0; i < children.size(); ++i)
-        BuildCallTree(handler, list, maxLevel, children[i], level + 1, calledBy, children[i] == routine,
-                      i + 1 == children.size(), visited);
+    while (!stack.empty()) {
+        const TPendingLine line = stack.back();
+        stack.pop_back();
+        auto *current = static_cast<TAbsSubprog *>(line.Element);
+        maxLevel = std::max(maxLevel, line.Level + 1);
+        const bool wasVisited = !visited.insert(current).second;
+        list.push_back({current, line.Level, wasVisited, line.Recursive, line.IsLast});
+        if (wasVisited) continue;
+        children.clear();
+        for (TAbsSubprog *child : calledBy ? current->CalledBy : current->Calls)
+            if (child && handler.IsInSelectedModule(child)) children.push_back(child);
+        for (std::size_t i = children.size(); i-- > 0;)
+            stack.push_back({children[i], line.Level + 1, children[i] == current, i + 1 == children.size()});
+    }
 }
 
 void BuildModuleTree(THierarchyList &list, int &maxLevel, TAbsElement *moduleElement, int level, int maxDepth,
                      bool usedBy, bool isLast, THierarchyVisits &visited) {
-    if (!moduleElement || level > maxDepth) return;
-    maxLevel = std::max(maxLevel, level + 1);
-    const bool wasVisited = !visited.insert(moduleElement).second;
-    list.push_back({moduleElement, level, wasVisited, false, isLast});
-    if (wasVisited) return;
-    const std::vector<const TSourceModule *> related = RelatedModules(moduleElement->GetModIdx(), usedBy);
     const TIdList *moduleElements = ContextList(ilModules);
-    if (!moduleElements) return;
-    for (std::size_t i = 0; i < related.size(); ++i) {
-        TAbsElement *child = GetModuleElement(*related[i], *moduleElements);
-        if (child)
-            BuildModuleTree(list, maxLevel, child, level + 1, maxDepth, usedBy, i + 1 == related.size(), visited);
+    std::vector<TPendingLine> stack;
+    if (moduleElement) stack.push_back({moduleElement, level, false, isLast});
+    while (!stack.empty()) {
+        const TPendingLine line = stack.back();
+        stack.pop_back();
+        if (line.Level > maxDepth) continue;
+        maxLevel = std::max(maxLevel, line.Level + 1);
+        const bool wasVisited = !visited.insert(line.Element).second;
+        list.push_back({line.Element, line.Level, wasVisited, false, line.IsLast});
+        if (wasVisited || !moduleElements) continue;
+        // A related module without a module element gets no line, but still counts for the last one.
+        const std::vector<const TSourceModule *> related = RelatedModules(line.Element->GetModIdx(), usedBy);
+        for (std::size_t i = related.size(); i-- > 0;)
+            if (TAbsElement *child = GetModuleElement(*related[i], *moduleElements))
+                stack.push_back({child, line.Level + 1, false, i + 1 == related.size()});
     }
 }
 

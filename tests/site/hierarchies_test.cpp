@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "model/element_classes.h"
@@ -115,6 +116,27 @@ TEST_F(HierarchyTest, CallTreeOfARecursiveRoutine) {
     }
     EXPECT_EQ(recursive, 1);
     EXPECT_TRUE(expanded.contains(Project.Find(ilProcedures, "YRun")));
+}
+
+// A call chain longer than a thread's stack would allow for one call per level.
+TEST_F(HierarchyTest, VeryLongCallChain) {
+    const auto *run = Project.Find(ilProcedures, "CRun");
+    ASSERT_NE(run, nullptr);
+    constexpr int length = 100000;
+    std::vector<std::unique_ptr<TPascalProcedure>> chain;
+    for (int i = 0; i < length; ++i) {
+        chain.push_back(std::make_unique<TPascalProcedure>());
+        chain.back()->DeclBegins = run->DeclBegins;
+        chain.back()->SetDeclared(true);
+        if (i > 0) chain[static_cast<std::size_t>(i) - 1]->Calls.push_back(chain.back().get());
+    }
+    THierarchyList list;
+    THierarchyVisits visited;
+    int maxLevel = 0;
+    BuildCallTree(*Project.Handler, list, maxLevel, chain.front().get(), 0, false, false, true, visited);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(length));
+    EXPECT_EQ(list.back().Level, length - 1);
+    EXPECT_EQ(maxLevel, length);
 }
 
 TEST_F(HierarchyTest, FormDiagram) {
