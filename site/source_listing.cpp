@@ -55,20 +55,17 @@ TModuleRows::TModuleRows(const TSourceModule *module) noexcept : FLines(module ?
 int TModuleRows::LineOfRow(int row) {
     if (!FLines || row < 0) return -1;
     const int count = FLines->GetCount();
-    int line = -1;
-    for (int i = (row > FLastRow && FLastLine >= 0) ? std::max(row, FLastLine + 1) : row; i < count; ++i) {
+    for (int i = (row > FLastRow && FLastLine >= 0) ? FLastLine + 1 : 0; i < count; ++i) {
         if (FLines->GetFileIndex(i) != 0) continue;
         const int r = FLines->GetSourceRow(i);
-        if (r == row) line = i;
-        if (r >= row) break;
+        if (r > row) break;
+        if (r == row) {
+            FLastRow = row;
+            FLastLine = i;
+            return i;
+        }
     }
-    // Rows out of order (never made by the loader) still find their line.
-    if (line < 0) line = FLines->IndexOfSourceLine(0, row);
-    if (line >= 0) {
-        FLastRow = row;
-        FLastLine = line;
-    }
-    return line;
+    return -1;
 }
 
 bool TModuleRows::IsInvalidLine(int line) const {

@@ -19,7 +19,8 @@ class TSourceModule;
 class TStringList;
 
 // The combined lines of a module's own-file rows and their statuses. Rows of the own file appear in
-// ascending order among the combined lines, so rows asked front to back are found in a few steps each.
+// ascending order among the combined lines (include files expand between them, cut lines leave gaps), so
+// rows asked front to back are found in a few steps each.
 class TModuleRows {
 public:
     explicit TModuleRows(const TSourceModule *module) noexcept;

@@ -27,14 +27,17 @@ TStringList Lines(std::string_view text) {
     return lines;
 }
 
-// The listing of the lines without module, links or line numbers.
+// The listing of the lines without module or links, with the words of the latest targets (a build
+// selects its target's words before its pages are made).
 std::string PlainListing(const TStringList &lines, bool lineIds = false, bool numbers = false) {
+    InitKeywordsForTarget(119);
     THtmlCodeStream stream(false, numbers, lineIds, nullptr);
     WriteSourceListing(lines, nullptr, stream, {}, nullptr, -1, 0, {}, false);
     return stream.Text();
 }
 
 std::string CodeBlock(std::string_view text) {
+    InitKeywordsForTarget(119);
     THtmlCodeStream stream(false, false, false, nullptr);
     WriteCodeBlockListing(Lines(text), stream);
     return stream.Text();
@@ -88,7 +91,6 @@ TEST(SourceListingTest, CodeBlockOfAnAssignment) {
 }
 
 TEST(SourceListingTest, DirectiveWordsAreKeywordsOnlyInTheirSections) {
-    InitKeywordsForTarget(119);
     const std::string html = CodeBlock("type T = class\n  property P: Integer read F write F;\nend;\n"
                                        "var read, name: Integer;\nexports X name 'x';\n"
                                        "procedure Q; stdcall;\nvar stdcall: Integer;\n");
@@ -300,6 +302,39 @@ TEST_F(SourceListingProjectTest, UnusedIdentifiersAreMarkedWhenAsked) {
         EXPECT_EQ(html.substr(start + 13, html.find('"', start + 13) - start - 13), c.Class)
             << c.SourceListing << c.HiLiUnused;
     }
+}
+
+// Rows of the module's own file map to its combined lines past an include file.
+TEST(SourceListingIncludeTest, RowsAfterAnIncludeFile) {
+    const std::string unitText = "unit V;\ninterface\n{$I defs.inc}\nconst Last = First;\nimplementation\n"
+                                 "{$IFDEF NEVER}\nconst Gone = 1;\n{$ENDIF}\nend.\n";
+    testing::TAnalysedProject project{{
+        {"Main.dpr", "program Main;\nuses V;\nbegin\n  if Last = 0 then;\nend.\n"},
+        {"V.pas", unitText},
+        {"defs.inc", "const\n  First = 1;\n  Second = 2;\n"},
+    }};
+    const TSourceModule &module = *project.Handler->Context().Modules->FindByName("V");
+    std::vector<std::pair<std::string, TLoc>> seen;
+    const TLinkResolver resolver = [&](std::string &, std::string_view id, const TAbsElement *, TAbsElement *&,
+                                       TLoc loc) { seen.emplace_back(std::string(id), loc); };
+    THtmlCodeStream stream(false, true, true, &module);
+    WriteSourceListing(Lines(unitText), project.Find(ilModules, "V"), stream, resolver, &module, module.ModuleIndex, 0,
+                       {}, false);
+    const std::string &html = stream.Text();
+    EXPECT_NE(html.find("<span id=\"L7\"><span class=\"Ln\">7     </span><span class=\"No\">const</span>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<span id=\"L4\"><span class=\"Ln\">4     </span><span class=\"Kw\">const</span>"),
+              std::string::npos);
+    int checked = 0;
+    for (const auto &[id, loc] : seen) {
+        if (id != "Last" && id != "Gone") continue;
+        ASSERT_GE(loc.Line, 0) << id;
+        EXPECT_EQ(module.Lines->GetFileIndex(loc.Line), 0) << id;
+        EXPECT_EQ(module.Lines->GetSourceRow(loc.Line), id == "Last" ? 3 : 6) << id;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 } // namespace
