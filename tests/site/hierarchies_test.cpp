@@ -143,6 +143,10 @@ TEST_F(HierarchyTest, FormDiagram) {
     EXPECT_EQ(FormHierarchy(Unit("F"), BracketLink, *Project.Handler),
               "<pre><font class=\"HierId\">\r\nFormX : [TFormX]\r\n&nbsp;&#9500;[Panel1] : TPanel\r\n"
               "&nbsp;&#9474;&nbsp;&#9492;[Button1] : TButton\r\n&nbsp;&#9492;[Label1] : TLabel\r\n</font></pre>\r\n");
+    // On the form class's own page its name is not linked.
+    EXPECT_NE(FormHierarchy(Project.Find(ilTypes, "TFormX"), BracketLink, *Project.Handler)
+                  .find("\r\nFormX : TFormX\r\n&nbsp;&#9500;[Panel1] : TPanel\r\n"),
+              std::string::npos);
     EXPECT_EQ(FormHierarchy(Unit("A"), BracketLink, *Project.Handler), "-");
 }
 
