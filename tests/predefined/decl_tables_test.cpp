@@ -95,6 +95,25 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi13_android64", {123}, "AddPredefinedDeclsDelphi13Android64", 1284, {743, 541}, 46,
          {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 211}, {"IInterface", 321}, {"TInterfacedObject", 348},
           {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}, 1, 2},
+        // Delphi 10.4: six areas, every table storing all six well-known elements
+        {"delphi104_win32", {86},      "AddPredefinedDeclsDelphi104Win32", 1295, {254, 146, 309, 182, 214, 190}, 36,
+         {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 244}, {"IInterface", 353}, {"TInterfacedObject", 380},
+          {"AllocMem", 914}, {"Move", 975}, {"GetMemory", 1249}}, 1, 5},
+        {"delphi104_win64", {87},      "AddPredefinedDeclsDelphi104Win64", 1301, {261, 146, 310, 180, 214, 190}, 39,
+         {{"TObject", 185}, {"TObjectFree", 187}, {"TMethod", 251}, {"IInterface", 360}, {"TInterfacedObject", 387},
+          {"AllocMem", 920}, {"Move", 981}, {"GetMemory", 1255}}, 1, 5},
+        {"delphi104_osx64", {95},      "AddPredefinedDeclsDelphi104OSX64", 1280, {233, 140, 309, 170, 209, 219}, 46,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 223}, {"IInterface", 333}, {"TInterfacedObject", 360},
+          {"AllocMem", 875}, {"Move", 936}, {"GetMemory", 1225}}, 1, 5},
+        // Delphi 10.4 mobile tables: two sections, storing Free, TMethod and GetMemory
+        {"delphi104_iossimulator", {91}, "AddPredefinedDeclsDelphi104IOSSimulator", 1280, {663, 617}, 43,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 218}, {"IInterface", 328}, {"GetMemory", 1225}}, 1, 2},
+        {"delphi104_iosdevice64", {90}, "AddPredefinedDeclsDelphi104IOSDevice64", 1261, {667, 594}, 46,
+         {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 221}, {"IInterface", 331}, {"GetMemory", 1206}}, 1, 2},
+        {"delphi104_android32", {92}, "AddPredefinedDeclsDelphi104Android32", 1264, {654, 610}, 46,
+         {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 318}, {"GetMemory", 1203}}, 1, 2},
+        {"delphi104_android64", {93}, "AddPredefinedDeclsDelphi104Android64", 1268, {660, 608}, 46,
+         {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 209}, {"IInterface", 319}, {"GetMemory", 1207}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -145,6 +164,34 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_linux64",     2, {67,  93,  73, 0,  78, 74, 136,  27}},
     {"delphi13_android64",   1, {15, 158, 177, 2, 186,  7,   5, 193}},
     {"delphi13_android64",   2, {65,  91,  72, 0,  76, 75, 135,  27}},
+    // the six areas of the Delphi 10.4 Win32, Win64 and OSX 64-bit tables
+    {"delphi104_win32", 1, { 17,  95,  49,   1,  36,   4,   4,  48}},
+    {"delphi104_win32", 2, {  0,  15,  33,   1,  22,   4,   4,  67}},
+    {"delphi104_win32", 3, {  0,  50, 102,   0, 150,   0,   0,   7}},
+    {"delphi104_win32", 4, { 55,  13,  21,   0,  15,   3,   6,  69}},
+    {"delphi104_win32", 5, { 10,  24,  26,   0,  30,  47,  77,   0}},
+    {"delphi104_win32", 6, {  1,  41,  20,   0,  24,  33,  44,  27}},
+    {"delphi104_win64", 1, { 17,  97,  50,   1,  37,   4,   4,  51}},
+    {"delphi104_win64", 2, {  0,  15,  33,   1,  22,   4,   4,  67}},
+    {"delphi104_win64", 3, {  0,  50, 103,   0, 150,   0,   0,   7}},
+    {"delphi104_win64", 4, { 55,  13,  21,   0,  15,   3,   4,  69}},
+    {"delphi104_win64", 5, { 10,  24,  26,   0,  30,  47,  77,   0}},
+    {"delphi104_win64", 6, {  1,  41,  22,   0,  22,  32,  45,  27}},
+    {"delphi104_osx64", 1, { 19,  95,  37,   1,  20,   3,   1,  57}},
+    {"delphi104_osx64", 2, {  0,  14,  34,   1,  21,   4,   4,  62}},
+    {"delphi104_osx64", 3, {  0,  50,  99,   0, 153,   0,   0,   7}},
+    {"delphi104_osx64", 4, { 49,  13,  19,   0,  12,   1,   7,  69}},
+    {"delphi104_osx64", 5, { 10,  26,  30,   0,  35,  39,  69,   0}},
+    {"delphi104_osx64", 6, {  2,  57,  25,   0,  23,  33,  52,  27}},
+    // the two sections of the Delphi 10.4 mobile tables
+    {"delphi104_iossimulator", 1, { 18, 158, 168,   2, 188,   7,   6, 116}},
+    {"delphi104_iossimulator", 2, { 61,  83,  74,   0,  78,  84, 134, 103}},
+    {"delphi104_iosdevice64",  1, { 18, 157, 170,   2, 189,   7,   5, 119}},
+    {"delphi104_iosdevice64",  2, { 56,  93,  74,   0,  66,  74, 128, 103}},
+    {"delphi104_android32",    1, { 15, 157, 168,   2, 183,   7,   5, 117}},
+    {"delphi104_android32",    2, { 62,  91,  73,   0,  77,  74, 130, 103}},
+    {"delphi104_android64",    1, { 15, 157, 168,   2, 189,   7,   5, 117}},
+    {"delphi104_android64",    2, { 62,  91,  73,   0,  77,  74, 128, 103}},
 };
 // clang-format on
 
@@ -180,8 +227,9 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
-                                     115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{86,  87,  90,  91,  92,  93,  95,  96,  97,  100, 101, 102,
+                                     103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116,
+                                     117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -402,8 +450,9 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 has none.
-        if (!std::string_view(m.Table).starts_with("delphi11_")) {
+        // The version routines close the Delphi 12 and 13 tables; the older ones have none.
+        const std::string_view table(m.Table);
+        if (table.starts_with("delphi12_") || table.starts_with("delphi13_")) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
