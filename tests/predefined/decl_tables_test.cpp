@@ -95,6 +95,10 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi13_android64", {123}, "AddPredefinedDeclsDelphi13Android64", 1284, {743, 541}, 46,
          {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 211}, {"IInterface", 321}, {"TInterfacedObject", 348},
           {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}, 1, 2},
+        // Delphi 10.3 tables
+        {"delphi103_win32", {76},      "AddPredefinedDeclsDelphi103Win32", 1293, {397, 380, 287, 229}, 36,
+         {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 243}, {"IInterface", 351}, {"TInterfacedObject", 378},
+          {"AllocMem", 912}, {"Move", 973}, {"GetMemory", 1247}}, 1, 3},
     };
     // clang-format on
     return m;
@@ -145,6 +149,11 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_linux64",     2, {67,  93,  73, 0,  78, 74, 136,  27}},
     {"delphi13_android64",   1, {15, 158, 177, 2, 186,  7,   5, 193}},
     {"delphi13_android64",   2, {65,  91,  72, 0,  76, 75, 135,  27}},
+    // Delphi 10.3 tables
+    {"delphi103_win32", 1, {17, 109, 81, 2, 58,  8,   8, 114}},
+    {"delphi103_win32", 2, {0,   50, 104, 0, 150, 0,  0,  76}},
+    {"delphi103_win32", 3, {63,  37, 36, 0, 34,  40, 77,   0}},
+    {"delphi103_win32", 4, {3,   41, 30, 0, 35,  43, 50,  27}},
 };
 // clang-format on
 
@@ -180,8 +189,9 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
-                                     115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served,
+              (std::set<int>{76,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113,
+                             114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -352,30 +362,41 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
+// The Delphi 10.x tables predate the version routines and TGUID.IsEmpty.
+bool IsDelphi10(std::string_view table) {
+    return table.starts_with("delphi10");
+}
+
 TEST(DeclTables, TGUIDMembers) {
     for (const TDeclManifest &m : Manifest()) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
-        const auto members = Members(rows, "TGUID");
-        ASSERT_EQ(Names(members), (std::vector<std::string>{"D1", "D2", "D3", "D4", "IsEmpty", "Equal",
-                                                            "NotEqual", "Empty", "Create", "Create"}));
+        auto members = Members(rows, "TGUID");
+        std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
+                                             "Equal", "NotEqual", "Empty", "Create", "Create"};
+        if (IsDelphi10(m.Table)) expected.erase(expected.begin() + 4);
+        ASSERT_EQ(Names(members), expected);
+        if (!IsDelphi10(m.Table)) {
+            EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
+            EXPECT_FALSE(members[4]->ClassMethod);
+            // The checks below index the members that every table has.
+            members.erase(members.begin() + 4);
+        }
         const char *fieldTypes[] = {"Cardinal", "Word", "Word", "array"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
             EXPECT_EQ(members[i]->TypeName, fieldTypes[i]);
             EXPECT_EQ(members[i]->Visibility, "Public");
         }
-        EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
-        EXPECT_FALSE(members[4]->ClassMethod);
-        EXPECT_EQ(members[5]->MethodKind, "ikOperator");
-        EXPECT_EQ(ParamText(*members[5]), "/Left:TGUID;/Right:TGUID");
-        EXPECT_EQ(members[6]->TypeName, "Boolean");
-        EXPECT_TRUE(members[7]->ClassMethod);
-        EXPECT_EQ(members[7]->TypeName, "TGUID");
-        EXPECT_EQ(ParamText(*members[8]), "0Data;.BigEndian:Boolean?");
-        EXPECT_EQ(ParamText(*members[9]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
-        EXPECT_TRUE(members[9]->HasDirective("Overload"));
-        EXPECT_TRUE(members[9]->ClassMethod);
+        EXPECT_EQ(members[4]->MethodKind, "ikOperator");
+        EXPECT_EQ(ParamText(*members[4]), "/Left:TGUID;/Right:TGUID");
+        EXPECT_EQ(members[5]->TypeName, "Boolean");
+        EXPECT_TRUE(members[6]->ClassMethod);
+        EXPECT_EQ(members[6]->TypeName, "TGUID");
+        EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
+        EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
+        EXPECT_TRUE(members[8]->HasDirective("Overload"));
+        EXPECT_TRUE(members[8]->ClassMethod);
         // GetInterface names TGUID before the row that declares it.
         EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
     }
@@ -402,8 +423,8 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 has none.
-        if (!std::string_view(m.Table).starts_with("delphi11_")) {
+        // The version routines close the newer tables; Delphi 11 and 10.x have none.
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
