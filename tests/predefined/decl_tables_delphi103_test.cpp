@@ -26,6 +26,8 @@ TEST(DeclTablesDelphi103, CountsPerOperation) {
     const TCase cases[] = {
         //  table               var const type root field proc func meth
         {"delphi103_win32",    {83, 237, 251, 2, 277, 91, 135, 217}},
+        {"delphi103_win64", {83, 239, 255, 2, 276, 90, 134, 220}},
+        {"delphi103_osx", {80, 237, 245, 2, 267, 91, 140, 219}},
     };
     // clang-format on
     for (const TCase &c : cases)
@@ -79,6 +81,72 @@ TEST(DeclTablesDelphi103, Win32TellingRows) {
     EXPECT_EQ(Find(rows, "FQueueLock")->OwnerRow, monitor);
 }
 
+// Win64 and OSX are Win32 with edits: a few rows of each edit group, with their columns.
+TEST(DeclTablesDelphi103, Win64AndOsxEdits) {
+    const auto &w32 = Rows("delphi103_win32");
+    const auto &w64 = Rows("delphi103_win64");
+    const auto &osx = Rows("delphi103_osx");
+    EXPECT_EQ(w64[786 - 1].Name, "TChunkStatus");
+    EXPECT_EQ(w64[786 - 1].Region, 2);
+    EXPECT_EQ(w64[785 - 1].Name, "WriteStringAsUtf8");
+    EXPECT_EQ(osx[743 - 1].Name, "TChunkStatus");
+    EXPECT_EQ(w32.back().Name, "IsICUAvailable");
+    EXPECT_EQ(w64.back().Name, "IsICUAvailable");
+    EXPECT_EQ(osx.back().Name, "LibCPP");
+    EXPECT_EQ(osx.back().Value, "stdc++");
+
+    struct TKindCase {
+        const char *Name;
+        int Nth;
+        const char *Win32, *Win64;
+    } kinds[] = {
+        {"IntPtr", 1, "ktInt32", "ktInt64"},    {"UIntPtr", 1, "ktUInt32", "ktUInt64"},
+        {"THandle", 1, "ktUInt32", "ktUInt64"}, {"HINST", 2, "ktUInt32", "ktUInt64"},
+        {"HGLOBAL", 1, "ktUInt32", "ktUInt64"}, {"Int32", 1, "ktInt32", "ktInt32"},
+    };
+    for (const TKindCase &c : kinds) {
+        EXPECT_EQ(Find(w32, c.Name, c.Nth)->Kind, c.Win32) << c.Name;
+        EXPECT_EQ(Find(w64, c.Name, c.Nth)->Kind, c.Win64) << c.Name;
+    }
+    EXPECT_EQ(ParamText(*Find(w64, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(Find(w64, "PInitContext")->Kind, "ktUnknown");
+    EXPECT_FALSE(Find(w64, "vmtSelfPtr")->HasValue);
+    EXPECT_EQ(Find(w64, "vmtArcOffset")->Value, "0");
+    EXPECT_EQ(Find(w32, "NumSmallBlockTypes")->Value, "55");
+    EXPECT_EQ(Find(w64, "NumSmallBlockTypes")->Value, "46");
+    EXPECT_EQ(Find(w64, "RaiseExceptionProc")->TypeName, "TRaiseExceptionProc");
+    EXPECT_EQ(Find(w64, "RaiseList"), nullptr);
+    EXPECT_EQ(Names(Members(w64, "TInterfaceEntry")),
+              (std::vector<std::string>{"IID", "VTable", "IOffset", "_Filler", "ImplGetter"}));
+    EXPECT_EQ(Names(Members(w64, "TInitContext")),
+              (std::vector<std::string>{"OuterContext", "ExcFrame", "InitTable", "InitCount", "Module",
+                                        "ExitProcessTLS", "DLLInitState", "ThreadID", "ExitDllJmpBuf"}));
+    EXPECT_EQ(Find(w64, "femALLEXCEPT")->Number + 1, Find(w64, "feeDENORMALOPERAND")->Number);
+    EXPECT_EQ(Find(w64, "femINEXACT")->Value, "$1000");
+    EXPECT_EQ(Find(w64, "ferALLROUND")->Value, "$6000");
+    const TDeclTableRow *fpower = Find(w64, "FPower10");
+    EXPECT_EQ(fpower->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(ParamText(*fpower), ".val:Extended;.power:Integer");
+    EXPECT_EQ(Find(w32, "FPower10")->Operation, TDeclOperation::AddPredefinedProcedure);
+
+    // OSX opens with the exception-port record and the lower-case uint32 its methods name.
+    EXPECT_EQ(osx[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(Names(Members(osx, "TMachEHData")),
+              (std::vector<std::string>{"eh_port_masks", "eh_ports", "eh_behaviors", "eh_flavors",
+                                        "eh_portcnt", "Get", "Apply"}));
+    EXPECT_EQ(Find(osx, "uint32")->Number, 11);
+    EXPECT_EQ(Find(osx, "RTLExceptionPort")->TypeName, "uint32");
+    EXPECT_EQ(Find(osx, "TDelayedLoadHook"), nullptr);
+    EXPECT_EQ(Find(osx, "HINST")->Kind, "ktUInt32");
+    EXPECT_TRUE(Find(osx, "FindResource")->Directives.empty());
+    EXPECT_EQ(Find(osx, "SystemThreadFuncProc"), nullptr);
+    EXPECT_EQ(Find(osx, "BeginThreadProc")->TypeName, "TBeginThreadProc");
+    EXPECT_TRUE(Members(osx, "TExceptionRecord").empty());
+    const TDeclTableRow *compareLocale = Find(osx, "UTF8CompareLocale");
+    EXPECT_EQ(compareLocale->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(ParamText(*Find(osx, "SetUTF8CompareLocale")), "/LocaleName:UnicodeString");
+}
+
 } // namespace
 
 namespace testing {
@@ -106,6 +174,30 @@ TEST_F(RebuildTest, Delphi103Win32TypeTextsResolveAtTheirRow) {
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->PasTypeKind, ktUnknown);
     EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
+}
+
+TEST_F(RebuildTest, Delphi103Win64AndOsxTypeTextsResolveAtTheirRow) {
+    Rebuild(77);
+    TPascalType *initContext = Type("TInitContext");
+    ASSERT_NE(initContext, nullptr);
+    // "__TExitDllJumpBuf" names no type: the field gets its own record, the type added last.
+    EXPECT_EQ(As<TPascalField>(Member(initContext, "ExitDllJmpBuf"))->PasType, initContext);
+    // The early PInitContext of unknown kind wins over the pointer type added later.
+    EXPECT_EQ(As<TPascalField>(Member(initContext, "OuterContext"))->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalVariable>(Registered("RaiseExceptionProc"))->PasTypeKind, ktProceduralType);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt64);
+
+    // On OSX the lower-case uint32 of the exception-port record comes first, so a later UInt32 finds it.
+    Rebuild(78);
+    TPascalType *uint32 = Type("uint32");
+    ASSERT_NE(uint32, nullptr);
+    EXPECT_EQ(uint32->PasTypeKind, ktUnknown);
+    auto *port = As<TPascalVariable>(Registered("RTLExceptionPort"));
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->PasType, uint32);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarData"), "VUInt32"))->PasType, uint32);
+    // No early HINST here: the module fields find the 32-bit one.
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUInt32);
 }
 
 } // namespace

@@ -99,6 +99,12 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi103_win32", {76},      "AddPredefinedDeclsDelphi103Win32", 1293, {397, 380, 287, 229}, 36,
          {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 243}, {"IInterface", 351}, {"TInterfacedObject", 378},
           {"AllocMem", 912}, {"Move", 973}, {"GetMemory", 1247}}, 1, 3},
+        {"delphi103_win64", {77}, "AddPredefinedDeclsDelphi103Win64", 1299, {785, 514}, 39,
+         {{"TObject", 185}, {"TObjectFree", 187}, {"TMethod", 250}, {"IInterface", 358}, {"TInterfacedObject", 385},
+          {"AllocMem", 918}, {"Move", 979}, {"GetMemory", 1253}}, 1, 2},
+        {"delphi103_osx", {78}, "AddPredefinedDeclsDelphi103OSX", 1281, {742, 539}, 36,
+         {{"TObject", 147}, {"TObjectFree", 149}, {"TMethod", 208}, {"IInterface", 316}, {"TInterfacedObject", 343},
+          {"AllocMem", 886}, {"Move", 947}, {"GetMemory", 1226}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -154,6 +160,10 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi103_win32", 2, {0,   50, 104, 0, 150, 0,  0,  76}},
     {"delphi103_win32", 3, {63,  37, 36, 0, 34,  40, 77,   0}},
     {"delphi103_win32", 4, {3,   41, 30, 0, 35,  43, 50,  27}},
+    {"delphi103_win64", 1, {17, 161, 187, 2, 209, 8, 8, 193}},
+    {"delphi103_win64", 2, {66, 78, 68, 0, 67, 82, 126, 27}},
+    {"delphi103_osx", 1, {18, 154, 173, 2, 190, 7, 6, 192}},
+    {"delphi103_osx", 2, {62, 83, 72, 0, 77, 84, 134, 27}},
 };
 // clang-format on
 
@@ -190,8 +200,8 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
     EXPECT_EQ(served,
-              (std::set<int>{76,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113,
-                             114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+              (std::set<int>{76,  77,  78,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111,
+                             112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
