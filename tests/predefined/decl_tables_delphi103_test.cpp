@@ -28,6 +28,10 @@ TEST(DeclTablesDelphi103, CountsPerOperation) {
         {"delphi103_win32",    {83, 237, 251, 2, 277, 91, 135, 217}},
         {"delphi103_win64", {83, 239, 255, 2, 276, 90, 134, 220}},
         {"delphi103_osx", {80, 237, 245, 2, 267, 91, 140, 219}},
+        {"delphi103_iosdevice32", {74, 250, 244, 2, 255, 81, 133, 221}},
+        {"delphi103_iosdevice64", {74, 249, 244, 2, 255, 81, 133, 221}},
+        {"delphi103_iossimulator", {79, 240, 242, 2, 266, 91, 140, 218}},
+        {"delphi103_osx64", {80, 254, 244, 2, 264, 80, 133, 221}},
     };
     // clang-format on
     for (const TCase &c : cases)
@@ -147,6 +151,57 @@ TEST(DeclTablesDelphi103, Win64AndOsxEdits) {
     EXPECT_EQ(ParamText(*Find(osx, "SetUTF8CompareLocale")), "/LocaleName:UnicodeString");
 }
 
+// The iOS tables and OSX 64 are one base table with per-target edits.
+TEST(DeclTablesDelphi103, IOSAndOsx64Edits) {
+    const auto &dev32 = Rows("delphi103_iosdevice32");
+    const auto &dev64 = Rows("delphi103_iosdevice64");
+    const auto &sim = Rows("delphi103_iossimulator");
+    const auto &osx64 = Rows("delphi103_osx64");
+    EXPECT_EQ(dev32[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(dev64[0].Name, "MAX_EXCEPTION_PORTS");
+    EXPECT_EQ(osx64[0].Name, "MAX_EXCEPTION_PORTS");
+    for (const auto *rows : {&dev32, &dev64, &sim, &osx64}) {
+        EXPECT_EQ(rows->back().Name, "LibCPP");
+        EXPECT_EQ(Find(*rows, "IntPtr")->Kind, "ktInt32");
+        EXPECT_EQ(Find(*rows, "uint32")->Kind, "ktUnknown");
+    }
+    EXPECT_EQ(dev32.back().Value, "c++");
+    EXPECT_EQ(sim.back().Value, "stdc++");
+    EXPECT_EQ(osx64.back().Value, "stdc++");
+
+    // The simulator has no CPP_ABI methods, so three members fewer; its offsets pass "0".
+    EXPECT_EQ(Find(sim, "CPP_ABI_1"), nullptr);
+    EXPECT_EQ(Find(sim, "vmtParent")->Value, "0");
+    EXPECT_FALSE(Find(dev32, "vmtParent")->HasValue);
+    EXPECT_FALSE(Find(sim, "vmtArcOffset")->HasValue);
+    EXPECT_EQ(ParamText(*Find(sim, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(Find(sim, "HINST")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(dev32, "HINST")->Kind, "ktUnknown");
+
+    // Device 64 adds the interface entry's filler and drops the unwind record's reserved field.
+    EXPECT_EQ(Members(dev32, "TInterfaceEntry").size(), 4u);
+    EXPECT_EQ(Members(dev64, "TInterfaceEntry").size(), 5u);
+    EXPECT_EQ(Members(dev32, "TUnwindException").size(), 5u);
+    EXPECT_EQ(Members(dev64, "TUnwindException").size(), 4u);
+
+    // OSX 64: TVarArgList is a record of four fields, the x86 values and the segment-base constants.
+    const TDeclTableRow *varArgs = Find(osx64, "TVarArgList");
+    EXPECT_EQ(varArgs->Kind, "ktRecord");
+    EXPECT_EQ(Names(Members(osx64, "TVarArgList")),
+              (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
+    EXPECT_EQ(Find(dev32, "TVarArgList")->Kind, "ktPointer");
+    EXPECT_EQ(Find(osx64, "FSSegBase")->Number, Find(osx64, "PtrToNil")->Number + 1);
+    EXPECT_EQ(Find(dev32, "FSSegBase"), nullptr);
+    EXPECT_EQ(Find(osx64, "NumSmallBlockTypes")->Value, "55");
+    EXPECT_EQ(Find(dev32, "NumSmallBlockTypes")->Value, "46");
+    EXPECT_EQ(Find(osx64, "femINEXACT")->Value, "$0020");
+    EXPECT_EQ(Find(osx64, "GetFPSCR"), nullptr);
+    EXPECT_NE(Find(dev32, "GetFPSCR"), nullptr);
+    EXPECT_EQ(Find(osx64, "ExitDllJmpBuf")->OwnerRow, Find(osx64, "TInitContext")->Number);
+    EXPECT_EQ(ParamText(*Find(osx64, "GetCPUID")), ".FunctionID:UInt32;.SubFunctionID:UInt32?");
+}
+
 } // namespace
 
 namespace testing {
@@ -198,6 +253,22 @@ TEST_F(RebuildTest, Delphi103Win64AndOsxTypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TPascalField>(Member(Type("TVarData"), "VUInt32"))->PasType, uint32);
     // No early HINST here: the module fields find the 32-bit one.
     EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUInt32);
+}
+
+TEST_F(RebuildTest, Delphi103IOSAndOsx64TypeTextsResolveAtTheirRow) {
+    // VclInit names HINST one row before it is added and falls back to PackageInfo.
+    Rebuild(79);
+    auto *vclInit = As<TPascalProcedure>(Registered("VclInit"));
+    ASSERT_NE(vclInit, nullptr);
+    EXPECT_EQ(vclInit->GetParam(2)->PasType, Type("PackageInfo"));
+    EXPECT_EQ(vclInit->GetParam(2)->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VChar"))->PasType, Type("TVarRec"));
+    Rebuild(81);
+    EXPECT_EQ(As<TPascalProcedure>(Registered("VclInit"))->GetParam(2)->PasType, Type("LongInt"));
+    // OSX 64 has the ANSI simple types, so the mapped field types find them.
+    Rebuild(85);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VChar"))->PasType, Type("AnsiChar"));
+    EXPECT_NE(Member(Type("TVarArgList"), "__F4"), nullptr);
 }
 
 } // namespace

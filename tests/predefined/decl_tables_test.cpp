@@ -105,6 +105,18 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi103_osx", {78}, "AddPredefinedDeclsDelphi103OSX", 1281, {742, 539}, 36,
          {{"TObject", 147}, {"TObjectFree", 149}, {"TMethod", 208}, {"IInterface", 316}, {"TInterfacedObject", 343},
           {"AllocMem", 886}, {"Move", 947}, {"GetMemory", 1226}}, 1, 2},
+        {"delphi103_iosdevice32", {79}, "AddPredefinedDeclsDelphi103IOSDevice32", 1260, {195, 133, 123, 223, 156, 170, 151, 109}, 46,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 220}, {"IInterface", 329}, {"TInterfacedObject", 356},
+          {"AllocMem", 853}, {"Move", 914}, {"GetMemory", 1205}}, 1, 6},
+        {"delphi103_iosdevice64", {80}, "AddPredefinedDeclsDelphi103IOSDevice64", 1259, {194, 134, 123, 223, 156, 170, 150, 109}, 46,
+         {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 220}, {"IInterface", 329}, {"TInterfacedObject", 356},
+          {"AllocMem", 853}, {"Move", 914}, {"GetMemory", 1204}}, 1, 6},
+        {"delphi103_iossimulator", {81}, "AddPredefinedDeclsDelphi103IOSSimulator", 1278, {192, 133, 123, 222, 190, 175, 134, 109}, 43,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 217}, {"IInterface", 326}, {"TInterfacedObject", 353},
+          {"AllocMem", 883}, {"Move", 944}, {"GetMemory", 1223}}, 1, 6},
+        {"delphi103_osx64", {85}, "AddPredefinedDeclsDelphi103OSX64", 1278, {196, 134, 123, 227, 170, 168, 151, 109}, 46,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 222}, {"IInterface", 331}, {"TInterfacedObject", 358},
+          {"AllocMem", 873}, {"Move", 934}, {"GetMemory", 1223}}, 1, 6},
     };
     // clang-format on
     return m;
@@ -164,6 +176,38 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi103_win64", 2, {66, 78, 68, 0, 67, 82, 126, 27}},
     {"delphi103_osx", 1, {18, 154, 173, 2, 190, 7, 6, 192}},
     {"delphi103_osx", 2, {62, 83, 72, 0, 77, 84, 134, 27}},
+    {"delphi103_iosdevice32", 1, {18, 94, 27, 1, 6, 3, 1, 45}},
+    {"delphi103_iosdevice32", 2, {0, 13, 29, 0, 32, 4, 4, 51}},
+    {"delphi103_iosdevice32", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_iosdevice32", 4, {0, 50, 28, 0, 138, 0, 0, 7}},
+    {"delphi103_iosdevice32", 5, {44, 10, 18, 0, 8, 1, 6, 69}},
+    {"delphi103_iosdevice32", 6, {8, 26, 20, 0, 22, 30, 64, 0}},
+    {"delphi103_iosdevice32", 7, {4, 22, 32, 0, 36, 13, 17, 27}},
+    {"delphi103_iosdevice32", 8, {0, 35, 3, 0, 0, 30, 41, 0}},
+    {"delphi103_iosdevice64", 1, {18, 93, 27, 1, 6, 3, 1, 45}},
+    {"delphi103_iosdevice64", 2, {0, 13, 29, 0, 33, 4, 4, 51}},
+    {"delphi103_iosdevice64", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_iosdevice64", 4, {0, 50, 28, 0, 138, 0, 0, 7}},
+    {"delphi103_iosdevice64", 5, {44, 10, 18, 0, 8, 1, 6, 69}},
+    {"delphi103_iosdevice64", 6, {8, 26, 20, 0, 22, 30, 64, 0}},
+    {"delphi103_iosdevice64", 7, {4, 22, 32, 0, 35, 13, 17, 27}},
+    {"delphi103_iosdevice64", 8, {0, 35, 3, 0, 0, 30, 41, 0}},
+    {"delphi103_iossimulator", 1, {18, 94, 26, 1, 6, 3, 2, 42}},
+    {"delphi103_iossimulator", 2, {0, 13, 29, 0, 32, 4, 4, 51}},
+    {"delphi103_iossimulator", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_iossimulator", 4, {0, 50, 27, 0, 138, 0, 0, 7}},
+    {"delphi103_iossimulator", 5, {50, 13, 23, 0, 17, 6, 12, 69}},
+    {"delphi103_iossimulator", 6, {8, 26, 20, 0, 22, 34, 65, 0}},
+    {"delphi103_iossimulator", 7, {3, 9, 27, 0, 38, 13, 17, 27}},
+    {"delphi103_iossimulator", 8, {0, 35, 3, 0, 0, 31, 40, 0}},
+    {"delphi103_osx64", 1, {19, 95, 26, 1, 6, 3, 1, 45}},
+    {"delphi103_osx64", 2, {0, 13, 29, 0, 33, 4, 4, 51}},
+    {"delphi103_osx64", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_osx64", 4, {0, 50, 28, 0, 142, 0, 0, 7}},
+    {"delphi103_osx64", 5, {49, 13, 19, 0, 12, 1, 7, 69}},
+    {"delphi103_osx64", 6, {8, 26, 20, 0, 22, 29, 63, 0}},
+    {"delphi103_osx64", 7, {4, 22, 32, 0, 36, 13, 17, 27}},
+    {"delphi103_osx64", 8, {0, 35, 3, 0, 0, 30, 41, 0}},
 };
 // clang-format on
 
@@ -199,9 +243,9 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served,
-              (std::set<int>{76,  77,  78,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111,
-                             112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{76,  77,  78,  79,  80,  81,  85,  96,  97,  100, 101, 102,
+                                     103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116,
+                                     117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
