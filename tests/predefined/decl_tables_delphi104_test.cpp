@@ -446,8 +446,68 @@ TEST(DeclTablesDelphi104, MobileTargetDifferences) {
         EXPECT_EQ(ParamText(*vclInit), simulator
                                            ? ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean"
                                            : ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
-        if (!simulator) EXPECT_EQ(rows[vclInit->Number].Name, "HINST");
+        if (!simulator) {
+            EXPECT_EQ(rows[vclInit->Number].Name, "HINST");
+        }
     }
+}
+
+// The Linux64 table is the Delphi 10.3 Win32 table with its edits: rows at their stated places.
+TEST(DeclTablesDelphi104, Linux64Rows) {
+    const auto &rows = Rows("delphi104_linux64");
+    EXPECT_EQ(OperationCounts(rows), (std::array<int, 8>{81, 249, 246, 2, 268, 80, 134, 221}));
+    struct TCase {
+        int Number;
+        const char *Name;
+        const char *Kind;
+        const char *Value; // nullptr: no value text
+    } cases[] = {
+        {1, "ExeBaseAddress", "ktUnknown", nullptr},
+        {6, "TlsIndex", "", nullptr},
+        {25, "HINST", "ktUnknown", nullptr},
+        {28, "RTLVersion", "ktUnknown", "34.00"},
+        {38, "IntPtr", "ktInt64", nullptr},
+        {98, "vmtArcOffset", "ktUnknown", "0"},
+        {99, "CPP_ABI_ADJUST", "ktUnknown", nullptr},
+        {230, "mkNoOperator", "ktUnknown", "16"},
+        {240, "TThreadID", "ktUInt64", nullptr},
+        {423, "THandle", "ktUInt64", nullptr},
+        {532, "NumSmallBlockTypes", "ktUnknown", "46"},
+        {618, "TVarArgList", "ktRecord", nullptr},
+        {744, "TChunkStatus", "ktEnum", nullptr},
+        {848, "HINST", "ktUInt64", nullptr},
+        {874, "TSize_T", "ktUInt32", nullptr},
+        {964, "feeDENORMALOPERAND", "ktUnknown", nullptr},
+        {1281, "LibCPP", "ktUnknown", "stdc++"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDeclTableRow &row = rows[static_cast<std::size_t>(c.Number) - 1];
+        EXPECT_EQ(row.Name, c.Name);
+        EXPECT_EQ(row.Kind, c.Kind);
+        EXPECT_EQ(row.HasValue, c.Value != nullptr);
+        if (c.Value) {
+            EXPECT_EQ(row.Value, c.Value);
+        }
+    }
+    EXPECT_EQ(rows[5].TypeName, "Cardinal");
+    EXPECT_EQ(ParamText(rows[23]), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(rows[184].Name, "IsEmpty");
+    EXPECT_EQ(rows[184].MethodKind, "ikRecordFunction");
+    EXPECT_EQ(Names(Members(rows, "pthread_attr_t")),
+              (std::vector<std::string>{"__detachstate", "__schedpolicy", "__schedparam", "__inheritsched",
+                                        "__scope", "__guardsize", "__stackaddr_set", "__stackaddr",
+                                        "__stacksize"}));
+    EXPECT_EQ(Members(rows, "TUnwindException").size(), 5u);
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 8u);
+    EXPECT_NE(Find(rows, "InvokeRecordInitializerArray"), nullptr);
+    EXPECT_EQ(Find(rows, "InvokeRecordConstructor"), nullptr);
+    EXPECT_EQ(Find(rows, "PImageThunkData"), nullptr);
+    const TDeclTableRow *setLocale = Find(rows, "SetUTF8CompareLocale");
+    EXPECT_EQ(setLocale->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(ParamText(*setLocale), "/LocaleName:UnicodeString");
+    EXPECT_TRUE(Find(rows, "GetLastError")->Directives.empty());
 }
 
 // What the type texts of the three tables resolve to when their rows run.
@@ -515,6 +575,25 @@ TEST_F(RebuildTest, Delphi104MobileTypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TPascalField>(Member(Type("TInterfaceEntry"), "_Filler"))->PasTypeKind, ktUInt32);
     Rebuild(90);
     EXPECT_EQ(As<TPascalField>(Member(Type("TInterfaceEntry"), "_Filler"))->PasType, Type("uint32"));
+}
+
+// Linux64: names before their rows, and the first of two types of one name.
+TEST_F(RebuildTest, Delphi104Linux64TypeTextsResolveAtTheirRow) {
+    Rebuild(94);
+    auto *vclInit = As<TAbsSubprog>(Registered("VclInit"));
+    ASSERT_NE(vclInit, nullptr);
+    // HINST comes only with the next row: hInst takes PackageInfo, the type added last.
+    EXPECT_EQ(vclInit->GetParam(2)->PasType, Type("PackageInfo"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("TInitContext"), "OuterContext"))->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TWaitingThread"), "Thread"))->PasTypeKind, ktUInt64);
+    TPascalType *libModule = Type("TLibModule");
+    ASSERT_NE(libModule, nullptr);
+    EXPECT_EQ(As<TPascalField>(Member(libModule, "Instance"))->PasTypeKind, ktUnknown);
+    auto *argValues = As<TPascalVariable>(Registered("ArgValues"));
+    ASSERT_NE(argValues, nullptr);
+    EXPECT_EQ(argValues->PasType, Type("TRaiseExceptionProc"));
+    EXPECT_EQ(Predefined().Types.TInterfacedObject, Type("TInterfacedObject"));
+    EXPECT_NE(Predefined().Routines.Get(TRoutineField::Move), nullptr);
 }
 
 // Every Delphi 10.4 Windows and OSX table fills all six well-known elements.

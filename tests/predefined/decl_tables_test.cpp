@@ -136,6 +136,10 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 318}, {"GetMemory", 1203}}, 1, 2},
         {"delphi104_android64", {93}, "AddPredefinedDeclsDelphi104Android64", 1268, {660, 608}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 209}, {"IInterface", 319}, {"GetMemory", 1207}}, 1, 2},
+        // Delphi 10.4 Linux64: the Delphi 10.3 Win32 rows with their edits, in two runs
+        {"delphi104_linux64", {94}, "AddPredefinedDeclsDelphi104Linux64", 1281, {743, 538}, 39,
+         {{"TObject", 137}, {"TObjectFree", 139}, {"TMethod", 203}, {"IInterface", 312}, {"TInterfacedObject", 339},
+          {"AllocMem", 868}, {"Move", 935}, {"GetMemory", 1224}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -255,6 +259,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi104_android32",    2, { 62,  91,  73,   0,  77,  74, 130, 103}},
     {"delphi104_android64",    1, { 15, 157, 168,   2, 189,   7,   5, 117}},
     {"delphi104_android64",    2, { 62,  91,  73,   0,  77,  74, 128, 103}},
+    {"delphi104_linux64",      1, { 16, 156, 173,   2, 190,   7,   5, 194}},
+    {"delphi104_linux64",      2, { 65,  93,  73,   0,  78,  73, 129,  27}},
 };
 // clang-format on
 
@@ -291,9 +297,9 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
     EXPECT_EQ(served, (std::set<int>{76,  77,  78,  79,  80,  81,  85,  86,  87,  90,  91,  92,
-                                     93,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107,
-                                     108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
-                                     122, 123, 124, 125, 126, 127}));
+                                     93,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106,
+                                     107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
+                                     121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
