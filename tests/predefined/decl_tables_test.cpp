@@ -95,6 +95,51 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi13_android64", {123}, "AddPredefinedDeclsDelphi13Android64", 1284, {743, 541}, 46,
          {{"TObject", 138}, {"TObjectFree", 140}, {"TMethod", 211}, {"IInterface", 321}, {"TInterfacedObject", 348},
           {"AllocMem", 853}, {"Move", 915}, {"GetMemory", 1219}}, 1, 2},
+        // Delphi 10.3 tables
+        {"delphi103_win32", {76},      "AddPredefinedDeclsDelphi103Win32", 1293, {397, 380, 287, 229}, 36,
+         {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 243}, {"IInterface", 351}, {"TInterfacedObject", 378},
+          {"AllocMem", 912}, {"Move", 973}, {"GetMemory", 1247}}, 1, 3},
+        {"delphi103_win64", {77}, "AddPredefinedDeclsDelphi103Win64", 1299, {785, 514}, 39,
+         {{"TObject", 185}, {"TObjectFree", 187}, {"TMethod", 250}, {"IInterface", 358}, {"TInterfacedObject", 385},
+          {"AllocMem", 918}, {"Move", 979}, {"GetMemory", 1253}}, 1, 2},
+        {"delphi103_osx", {78}, "AddPredefinedDeclsDelphi103OSX", 1281, {742, 539}, 36,
+         {{"TObject", 147}, {"TObjectFree", 149}, {"TMethod", 208}, {"IInterface", 316}, {"TInterfacedObject", 343},
+          {"AllocMem", 886}, {"Move", 947}, {"GetMemory", 1226}}, 1, 2},
+        {"delphi103_iosdevice32", {79}, "AddPredefinedDeclsDelphi103IOSDevice32", 1260, {195, 133, 123, 223, 156, 170, 151, 109}, 46,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 220}, {"IInterface", 329}, {"TInterfacedObject", 356},
+          {"AllocMem", 853}, {"Move", 914}, {"GetMemory", 1205}}, 1, 6},
+        {"delphi103_iosdevice64", {80}, "AddPredefinedDeclsDelphi103IOSDevice64", 1259, {194, 134, 123, 223, 156, 170, 150, 109}, 46,
+         {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 220}, {"IInterface", 329}, {"TInterfacedObject", 356},
+          {"AllocMem", 853}, {"Move", 914}, {"GetMemory", 1204}}, 1, 6},
+        {"delphi103_iossimulator", {81}, "AddPredefinedDeclsDelphi103IOSSimulator", 1278, {192, 133, 123, 222, 190, 175, 134, 109}, 43,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 217}, {"IInterface", 326}, {"TInterfacedObject", 353},
+          {"AllocMem", 883}, {"Move", 944}, {"GetMemory", 1223}}, 1, 6},
+        {"delphi103_osx64", {85}, "AddPredefinedDeclsDelphi103OSX64", 1278, {196, 134, 123, 227, 170, 168, 151, 109}, 46,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 222}, {"IInterface", 331}, {"TInterfacedObject", 358},
+          {"AllocMem", 873}, {"Move", 934}, {"GetMemory", 1223}}, 1, 6},
+        // Delphi 10.4: six areas, every table storing all six well-known elements
+        {"delphi104_win32", {86},      "AddPredefinedDeclsDelphi104Win32", 1295, {254, 146, 309, 182, 214, 190}, 36,
+         {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 244}, {"IInterface", 353}, {"TInterfacedObject", 380},
+          {"AllocMem", 914}, {"Move", 975}, {"GetMemory", 1249}}, 1, 5},
+        {"delphi104_win64", {87},      "AddPredefinedDeclsDelphi104Win64", 1301, {261, 146, 310, 180, 214, 190}, 39,
+         {{"TObject", 185}, {"TObjectFree", 187}, {"TMethod", 251}, {"IInterface", 360}, {"TInterfacedObject", 387},
+          {"AllocMem", 920}, {"Move", 981}, {"GetMemory", 1255}}, 1, 5},
+        {"delphi104_osx64", {95},      "AddPredefinedDeclsDelphi104OSX64", 1280, {233, 140, 309, 170, 209, 219}, 46,
+         {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 223}, {"IInterface", 333}, {"TInterfacedObject", 360},
+          {"AllocMem", 875}, {"Move", 936}, {"GetMemory", 1225}}, 1, 5},
+        // Delphi 10.4 mobile tables: two sections, storing Free, TMethod and GetMemory
+        {"delphi104_iossimulator", {91}, "AddPredefinedDeclsDelphi104IOSSimulator", 1280, {663, 617}, 43,
+         {{"TObject", 149}, {"TObjectFree", 151}, {"TMethod", 218}, {"IInterface", 328}, {"GetMemory", 1225}}, 1, 2},
+        {"delphi104_iosdevice64", {90}, "AddPredefinedDeclsDelphi104IOSDevice64", 1261, {667, 594}, 46,
+         {{"TObject", 148}, {"TObjectFree", 150}, {"TMethod", 221}, {"IInterface", 331}, {"GetMemory", 1206}}, 1, 2},
+        {"delphi104_android32", {92}, "AddPredefinedDeclsDelphi104Android32", 1264, {654, 610}, 46,
+         {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 318}, {"GetMemory", 1203}}, 1, 2},
+        {"delphi104_android64", {93}, "AddPredefinedDeclsDelphi104Android64", 1268, {660, 608}, 46,
+         {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 209}, {"IInterface", 319}, {"GetMemory", 1207}}, 1, 2},
+        // Delphi 10.4 Linux64: the Delphi 10.3 Win32 rows with their edits, in two runs
+        {"delphi104_linux64", {94}, "AddPredefinedDeclsDelphi104Linux64", 1281, {743, 538}, 39,
+         {{"TObject", 137}, {"TObjectFree", 139}, {"TMethod", 203}, {"IInterface", 312}, {"TInterfacedObject", 339},
+          {"AllocMem", 868}, {"Move", 935}, {"GetMemory", 1224}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -145,6 +190,77 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi13_linux64",     2, {67,  93,  73, 0,  78, 74, 136,  27}},
     {"delphi13_android64",   1, {15, 158, 177, 2, 186,  7,   5, 193}},
     {"delphi13_android64",   2, {65,  91,  72, 0,  76, 75, 135,  27}},
+    // Delphi 10.3 tables
+    {"delphi103_win32", 1, {17, 109, 81, 2, 58,  8,   8, 114}},
+    {"delphi103_win32", 2, {0,   50, 104, 0, 150, 0,  0,  76}},
+    {"delphi103_win32", 3, {63,  37, 36, 0, 34,  40, 77,   0}},
+    {"delphi103_win32", 4, {3,   41, 30, 0, 35,  43, 50,  27}},
+    {"delphi103_win64", 1, {17, 161, 187, 2, 209, 8, 8, 193}},
+    {"delphi103_win64", 2, {66, 78, 68, 0, 67, 82, 126, 27}},
+    {"delphi103_osx", 1, {18, 154, 173, 2, 190, 7, 6, 192}},
+    {"delphi103_osx", 2, {62, 83, 72, 0, 77, 84, 134, 27}},
+    {"delphi103_iosdevice32", 1, {18, 94, 27, 1, 6, 3, 1, 45}},
+    {"delphi103_iosdevice32", 2, {0, 13, 29, 0, 32, 4, 4, 51}},
+    {"delphi103_iosdevice32", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_iosdevice32", 4, {0, 50, 28, 0, 138, 0, 0, 7}},
+    {"delphi103_iosdevice32", 5, {44, 10, 18, 0, 8, 1, 6, 69}},
+    {"delphi103_iosdevice32", 6, {8, 26, 20, 0, 22, 30, 64, 0}},
+    {"delphi103_iosdevice32", 7, {4, 22, 32, 0, 36, 13, 17, 27}},
+    {"delphi103_iosdevice32", 8, {0, 35, 3, 0, 0, 30, 41, 0}},
+    {"delphi103_iosdevice64", 1, {18, 93, 27, 1, 6, 3, 1, 45}},
+    {"delphi103_iosdevice64", 2, {0, 13, 29, 0, 33, 4, 4, 51}},
+    {"delphi103_iosdevice64", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_iosdevice64", 4, {0, 50, 28, 0, 138, 0, 0, 7}},
+    {"delphi103_iosdevice64", 5, {44, 10, 18, 0, 8, 1, 6, 69}},
+    {"delphi103_iosdevice64", 6, {8, 26, 20, 0, 22, 30, 64, 0}},
+    {"delphi103_iosdevice64", 7, {4, 22, 32, 0, 35, 13, 17, 27}},
+    {"delphi103_iosdevice64", 8, {0, 35, 3, 0, 0, 30, 41, 0}},
+    {"delphi103_iossimulator", 1, {18, 94, 26, 1, 6, 3, 2, 42}},
+    {"delphi103_iossimulator", 2, {0, 13, 29, 0, 32, 4, 4, 51}},
+    {"delphi103_iossimulator", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_iossimulator", 4, {0, 50, 27, 0, 138, 0, 0, 7}},
+    {"delphi103_iossimulator", 5, {50, 13, 23, 0, 17, 6, 12, 69}},
+    {"delphi103_iossimulator", 6, {8, 26, 20, 0, 22, 34, 65, 0}},
+    {"delphi103_iossimulator", 7, {3, 9, 27, 0, 38, 13, 17, 27}},
+    {"delphi103_iossimulator", 8, {0, 35, 3, 0, 0, 31, 40, 0}},
+    {"delphi103_osx64", 1, {19, 95, 26, 1, 6, 3, 1, 45}},
+    {"delphi103_osx64", 2, {0, 13, 29, 0, 33, 4, 4, 51}},
+    {"delphi103_osx64", 3, {0, 0, 87, 1, 13, 0, 0, 22}},
+    {"delphi103_osx64", 4, {0, 50, 28, 0, 142, 0, 0, 7}},
+    {"delphi103_osx64", 5, {49, 13, 19, 0, 12, 1, 7, 69}},
+    {"delphi103_osx64", 6, {8, 26, 20, 0, 22, 29, 63, 0}},
+    {"delphi103_osx64", 7, {4, 22, 32, 0, 36, 13, 17, 27}},
+    {"delphi103_osx64", 8, {0, 35, 3, 0, 0, 30, 41, 0}},
+    // the six areas of the Delphi 10.4 Win32, Win64 and OSX 64-bit tables
+    {"delphi104_win32", 1, { 17,  95,  49,   1,  36,   4,   4,  48}},
+    {"delphi104_win32", 2, {  0,  15,  33,   1,  22,   4,   4,  67}},
+    {"delphi104_win32", 3, {  0,  50, 102,   0, 150,   0,   0,   7}},
+    {"delphi104_win32", 4, { 55,  13,  21,   0,  15,   3,   6,  69}},
+    {"delphi104_win32", 5, { 10,  24,  26,   0,  30,  47,  77,   0}},
+    {"delphi104_win32", 6, {  1,  41,  20,   0,  24,  33,  44,  27}},
+    {"delphi104_win64", 1, { 17,  97,  50,   1,  37,   4,   4,  51}},
+    {"delphi104_win64", 2, {  0,  15,  33,   1,  22,   4,   4,  67}},
+    {"delphi104_win64", 3, {  0,  50, 103,   0, 150,   0,   0,   7}},
+    {"delphi104_win64", 4, { 55,  13,  21,   0,  15,   3,   4,  69}},
+    {"delphi104_win64", 5, { 10,  24,  26,   0,  30,  47,  77,   0}},
+    {"delphi104_win64", 6, {  1,  41,  22,   0,  22,  32,  45,  27}},
+    {"delphi104_osx64", 1, { 19,  95,  37,   1,  20,   3,   1,  57}},
+    {"delphi104_osx64", 2, {  0,  14,  34,   1,  21,   4,   4,  62}},
+    {"delphi104_osx64", 3, {  0,  50,  99,   0, 153,   0,   0,   7}},
+    {"delphi104_osx64", 4, { 49,  13,  19,   0,  12,   1,   7,  69}},
+    {"delphi104_osx64", 5, { 10,  26,  30,   0,  35,  39,  69,   0}},
+    {"delphi104_osx64", 6, {  2,  57,  25,   0,  23,  33,  52,  27}},
+    // the two sections of the Delphi 10.4 mobile tables
+    {"delphi104_iossimulator", 1, { 18, 158, 168,   2, 188,   7,   6, 116}},
+    {"delphi104_iossimulator", 2, { 61,  83,  74,   0,  78,  84, 134, 103}},
+    {"delphi104_iosdevice64",  1, { 18, 157, 170,   2, 189,   7,   5, 119}},
+    {"delphi104_iosdevice64",  2, { 56,  93,  74,   0,  66,  74, 128, 103}},
+    {"delphi104_android32",    1, { 15, 157, 168,   2, 183,   7,   5, 117}},
+    {"delphi104_android32",    2, { 62,  91,  73,   0,  77,  74, 130, 103}},
+    {"delphi104_android64",    1, { 15, 157, 168,   2, 189,   7,   5, 117}},
+    {"delphi104_android64",    2, { 62,  91,  73,   0,  77,  74, 128, 103}},
+    {"delphi104_linux64",      1, { 16, 156, 173,   2, 190,   7,   5, 194}},
+    {"delphi104_linux64",      2, { 65,  93,  73,   0,  78,  73, 129,  27}},
 };
 // clang-format on
 
@@ -180,8 +296,10 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
-                                     115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{76,  77,  78,  79,  80,  81,  85,  86,  87,  90,  91,  92,
+                                     93,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106,
+                                     107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
+                                     121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -352,30 +470,45 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
+// The Delphi 10.x tables predate the version routines; the 10.3 ones also TGUID.IsEmpty.
+bool IsDelphi10(std::string_view table) {
+    return table.starts_with("delphi10");
+}
+
+bool LacksTGUIDIsEmpty(std::string_view table) {
+    return table.starts_with("delphi103_");
+}
+
 TEST(DeclTables, TGUIDMembers) {
     for (const TDeclManifest &m : Manifest()) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
-        const auto members = Members(rows, "TGUID");
-        ASSERT_EQ(Names(members), (std::vector<std::string>{"D1", "D2", "D3", "D4", "IsEmpty", "Equal",
-                                                            "NotEqual", "Empty", "Create", "Create"}));
+        auto members = Members(rows, "TGUID");
+        std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
+                                             "Equal", "NotEqual", "Empty", "Create", "Create"};
+        if (LacksTGUIDIsEmpty(m.Table)) expected.erase(expected.begin() + 4);
+        ASSERT_EQ(Names(members), expected);
+        if (!LacksTGUIDIsEmpty(m.Table)) {
+            EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
+            EXPECT_FALSE(members[4]->ClassMethod);
+            // The checks below index the members that every table has.
+            members.erase(members.begin() + 4);
+        }
         const char *fieldTypes[] = {"Cardinal", "Word", "Word", "array"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
             EXPECT_EQ(members[i]->TypeName, fieldTypes[i]);
             EXPECT_EQ(members[i]->Visibility, "Public");
         }
-        EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
-        EXPECT_FALSE(members[4]->ClassMethod);
-        EXPECT_EQ(members[5]->MethodKind, "ikOperator");
-        EXPECT_EQ(ParamText(*members[5]), "/Left:TGUID;/Right:TGUID");
-        EXPECT_EQ(members[6]->TypeName, "Boolean");
-        EXPECT_TRUE(members[7]->ClassMethod);
-        EXPECT_EQ(members[7]->TypeName, "TGUID");
-        EXPECT_EQ(ParamText(*members[8]), "0Data;.BigEndian:Boolean?");
-        EXPECT_EQ(ParamText(*members[9]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
-        EXPECT_TRUE(members[9]->HasDirective("Overload"));
-        EXPECT_TRUE(members[9]->ClassMethod);
+        EXPECT_EQ(members[4]->MethodKind, "ikOperator");
+        EXPECT_EQ(ParamText(*members[4]), "/Left:TGUID;/Right:TGUID");
+        EXPECT_EQ(members[5]->TypeName, "Boolean");
+        EXPECT_TRUE(members[6]->ClassMethod);
+        EXPECT_EQ(members[6]->TypeName, "TGUID");
+        EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
+        EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
+        EXPECT_TRUE(members[8]->HasDirective("Overload"));
+        EXPECT_TRUE(members[8]->ClassMethod);
         // GetInterface names TGUID before the row that declares it.
         EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
     }
@@ -402,8 +535,8 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 has none.
-        if (!std::string_view(m.Table).starts_with("delphi11_")) {
+        // The version routines close the newer tables; Delphi 11 and 10.x have none.
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
