@@ -27,6 +27,7 @@
 #include "app/batch_run.h"
 #include "app/dialog_helpers.h"
 #include "app/status_panes.h"
+#include "app/wait_thread.h"
 #include "app/window_progress.h"
 #include "foundation/app_info.h"
 #include "foundation/exceptions.h"
@@ -34,7 +35,6 @@
 #include "foundation/process.h"
 #include "foundation/small_tools.h"
 #include "foundation/text.h"
-#include "foundation/threads.h"
 #include "project/progress.h"
 #include "project/project_handler.h"
 
@@ -576,21 +576,10 @@ void TMF::acBuildRunExecute() {
 
     TWindowProgress progress(*this, FUnattended.get());
     TRunResult result;
-    {
-        TSimpleThread worker([&] { result = FRunFunction(progress); }, true);
-        // Wakes the wait below once the worker is done.
-        worker.SetOnFinished([] { QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection); });
-        worker.Start();
-        while (!worker.Finished())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        worker.WaitFor();
-        if (worker.FatalException()) {
-            try {
-                std::rethrow_exception(worker.FatalException());
-            } catch (...) {
-                result = {TRunOutcome::Failed, CurrentMessage()};
-            }
-        }
+    try {
+        RunInWaitThread([&] { result = FRunFunction(progress); });
+    } catch (...) {
+        result = {TRunOutcome::Failed, CurrentMessage()};
     }
     // Reports still queued by the worker are shown before the final step.
     QCoreApplication::processEvents();

@@ -26,6 +26,7 @@
 #include "app/status_panes.h"
 #include "foundation/exceptions.h"
 #include "foundation/platform_test_support.h"
+#include "foundation/process.h"
 #include "project/progress.h"
 #include "project/project_handler.h"
 #include "qt_test_support.h"
@@ -273,6 +274,32 @@ TEST_F(MainWindowTest, ARunNeedsASavedProject) {
     EXPECT_FALSE(window.Busy());
     EXPECT_EQ(Prompts.Boxes, (std::vector<std::string>{"TAV: Want to save changes to [noname]",
                                                        "TAV: Want to save changes to [noname]", "Save As"}));
+}
+
+// After a successful run the main document is opened: only documents (others beep), and a project
+// that names no main document reports it in the error box.
+TEST_F(MainWindowTest, OpeningTheMainDocument) {
+    TMF window(Start());
+    window.AppHandler().OpenProject(ProjectFile);
+    TDsProjectOptions &options = window.AppHandler().Project()->OptionsHandler.Options;
+    options.OpenInApp = true;
+    options.FileExtension = "sh";
+    Folder.Write("p/out/Demo/Index.sh", "echo");
+    window.SetRunFunction([](IProgress &) { return TRunResult(); });
+    int beeps = 0;
+    SetBeepHandler([&beeps] { ++beeps; });
+    window.Action("acBuildRun")->trigger();
+    EXPECT_EQ(beeps, 1);
+    window.UpdateActions();
+    window.Action("acOpenMainDocument")->trigger();
+    EXPECT_EQ(beeps, 2);
+    SetBeepHandler(nullptr);
+    EXPECT_TRUE(Prompts.Boxes.empty());
+
+    options.UseDefaultTemplates = false;
+    window.Action("acBuildRun")->trigger();
+    EXPECT_EQ(Prompts.Boxes, (std::vector<std::string>{"Application Error: No primary templates defined"}));
+    EXPECT_FALSE(window.Busy());
 }
 
 // On a real (virtual) screen: the menu bar as drawn, the viewer's colour at its centre and the screen's
