@@ -18,6 +18,14 @@
 #include "foundation/version_info.h"
 #include "parser/module_code_parser.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under LeakSanitizer: fontconfig and D-Bus keep their caches to the end of the process (Qt never
+// frees them).
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libdbus-1\n";
+}
+#endif
+
 namespace {
 
 bool HasEnv(const char *name) {
