@@ -25,14 +25,6 @@ extern "C" void OnStopSignal(int) {
     CancelRequested.store(true);
 }
 
-// The per-user folders that the program's start-up makes.
-void InitProgramFolders() {
-    InitUserFolders("Velkora", "Tarnwick", "Projects");
-    ForceDocumentsSubfolder("Velkora", "Tarnwick", "Templates/Default/");
-    ForceDocumentsSubfolder("Velkora", "Tarnwick", "Projects/Output/");
-    InitDefaultOutputRoot();
-}
-
 std::string AbsolutePath(const std::string &file) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(file, error);
@@ -41,20 +33,24 @@ std::string AbsolutePath(const std::string &file) {
 
 } // namespace
 
+void InitProgramFolders() {
+    InitUserFolders("Velkora", "Tarnwick", "Projects");
+    ForceDocumentsSubfolder("Velkora", "Tarnwick", "Templates/Default/");
+    ForceDocumentsSubfolder("Velkora", "Tarnwick", "Projects/Output/");
+    InitDefaultOutputRoot();
+}
+
 bool ParseBatchArguments(const std::vector<std::string> &Args, TBatchArguments &Result,
                          std::string &Problem) {
     Result = TBatchArguments();
     Problem.clear();
-    bool batch = false, autoRun = false;
+    bool batch = false;
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < Args.size(); ++i) {
-        const std::string &arg = Args[i];
+    for (const std::string &arg : Args) {
         if (arg == "--batch") {
             batch = true;
         } else if (arg == "--verbose") {
             Result.Verbose = true;
-        } else if (arg == "/AUTO" && files.size() == 1 && i > 0 && Args[i - 1] == files[0]) {
-            autoRun = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             Problem = "unknown option " + arg;
             return false;
@@ -66,8 +62,8 @@ bool ParseBatchArguments(const std::vector<std::string> &Args, TBatchArguments &
         Problem = files.empty() ? "the project file is missing" : "only one project file";
         return false;
     }
-    if (!batch && !autoRun) {
-        Problem = "the desktop window is not built yet: use --batch";
+    if (!batch) {
+        Problem = "--batch is missing";
         return false;
     }
     Result.ProjectFile = files[0];
@@ -103,7 +99,7 @@ void TUnattendedProgress::DocumentsProgress(int, int) {
     CheckStopSignalled();
 }
 
-void TUnattendedProgress::TimeLeft(const std::string &) {
+void TUnattendedProgress::TimeLeft(int) {
     CheckStopSignalled();
 }
 

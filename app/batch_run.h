@@ -1,7 +1,7 @@
-// The unattended build of one project: `tav --batch PROJECT.twk`, and `tav PROJECT.twk /AUTO` the same
-// while the program has no window. No one can answer: every question gets No and every warning goes to
-// standard error. SIGINT and SIGTERM stop the build at its next progress report. The exit status says
-// how the build ended.
+// The unattended build of one project without the window, `tav --batch PROJECT.twk`, and the answers
+// that the window's unattended run "/AUTO" shares with it. No one can answer: every question gets No and
+// every warning goes to standard error. SIGINT and SIGTERM stop the build at its next progress report.
+// The exit status says how the build ended.
 #pragma once
 
 #include <atomic>
@@ -25,9 +25,11 @@ struct TBatchArguments {
     bool Verbose = false; // status texts on standard error
 };
 
+// Makes the per-user folders (settings, projects, output, templates) as every start does.
+void InitProgramFolders();
+
 // True when the arguments (without the program's name) ask for a batch run: "--batch" with one project
-// file, or a project file followed by "/AUTO" (in capitals); "--verbose" may stand anywhere. False, with
-// Problem set when they are malformed, otherwise.
+// file; "--verbose" may stand anywhere. False, with Problem set, otherwise.
 bool ParseBatchArguments(const std::vector<std::string> &Args, TBatchArguments &Result, std::string &Problem);
 
 // Set by SIGINT and SIGTERM once InstallStopSignalHandlers ran; stays set.
@@ -43,7 +45,7 @@ public:
     void StatusText(const std::string &text, const std::string &detail) override;
     void LineProgress(int currentLine, int linesToAdd) override;
     void DocumentsProgress(int done, int queued) override;
-    void TimeLeft(const std::string &text) override;
+    void TimeLeft(int milliseconds) override;
     bool AskYesNo(const std::string &question) override;
     void Warning(const std::string &text) override;
 

@@ -28,8 +28,8 @@ public:
     virtual void LineProgress(int currentLine, int linesToAdd) = 0;
     // Documents written so far and documents still queued.
     virtual void DocumentsProgress(int done, int queued) = 0;
-    // The estimated time left, as text.
-    virtual void TimeLeft(const std::string &text) = 0;
+    // The estimated time left in milliseconds (0 or less: no estimate).
+    virtual void TimeLeft(int milliseconds) = 0;
     // The build switches between its two displays: the parse (false) and the output steps (true).
     virtual void SetStatusMode(bool /*building*/) {}
     // A yes/no question; true for yes.

@@ -1,6 +1,7 @@
-// The batch run of the program `tav`: its command line, its unattended answers, and whole runs of the
-// program on copies of the sample project (exit statuses, the status report, a stop by signal), with the
-// sample's report checked against a stored copy.
+// The batch run and the window's unattended run "/AUTO" of the program `tav` (started without a
+// display): the command line, the unattended answers, and whole runs of the program on copies of the
+// sample project (exit statuses, the status report, a stop by signal), with the sample's report checked
+// against a stored copy.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ using ::testing::HasSubstr;
 const fs::path SampleFolder =
     fs::path(TAV_FIXTURES_DIR).parent_path().parent_path() / "examples" / "Inventory";
 
-TEST(BatchArguments, BatchRunsAreAskedForByOptionOrByAutoAfterTheProjectFile) {
+TEST(BatchArguments, BatchRunsAreAskedForByTheOption) {
     struct Case {
         std::vector<std::string> Args;
         bool Batch;
@@ -44,10 +45,7 @@ TEST(BatchArguments, BatchRunsAreAskedForByOptionOrByAutoAfterTheProjectFile) {
     } cases[] = {
         {{"--batch", "p.twk"}, true, "p.twk", false},
         {{"p.twk", "--batch", "--verbose"}, true, "p.twk", true},
-        {{"p.twk", "/AUTO"}, true, "p.twk", false},
-        {{"--verbose", "p.twk", "/AUTO"}, true, "p.twk", true},
-        {{"p.twk", "/auto"}, false, "", false},
-        {{"/AUTO", "p.twk"}, false, "", false},
+        {{"p.twk", "/AUTO"}, false, "", false},
         {{"p.twk"}, false, "", false},
         {{"--batch"}, false, "", false},
         {{"--batch", "a.twk", "b.twk"}, false, "", false},
@@ -108,6 +106,10 @@ TRun RunTav(const std::vector<std::string> &args,
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
+        // No display: the window's unattended run draws offscreen.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
         dup2(pipeFds[1], 2);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
@@ -172,11 +174,15 @@ TEST_F(BatchRunTest, TheSampleBuildsWithExitZeroErasingNothingAndItsProjectFileS
 
 TEST_F(BatchRunTest, AMissingMainFileFailsWithExitOneAndTheErrorInTheReport) {
     fs::remove(Sample() + "/Inventory.dpr");
-    const TRun run = RunTav({"--batch", ProjectFile()});
-    EXPECT_EQ(run.Status, 1);
-    const std::string error = "Cannot find " + Sample() + "/Inventory.dpr";
-    EXPECT_EQ(run.Err, error + "\n");
-    EXPECT_THAT(ReadFile(StatusFile()), HasSubstr("\r\nError:\r\n" + error + "\r\n"));
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--batch", ProjectFile()},
+                                                 std::vector<std::string>{ProjectFile(), "/AUTO"}}) {
+        fs::remove_all(Sample() + "/Output");
+        const TRun run = RunTav(args);
+        EXPECT_EQ(run.Status, 1);
+        const std::string error = "Cannot find " + Sample() + "/Inventory.dpr";
+        EXPECT_EQ(run.Err, error + "\n");
+        EXPECT_THAT(ReadFile(StatusFile()), HasSubstr("\r\nError:\r\n" + error + "\r\n"));
+    }
 }
 
 TEST_F(BatchRunTest, ABadCommandLineOrAMissingProjectFileExitsWithTwoAndWritesNothing) {
@@ -187,7 +193,9 @@ TEST_F(BatchRunTest, ABadCommandLineOrAMissingProjectFileExitsWithTwoAndWritesNo
         {{"--batch", Sample() + "/Missing.twk"}, "Cannot find " + Sample() + "/Missing.twk\n"},
         {{Sample() + "/Missing.twk", "/AUTO"}, "Cannot find " + Sample() + "/Missing.twk\n"},
         {{"--batch", "--bogus", ProjectFile()}, "tav: unknown option --bogus\n"},
-        {{ProjectFile()}, "tav: the desktop window is not built yet: use --batch\n"},
+        {{ProjectFile()}, "tav: no display for the window"},
+        {{ProjectFile(), "/auto"}, "tav: no display for the window"},
+        {{ProjectFile(), "/AUTO", "--bogus"}, "tav: unknown option --bogus\n"},
     };
     for (const Case &c : cases) {
         const TRun run = RunTav(c.Args);
@@ -207,12 +215,21 @@ TEST_F(BatchRunTest, SigintAndSigtermDuringTheParseCancelWithExitThree) {
         program << "  X := X + 1;\n";
     program << "end.\n";
     std::ofstream(Sample() + "/Inventory.dpr", std::ios::binary | std::ios::trunc) << program.str();
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
+    const struct {
+        int Signal;
+        std::vector<std::string> Args;
+    } cases[] = {
+        {SIGINT, {"--batch", "--verbose", ProjectFile()}},
+        {SIGTERM, {"--batch", "--verbose", ProjectFile()}},
+        {SIGINT, {ProjectFile(), "/AUTO", "--verbose"}},
+    };
+    for (const auto &c : cases) {
+        const int signal = c.Signal;
+        SCOPED_TRACE(::testing::PrintToString(c.Args));
         fs::remove_all(Sample() + "/Output");
         bool sent = false;
         const TRun run =
-            RunTav({"--batch", "--verbose", ProjectFile()}, [&](pid_t pid, const std::string &err) {
+            RunTav(c.Args, [&](pid_t pid, const std::string &err) {
                 if (!sent && err.find("Loading Inventory.dpr\n") != std::string::npos) {
                     kill(pid, signal);
                     sent = true;

@@ -28,7 +28,7 @@ public:
         if (OnLineProgress) OnLineProgress();
     }
     void DocumentsProgress(int, int) override {}
-    void TimeLeft(const std::string &) override {}
+    void TimeLeft(int) override {}
     void SetStatusMode(bool building) override {
         if (OnStatusMode) OnStatusMode(building);
         StatusModes.push_back(building);

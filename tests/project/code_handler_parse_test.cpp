@@ -33,7 +33,7 @@ public:
         Lines.emplace_back(currentLine, linesToAdd);
     }
     void DocumentsProgress(int, int) override {}
-    void TimeLeft(const std::string &) override {}
+    void TimeLeft(int) override {}
     bool AskYesNo(const std::string &) override { return true; }
     void Warning(const std::string &) override {}
 

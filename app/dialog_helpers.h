@@ -1,0 +1,57 @@
+// What the dialogs of the program share: the folder picker, the message boxes behind an interface that
+// tests replace with a recorder, and two small text routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace tav {
+
+// Buttons, icons and answers of a message box, as the platform numbers them.
+enum : int {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Every modal question and message of the program goes through this interface.
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+    // A message box with the text shown as it stands (never as rich text); returns the button pressed.
+    virtual int MessageBox(QWidget *Owner, const std::string &Text, const std::string &Caption, int Flags) = 0;
+    // The file a project is saved as; empty when the user cancels.
+    virtual std::string SaveProjectFileName(QWidget *Owner, const std::string &Folder) = 0;
+};
+
+// The prompts in use: the program's message boxes unless a test installed its own (null restores them).
+IPrompts &Prompts();
+void SetPrompts(IPrompts *Prompts);
+
+// The message box with the caption "Message", a warning icon and an OK button.
+int ShowWarning(const std::string &Text);
+int ShowMessageBox(QWidget *Wnd, const std::string &Text, const std::string &Caption, int Flags);
+
+// The folder picker. Flags: 1 hides the places, 2 does not resolve symbolic links, 4 shows hidden
+// folders, 8 allows several folders. Paths is emptied first and, when the user confirms, holds the
+// chosen folders in order. Empty texts keep the dialog's own.
+enum : int { sfHidePlaces = 1, sfNoDereferenceLinks = 2, sfShowHidden = 4, sfMultiSelect = 8 };
+bool SelectFolders(const std::string &DefaultFolder, std::vector<std::string> &Paths, int Flags,
+                   const std::string &Title, const std::string &FileNameLabel, const std::string &OkLabel,
+                   QWidget *Owner);
+
+std::string ByteToStr(std::uint8_t B);
+// S without its last character (a whole UTF-8 sequence); the empty string stays empty.
+std::string DropLastChar(std::string_view S);
+
+} // namespace tav
