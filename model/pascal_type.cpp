@@ -276,8 +276,8 @@ void InstantiateInto(TPascalType &type, const std::vector<TAbsBaseElement *> &so
         Instantiation->Copies.emplace(m, c);
         c->Assign(*m, objectHandler, m->DeclBegins, nullptr);
         // A nested type is a member through its enclosing type; its Owner is its ancestor.
-        if (auto *nested = As<TPascalType>(c); nested && IsExactly<TPascalType>(c) &&
-                                               static_cast<TPascalType *>(m)->NestedOuter == &source)
+        if (auto *nested = As<TPascalType>(c);
+            nested && IsExactly<TPascalType>(c) && static_cast<TPascalType *>(m)->NestedOuter == &source)
             nested->SetNestedOuter(&type);
         else
             c->SetOwner(&type);

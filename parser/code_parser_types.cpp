@@ -41,7 +41,7 @@ std::int32_t InternIdentifier(const std::string &text) {
 // The classes of the class library that the well-known type pointers hold, by the units that declare them.
 struct TWellKnownClass {
     std::array<std::string_view, 3> Modules; // empty entries unused
-    std::string_view Name;                  // lower case
+    std::string_view Name;                   // lower case
     TPascalType *TPredefinedTypes::*Pointer;
 };
 
@@ -50,7 +50,9 @@ constexpr TWellKnownClass WellKnownClasses[] = {
     {{"Classes", "System.Classes"}, "tstringlist", &TPredefinedTypes::TStringList},
     {{"Controls", "Vcl.Controls"}, "tcontrol", &TPredefinedTypes::TControl},
     {{"Client", "FireDAC.Comp.Client", "Comp.Client"}, "tfdrdbmsdataset", &TPredefinedTypes::TFDRDBMSDataSet},
-    {{"Client", "FireDAC.Comp.Client", "Comp.Client"}, "tfdcustomcommand", &TPredefinedTypes::TFDCustomCommand},
+    {{"Client", "FireDAC.Comp.Client", "Comp.Client"},
+     "tfdcustomcommand",
+     &TPredefinedTypes::TFDCustomCommand},
     {{"Db", "Data.Db"}, "tdataset", &TPredefinedTypes::TDataSet},
     {{"ADODB", "Win.ADODB", "Data.Win.ADODB"}, "tcustomadodataset", &TPredefinedTypes::TCustomADODataSet},
     {{"SqlExpr", "Data.SqlExpr"}, "tcustomsqldataset", &TPredefinedTypes::TCustomSQLDataSet},
@@ -320,7 +322,8 @@ void TCodeParser::NoteWellKnownType(TPascalType *type) const {
     for (const TWellKnownClass &known : WellKnownClasses) {
         if (type->NameId != AnalysisGlobals->Identifiers->IndexOf(known.Name)) continue;
         for (std::string_view declaring : known.Modules)
-            if (!declaring.empty() && SameTextAscii(module, declaring)) Predefined().Types.*known.Pointer = type;
+            if (!declaring.empty() && SameTextAscii(module, declaring))
+                Predefined().Types.*known.Pointer = type;
     }
 }
 

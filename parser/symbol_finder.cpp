@@ -257,7 +257,8 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
 
 void TSymbolFinder::NoteConstraint(const TAbsElement *generic, std::int32_t paramNameId,
                                    TPascalType *constraint) {
-    if (generic && paramNameId >= 0 && constraint) FConstraints.emplace(generic, std::pair(paramNameId, constraint));
+    if (generic && paramNameId >= 0 && constraint)
+        FConstraints.emplace(generic, std::pair(paramNameId, constraint));
 }
 
 TPascalType *TSymbolFinder::ConstraintFor(const TAbsElement *type, const TAbsElement *outer) const {

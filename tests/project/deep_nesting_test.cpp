@@ -84,8 +84,8 @@ const TDeepCase DeepCases[] = {
      "Include files are nested too deeply"},
     {"Expressions",
      [](const TTempFolder &f) {
-         f.Write("Main.dpr", Program("var X: Integer;\n", "  X := " + Repeat("(\n", Deep) + "1" + Repeat(")\n", Deep) +
-                                                            ";\n"));
+         f.Write("Main.dpr", Program("var X: Integer;\n",
+                                     "  X := " + Repeat("(\n", Deep) + "1" + Repeat(")\n", Deep) + ";\n"));
      },
      "#299"},
     {"NestedTypes",
@@ -127,14 +127,15 @@ const TDeepCase DeepCases[] = {
     // Comments do not nest: openings of the other kind inside a comment are its text.
     {"Comments",
      [](const TTempFolder &f) {
-         f.Write("Main.dpr", Program("{" + Repeat("(* {\n", Deep) + "}\n(*" + Repeat("{ (*\n", Deep) + "*)\n", ""));
+         f.Write("Main.dpr",
+                 Program("{" + Repeat("(* {\n", Deep) + "}\n(*" + Repeat("{ (*\n", Deep) + "*)\n", ""));
      },
      ""},
     {"Conditionals",
      [](const TTempFolder &f) {
-         f.Write("Main.dpr", Program(Repeat("{$IFNDEF NONE}\n", Deep) + "var X: Integer;\n" +
-                                         Repeat("{$ENDIF}\n", Deep),
-                                     "  X := 1;\n"));
+         f.Write("Main.dpr",
+                 Program(Repeat("{$IFNDEF NONE}\n", Deep) + "var X: Integer;\n" + Repeat("{$ENDIF}\n", Deep),
+                         "  X := 1;\n"));
      },
      ""},
 };
