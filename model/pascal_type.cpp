@@ -275,7 +275,12 @@ void InstantiateInto(TPascalType &type, const std::vector<TAbsBaseElement *> &so
         if (!c) continue;
         Instantiation->Copies.emplace(m, c);
         c->Assign(*m, objectHandler, m->DeclBegins, nullptr);
-        c->SetOwner(&type);
+        // A nested type is a member through its enclosing type; its Owner is its ancestor.
+        if (auto *nested = As<TPascalType>(c);
+            nested && IsExactly<TPascalType>(c) && static_cast<TPascalType *>(m)->NestedOuter == &source)
+            nested->SetNestedOuter(&type);
+        else
+            c->SetOwner(&type);
         if (source.IsGenericDeclaration()) c->BaseGenericType = m;
     }
 }
@@ -302,9 +307,11 @@ void TPascalType::AssignMembersInstantiated(const TPascalType &source, TObjectHa
     // Copied first: the source may be this type itself.
     const std::vector<TAbsBaseElement *> members = source.Members.Items();
     const std::vector<TAbsBaseElement *> classMembers = source.ClassMembers.Items();
+    // Both lists are emptied first: a copy may be filed in the other list than its source (a nested
+    // type is filed by its own kind).
     Members.Clear();
-    InstantiateInto(*this, members, source, objectHandler);
     ClassMembers.Clear();
+    InstantiateInto(*this, members, source, objectHandler);
     InstantiateInto(*this, classMembers, source, objectHandler);
 }
 

@@ -7,6 +7,7 @@
 #include "model/element_predicates.h"
 #include "model/element_tests.h"
 #include "parser/keywords.h"
+#include "parser/parser_stacks.h"
 
 namespace tav {
 
@@ -255,7 +256,12 @@ void TBaseCodeParser::ParseMain(bool stopAtImplementation) {
             if (t.Keyword == Kw::Class) HasClassKeyword = true;
             if (stopAtImplementation && t.Keyword == Kw::Implementation) return;
             ReportParsedLines();
-            ParseKeyword();
+            try {
+                ParseKeyword();
+            } catch (const EParserNestingTooDeep &) {
+                // A full stack is a syntax error at the token that would have gone past it.
+                Error(NestingTooDeepError);
+            }
         }
         if (t.Advance) NextToken();
     }

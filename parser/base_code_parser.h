@@ -16,6 +16,9 @@ namespace tav {
 class TAbsElement;
 class TAbsSubprog;
 
+// The syntax error that ends a parse whose input nests deeper than the parser's fixed stacks hold.
+constexpr int NestingTooDeepError = 299;
+
 // The uses lists of one part of a module (its interface or main part, or its implementation); the
 // source module owns them, the parser fills them.
 struct TUsesClause {

@@ -64,9 +64,6 @@ constexpr TPascalIdKinds IdKindBit(TPascalIdKind kind) noexcept {
     return TPascalIdKinds{1} << kind;
 }
 
-// The syntax error that ends a parse whose input nests deeper than the parser's fixed stacks hold.
-constexpr int NestingTooDeepError = 299;
-
 class TCodeParser : public TBaseCodeParser {
 public:
     // `interfaceElementsOf` gives the interface declarations of a used unit; the module's own interface
@@ -232,6 +229,8 @@ public:
     // code_parser_type_forms.cpp, code_parser_records.cpp).
     void ParseTypeSection(TPascalType *owner);
     void ParseTypeDeclaration(TPascalType *owner);
+    // Stores a class of the class library in its well-known type pointer when this unit declares it.
+    void NoteWellKnownType(TPascalType *type) const;
     TPascalType *ParseType(TAbsElement *declared, bool keepStrings, bool inSet);
     void ParseAbsoluteClause();
     void ParseHintDirectives(TAbsElement *element);

@@ -120,6 +120,10 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                     // A type as qualifier (TFoo.Create) steers the lookup of its member itself.
                     if (IsType(e) && c.TopSteerType() != e) c.PushSteerType(e, SteerKind::Plain);
                     if (IsA<TPascalFunction>(e)) e->SetCalledAsFunc(true);
+                } else if (IsType(s.Result) && c.TopSteerType() != s.Result) {
+                    // A type resolved before this "." (a nested type, a generic instance) steers the
+                    // lookup of its member as a type named right before the "." does.
+                    c.PushSteerType(s.Result, SteerKind::Plain);
                 }
             }
             break;

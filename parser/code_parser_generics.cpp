@@ -35,6 +35,12 @@ std::int32_t GenericNameId(std::string_view name, int n) {
     return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name) + "<" + std::to_string(n) + ">");
 }
 
+// The identifier id of a name; -1 when the identifier table does not know it.
+std::int32_t IdentifierId(std::string_view name) {
+    if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return -1;
+    return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name));
+}
+
 // The element's name before its first "<".
 std::string BareName(const TAbsElement *e) {
     std::string name = e->GetName();
@@ -68,9 +74,11 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
             auto *type =
                 As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
             if (generic && type) {
-                if (constraint)
+                if (constraint) {
                     generic->SetLastGenericParam(type);
-                else
+                    if (!GenericParamNames.empty())
+                        FFinder->NoteConstraint(generic, IdentifierId(GenericParamNames.back()), type);
+                } else
                     generic->AddGenericParam(type);
             }
             if (!constraint) {

@@ -1,6 +1,9 @@
 // Type sections and type declarations: the declared type element, forward and pending types, pointers
 // to types declared later, the type definition itself, `absolute` and hint directives, and the writing
 // of kinds and types into the elements a declaration declares.
+#include <array>
+#include <string_view>
+
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
@@ -34,6 +37,26 @@ std::uint8_t CompletedKind(std::uint8_t kind) noexcept {
 std::int32_t InternIdentifier(const std::string &text) {
     return AnalysisGlobals ? AnalysisGlobals->Identifiers->Add(AsciiLowerCase(text)) : -1;
 }
+
+// The classes of the class library that the well-known type pointers hold, by the units that declare them.
+struct TWellKnownClass {
+    std::array<std::string_view, 3> Modules; // empty entries unused
+    std::string_view Name;                   // lower case
+    TPascalType *TPredefinedTypes::*Pointer;
+};
+
+constexpr TWellKnownClass WellKnownClasses[] = {
+    {{"Classes", "System.Classes"}, "tlist", &TPredefinedTypes::TList},
+    {{"Classes", "System.Classes"}, "tstringlist", &TPredefinedTypes::TStringList},
+    {{"Controls", "Vcl.Controls"}, "tcontrol", &TPredefinedTypes::TControl},
+    {{"Client", "FireDAC.Comp.Client", "Comp.Client"}, "tfdrdbmsdataset", &TPredefinedTypes::TFDRDBMSDataSet},
+    {{"Client", "FireDAC.Comp.Client", "Comp.Client"},
+     "tfdcustomcommand",
+     &TPredefinedTypes::TFDCustomCommand},
+    {{"Db", "Data.Db"}, "tdataset", &TPredefinedTypes::TDataSet},
+    {{"ADODB", "Win.ADODB", "Data.Win.ADODB"}, "tcustomadodataset", &TPredefinedTypes::TCustomADODataSet},
+    {{"SqlExpr", "Data.SqlExpr"}, "tcustomsqldataset", &TPredefinedTypes::TCustomSQLDataSet},
+};
 
 // The type a hint directive word adds; 0 for any other word.
 TDirective HintDirective(const TParserToken &t) noexcept {
@@ -237,6 +260,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
                     if (alias->PasType == pending) alias->SetPasTypeKind(CompletedKind(alias->PasTypeKind));
         } else {
             type = ObjectHandler().AddType(pending->GetName(), owner, loc);
+            NoteWellKnownType(type);
             CompletePendingType(pending, type);
             aliases = RetargetAliases(pending, type);
         }
@@ -244,6 +268,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
         Registrator().NoteSourceRef(type, loc);
     } else {
         type = ObjectHandler().AddType(genericCount > 0 ? name + "<>" : name, owner, loc);
+        NoteWellKnownType(type);
     }
 
     if (!ForwardPointerNames.empty()) {
@@ -289,6 +314,17 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
     Finder().EnterScope();
     GenericParamNames.clear();
     LeaveNesting();
+}
+
+void TCodeParser::NoteWellKnownType(TPascalType *type) const {
+    if (!type || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
+    const std::string &module = ModuleName();
+    for (const TWellKnownClass &known : WellKnownClasses) {
+        if (type->NameId != AnalysisGlobals->Identifiers->IndexOf(known.Name)) continue;
+        for (std::string_view declaring : known.Modules)
+            if (!declaring.empty() && SameTextAscii(module, declaring))
+                Predefined().Types.*known.Pointer = type;
+    }
 }
 
 // ---- Type definitions.

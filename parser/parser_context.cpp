@@ -487,7 +487,11 @@ void TPContext::DeclareSymbol(TAbsBaseElement *element) {
         top.AddLocal(element);
         if (!element->SubprogOwner) element->SubprogOwner = As<TAbsSubprog>(top.Routine);
     } else if (SymbolFinder) {
-        SymbolFinder->AddSymbol(element);
+        // An inline declaration of a main or initialization block is bound until its block ends.
+        if (BlockPart == 3)
+            SymbolFinder->PushLocal(element);
+        else
+            SymbolFinder->AddSymbol(element);
     }
 }
 

@@ -226,6 +226,7 @@ void TSymbolFinder::NoteWithMember(TAbsElement *result, std::int32_t nameId, con
 TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, TAbsElement *type,
                                        const TWithStack *withStack, bool &stop) {
     stop = false;
+    if (TPascalType *constraint = ConstraintFor(type, outer)) type = constraint;
     if (!type || !type->IsDeclaredOrPredefined()) return nullptr;
     auto *t = As<TPascalType>(type);
     if (!IsExactly<TPascalType>(type)) {
@@ -251,6 +252,22 @@ TAbsElement *TSymbolFinder::FindInType(std::int32_t nameId, TAbsElement *outer, 
         if (genericId != -1 && genericId != nameId)
             return FindInType(genericId, outer, type, withStack, stop);
     }
+    return nullptr;
+}
+
+void TSymbolFinder::NoteConstraint(const TAbsElement *generic, std::int32_t paramNameId,
+                                   TPascalType *constraint) {
+    if (generic && paramNameId >= 0 && constraint)
+        FConstraints.emplace(generic, std::pair(paramNameId, constraint));
+}
+
+TPascalType *TSymbolFinder::ConstraintFor(const TAbsElement *type, const TAbsElement *outer) const {
+    if (FConstraints.empty() || !type) return nullptr;
+    const auto *routine = As<TAbsBaseElement>(outer);
+    if (!routine || !routine->Owner) return nullptr;
+    const auto [first, last] = FConstraints.equal_range(routine->Owner);
+    for (auto it = first; it != last; ++it)
+        if (it->second.first == type->NameId) return it->second.second;
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/locations.h"
@@ -102,6 +103,10 @@ public:
     TSymbolTable &Symbols() noexcept { return FSymbols; }
     const std::vector<TModIndex> &UsedModules() const noexcept { return FUsedModules; }
 
+    // A constraint of a generic type's parameter (T: TShape): inside the methods of that generic, the
+    // members of a value typed with the parameter are looked up in the constraint.
+    void NoteConstraint(const TAbsElement *generic, std::int32_t paramNameId, TPascalType *constraint);
+
 private:
     TAbsElement *FindMember(TPascalType *type, std::int32_t nameId, TAbsElement *outer, int argCount,
                             bool membersBeforeHelpers) const;
@@ -116,6 +121,9 @@ private:
     bool MembersBeforeHelpers() const;
     // The value of the enumerated type named `nameId` (TLight.Red); nil when it has none of that name.
     TAbsElement *FindEnumValue(const TPascalType *type, std::int32_t nameId);
+    // The constraint that stands for `type` when it names a parameter of the generic whose method
+    // `outer` is; nil otherwise.
+    TPascalType *ConstraintFor(const TAbsElement *type, const TAbsElement *outer) const;
 
     TPContext &FContext;
     bool FNoGenericRetry = false;
@@ -127,6 +135,8 @@ private:
     // The enumeration values of the constant list by their type, and how much of that list they cover.
     std::unordered_multimap<const TAbsElement *, TAbsElement *> FEnumValues;
     int FEnumValuesScanned = 0;
+    // The constrained parameters of the generic types of this module: (parameter name id, constraint).
+    std::unordered_multimap<const TAbsElement *, std::pair<std::int32_t, TPascalType *>> FConstraints;
 };
 
 // Looks up "result" and gives it the type (a function's result type once the heading is read).

@@ -80,6 +80,15 @@ struct TPredefinedTypes {
     TPascalType *IInterface = nullptr;
     TPascalType *TMethod = nullptr;
     TPascalType *TInterfacedObject = nullptr;
+    // Classes of the class library, stored when the parser meets them in the units that declare them.
+    TPascalType *TControl = nullptr;
+    TPascalType *TList = nullptr;
+    TPascalType *TStringList = nullptr;
+    TPascalType *TDataSet = nullptr;
+    TPascalType *TCustomADODataSet = nullptr;
+    TPascalType *TCustomSQLDataSet = nullptr;
+    TPascalType *TFDCustomCommand = nullptr;
+    TPascalType *TFDRDBMSDataSet = nullptr;
 
     TPascalType *Get(TSimpleType t) const noexcept { return Simple[static_cast<std::size_t>(t)]; }
 };

@@ -184,9 +184,19 @@ bool IsCallRef(const TRef &r) noexcept {
     return r.Has(TRefKind::CRef) && (r.Has(TRefKind::Read) || r.Has(TRefKind::Set));
 }
 
+// A generic instance, or a type nested in one (a copy made with the instance).
+bool IsGenericInstanceOrNestedInOne(const TAbsBaseElement *e) noexcept {
+    for (int steps = 0; e && steps < 1000; ++steps) {
+        if (e->IsGenericInstance()) return true;
+        e = IsExactly<TPascalType>(e) ? As<TAbsBaseElement>(static_cast<const TPascalType *>(e)->NestedOuter)
+                                      : nullptr;
+    }
+    return false;
+}
+
 bool HasGenericInstanceInChain(const TAbsBaseElement *e) noexcept {
     for (int steps = 0; e && steps < 1000; ++steps, e = e->Owner)
-        if (e->IsGenericInstance()) return true;
+        if (IsGenericInstanceOrNestedInOne(e)) return true;
     return false;
 }
 

@@ -155,6 +155,37 @@ TEST_F(CodeParserTypesTest, DeeplyNestedTypesAreASyntaxError) {
     EXPECT_EQ(ErrorOf(Unit(records + "X: Integer);\n")), NestingTooDeepError);
 }
 
+// The classes of the class library are kept in their well-known pointers when their own unit declares
+// them; a class of that name in another unit is not.
+TEST_F(CodeParserTypesTest, WellKnownClassesOfTheirDeclaringUnits) {
+    struct Case {
+        const char *Module;
+        const char *Class;
+        TPascalType *TPredefinedTypes::*Pointer;
+        bool Stored;
+    };
+    const Case cases[] = {
+        {"Classes", "TList", &TPredefinedTypes::TList, true},
+        {"System.Classes", "TStringList", &TPredefinedTypes::TStringList, true},
+        {"Vcl.Controls", "TControl", &TPredefinedTypes::TControl, true},
+        {"FireDAC.Comp.Client", "TFDRDBMSDataSet", &TPredefinedTypes::TFDRDBMSDataSet, true},
+        {"Comp.Client", "TFDCustomCommand", &TPredefinedTypes::TFDCustomCommand, true},
+        {"Data.Db", "TDataSet", &TPredefinedTypes::TDataSet, true},
+        {"Data.Win.ADODB", "TCustomADODataSet", &TPredefinedTypes::TCustomADODataSet, true},
+        {"SqlExpr", "TCustomSQLDataSet", &TPredefinedTypes::TCustomSQLDataSet, true},
+        {"MyLists", "TList", &TPredefinedTypes::TList, false},
+        {"Classes", "TControl", &TPredefinedTypes::TControl, false},
+    };
+    for (const Case &c : cases) {
+        const std::string module = c.Module, name = c.Class;
+        // Declared forward first, as the class library does.
+        Parse("unit " + module + ";\ninterface\ntype\n  " + name + " = class;\n  TOther = class\n  end;\n  " +
+                  name + " = class\n  end;\nimplementation\nend.\n",
+              20, false, module);
+        EXPECT_EQ(Predefined().Types.*c.Pointer, c.Stored ? Type(name) : nullptr) << module << " " << name;
+    }
+}
+
 TEST_F(CodeParserTypesTest, TruncatedTypeSectionsEndTheParse) {
     const std::string full =
         Unit("type\n  PR = ^TR;\n  TR = packed record\n    case Tag: Integer of\n      1: (A: array[0..3] of "

@@ -37,13 +37,7 @@ const fs::path ResolveFixtures = fs::path(TAV_FIXTURES_DIR) / "resolve";
 
 // Marks that do not hold yet, as "<fixture>/<file>:<line> #<label>" for a use and "... @<label>" for a
 // declaration. A mark listed here that holds fails the test too, so the list only ever shrinks.
-const std::set<std::string> KnownFailures = {
-    "enums/Enums.dpr:15 #round",
-    "enums/Enums.dpr:16 #round",
-    "generics/Bags.pas:71 #area",
-    "generics/Gen.dpr:8 #bagenum",
-    "generics/Gen.dpr:12 #create",
-};
+const std::set<std::string> KnownFailures = {};
 
 struct TMark {
     std::string File; // the name inside the fixture folder
