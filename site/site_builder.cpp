@@ -97,6 +97,7 @@ void TSiteBuilder::PrepareForPages() {
         }
     }
     if (RootObjectType) (void)RootObjectType->GetName();
+    IndexLinkTargets();
 }
 
 std::string TSiteBuilder::GetDocFileName(const TAbsElement *element, const std::string &templateName) const {

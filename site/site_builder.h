@@ -3,11 +3,16 @@
 // (every link to an element's page also queues that page) and the tags of the three tag passes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/string_list.h"
+#include "model/element_lists.h"
+#include "model/locations.h"
 #include "site/abs_site_builder.h"
 
 namespace tav {
@@ -51,6 +56,17 @@ enum TSiteTagCode : std::uint8_t {
     tagCalledByHier,
 };
 
+// Removes from every line the smallest indent (in blanks) of the lines that are not blank, stopping at the
+// first line without one.
+void Dedent(TStringList &lines);
+
+// A worker's state: the page context and the source cache of the excerpt tags.
+class TSitePageContext : public TPageContext {
+public:
+    std::string SourceFile;
+    TStringList SourceLines;
+};
+
 class TSiteBuilder : public TAbsSiteBuilder {
 public:
     // `templatesFolder` empty: the option TemplatesDir, or the product's default templates folder when the
@@ -83,6 +99,7 @@ protected:
     void ExpandOutputTag(TPageContext &page, const std::string &tagName, std::string &value) override;
     void ExpandTemplateTag(TPageContext &page, const std::string &tagName, std::string &value) override;
     void PrepareForPages() override;
+    std::unique_ptr<TPageContext> NewPageContext() override;
 
 private:
     // The name of the template of an element's page; empty for an element without one.
@@ -90,6 +107,22 @@ private:
     // The output tags made of source excerpts and hierarchy diagrams.
     void ExpandSourceTag(TPageContext &page, std::uint8_t code, TAbsElement *target, int depth, std::string &value);
     std::string LinkTo(TPageContext &page, TAbsElement *element, const std::string &text);
+    std::string RoutineLink(TPageContext &page, TAbsElement *element);
+    std::string CallsDiagram(TPageContext &page, TAbsElement *routine);
+    std::string CalledByDiagram(TPageContext &page, TAbsElement *routine);
+    // The HTML listing of the element's lines from startLoc to endLoc (a module: all of its own file),
+    // after a line break; empty when there is none.
+    std::string SourceExcerpt(TPageContext &page, const TAbsElement *e, TLoc startLoc, TLoc endLoc, bool lineNumbers,
+                              bool declaration);
+    std::string EnumConstantDecl(TPageContext &page, const TAbsElement *e, bool full);
+    std::string DeclarationText(TPageContext &page, const TAbsElement *e);
+    std::string DeclByIdText(TPageContext &page, TAbsElement *target);
+    std::string ModuleBlockExcerpt(TPageContext &page, const TAbsElement *module, std::uint8_t kind);
+    static std::string CodeBlockHtml(const std::string &text);
+    // The link of an identifier of a listing; `found` is the element it denotes.
+    void ResolveIdentifierLink(TPageContext &page, std::string &linkHtml, std::string_view identifier,
+                               const TAbsElement *listed, TAbsElement *&found, TLoc loc);
+    void IndexLinkTargets();
 
     TCodeHandler &FCodeHandler;
     const TDsProjectOptionsHandler &FOptions;
@@ -98,6 +131,8 @@ private:
     int FMaxClassLevel = 0;
     // Every element of the run by its id.
     std::unordered_map<std::uint64_t, TAbsElement *> FElementsById;
+    // The elements of the lists that identifiers link to, by name id, in list order.
+    std::array<std::unordered_map<std::int32_t, std::vector<TAbsElement *>>, IdListCount> FElementsByName;
 };
 
 } // namespace tav
