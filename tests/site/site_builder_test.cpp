@@ -273,6 +273,34 @@ TEST_F(SiteBuilderTest, StopEndsTheBuildWithTheCountOfPages) {
     }
 }
 
+// Tags whose parameters are part of their names, and the links of a listing: a parameter is never linked.
+TEST_F(SiteBuilderTest, SourceTagsOnElementPages) {
+    Options.Options.HyperlinkVariables = true;
+    const auto setBody = [&](const std::string &name, const std::string &body) {
+        std::string text = test_support::ReadFile(Templates + "/" + name);
+        text.replace(text.find("<p>{#Template}</p>"), 18, "<p>" + body + "</p>");
+        std::ofstream(Templates + "/" + name, std::ios::binary | std::ios::trunc) << text;
+    };
+    setBody("Module.xsl", "[{#ModCallsHier2}][{#ModCallsHier23}][{#DeclByIDFFFFFFF}][{#Init}]");
+    setBody("Subprog.xsl", "[{#Source}]");
+    TAbsElement *helper = Find(ilProcedures, "Helper");
+    TAbsElement *unit = Find(ilModules, "U");
+    ASSERT_EQ(Build({helper}), "");
+    const std::string module = Page(FindModuleElement(0));
+    const std::string diagram = "<pre><font class=\"HierId\">\r\n</font><font class=\"HierIdEmp\">Main</font>"
+                                "<font class=\"HierId\">\r\n&nbsp;&#9492;<a href=\"" +
+                                ElementIdText(unit) + ".htm\"";
+    // Only the one digit after the word counts; no element has the id; Main has no initialization.
+    EXPECT_NE(module.find("[" + diagram), std::string::npos) << module;
+    EXPECT_NE(module.find("</pre>\r\n][" + diagram), std::string::npos) << module;
+    EXPECT_NE(module.find("</pre>\r\n][][-]"), std::string::npos) << module;
+    const std::string page = Page(helper);
+    EXPECT_NE(page.find("<span class=\"Kw\">procedure</span> <span class=\"Id\">Helper</span>"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find(">Count</span>"), std::string::npos) << page;
+    EXPECT_EQ(page.find(">Count</a>"), std::string::npos) << page;
+}
+
 // The pages, and the error of the first failing page, do not depend on the number of workers.
 TEST_F(SiteBuilderTest, EightWorkersMakeTheSamePagesAndErrorsAsOne) {
     std::vector<TAbsElement *> pages = XmlOutput.Pages;
