@@ -83,7 +83,8 @@ void TSiteBuilder::Build() {
 }
 
 void TSiteBuilder::PrepareForPages() {
-    // Names are cached on first use: fill every cache here, before pages are made on several threads.
+    // Names and member indexes are made on first use: fill them here, before pages are made on several
+    // threads.
     FElementsById.clear();
     const TIdLists &lists = FCodeHandler.Context().IdLists;
     for (int l = 0; l < IdListCount; ++l) {
@@ -94,6 +95,11 @@ void TSiteBuilder::PrepareForPages() {
             if (!element) continue;
             (void)element->GetName();
             FElementsById.emplace(ElementId(element), element);
+            // Member lists index their names on the first look-up.
+            if (auto *type = As<TPascalType>(element)) {
+                (void)type->Members.Contains(0);
+                (void)type->ClassMembers.Contains(0);
+            }
         }
     }
     if (RootObjectType) (void)RootObjectType->GetName();
