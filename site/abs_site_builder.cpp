@@ -130,7 +130,7 @@ void TAbsSiteBuilder::DoProgress(int done, int queued, int timeLeft) {
     }
     if (!FProgress) return;
     FProgress->DocumentsProgress(done, queued);
-    if (timeLeft > 0) FProgress->TimeLeft(SecondsToHMS(timeLeft / 1000));
+    if (timeLeft > 0) FProgress->TimeLeft(timeLeft);
 }
 
 void TAbsSiteBuilder::GetTagValue(const std::string &currentTemplate, const std::string &tagName, std::string &value) {
