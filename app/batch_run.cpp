@@ -13,6 +13,7 @@
 #include "project/project_handler.h"
 #include "project/project_options.h"
 #include "project/run_generation.h"
+#include "site/default_templates.h"
 
 namespace tav {
 
@@ -25,12 +26,15 @@ extern "C" void OnStopSignal(int) {
     CancelRequested.store(true);
 }
 
-// The per-user folders that the program's start-up makes.
-void InitProgramFolders() {
+// The per-user folders that the program's start-up makes, with the default templates copied into theirs
+// when it has none; a failed copy is a warning, the build goes on.
+void InitProgramFolders(std::ostream &Err) {
     InitUserFolders("Velkora", "Tarnwick", "Projects");
     ForceDocumentsSubfolder("Velkora", "Tarnwick", "Templates/Default/");
     ForceDocumentsSubfolder("Velkora", "Tarnwick", "Projects/Output/");
     InitDefaultOutputRoot();
+    const std::string problem = InstallDefaultTemplates();
+    if (!problem.empty()) Err << "Warning: " << problem << std::endl;
 }
 
 std::string AbsolutePath(const std::string &file) {
@@ -122,7 +126,7 @@ int RunBatch(const TBatchArguments &Args, std::ostream &Err) {
         Err << "Cannot find " << Args.ProjectFile << std::endl;
         return BatchBadCommand;
     }
-    InitProgramFolders();
+    InitProgramFolders(Err);
     UseCodeParserForModules();
 
     std::unique_ptr<TDsProjectHandler> project;
