@@ -99,18 +99,22 @@
         </xsl:if>
 
         <xsl:call-template name="entry-list">
+          <xsl:with-param name="withModule" select="false()"/>
           <xsl:with-param name="items" select="$top[@kind = 'Class' or @kind = 'Interface' or @kind = 'Dispinterface' or @kind = 'Type']"/>
           <xsl:with-param name="heading" select="'Types'"/>
         </xsl:call-template>
         <xsl:call-template name="entry-list">
+          <xsl:with-param name="withModule" select="false()"/>
           <xsl:with-param name="items" select="$top[@kind = 'Procedure' or @kind = 'Function' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization']"/>
           <xsl:with-param name="heading" select="'Routines'"/>
         </xsl:call-template>
         <xsl:call-template name="entry-list">
+          <xsl:with-param name="withModule" select="false()"/>
           <xsl:with-param name="items" select="$top[@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring']"/>
           <xsl:with-param name="heading" select="'Constants'"/>
         </xsl:call-template>
         <xsl:call-template name="entry-list">
+          <xsl:with-param name="withModule" select="false()"/>
           <xsl:with-param name="items" select="$top[@kind = 'Variable']"/>
           <xsl:with-param name="heading" select="'Variables'"/>
         </xsl:call-template>

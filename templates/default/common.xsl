@@ -134,7 +134,7 @@
     <xsl:choose>
       <xsl:when test="$item/@link = '1'">
         <xsl:variable name="title"><xsl:call-template name="full-name"><xsl:with-param name="item" select="$item"/></xsl:call-template></xsl:variable>
-        <a href="{$item/@id}{$dot}" title="{$title}"><xsl:value-of select="$shown"/></a>
+        <a href="{$item/@id}{$dot}" title="{$title}{substring($shown, 1, number($title = '') * string-length($shown))}"><xsl:value-of select="$shown"/></a>
       </xsl:when>
       <xsl:otherwise><xsl:value-of select="$shown"/></xsl:otherwise>
     </xsl:choose>
@@ -161,6 +161,7 @@
   <!-- "Name (kind, in Module)" as one list entry line. -->
   <xsl:template name="entry">
     <xsl:param name="item" select="."/>
+    <xsl:param name="withModule" select="true()"/>
     <li>
       <xsl:call-template name="link">
         <xsl:with-param name="item" select="$item"/>
@@ -169,7 +170,7 @@
       <xsl:text> </xsl:text>
       <span class="where">
         <xsl:call-template name="kind-text"><xsl:with-param name="item" select="$item"/></xsl:call-template>
-        <xsl:if test="$item/@kind != 'Module'">
+        <xsl:if test="$withModule and $item/@kind != 'Module'">
           <xsl:variable name="module" select="key('item', $item/@modid)"/>
           <xsl:if test="$module"><xsl:value-of select="concat(', ', $module/Name)"/></xsl:if>
         </xsl:if>
@@ -183,13 +184,14 @@
     <xsl:param name="items"/>
     <xsl:param name="heading" select="''"/>
     <xsl:param name="class" select="'plain'"/>
+    <xsl:param name="withModule" select="true()"/>
     <xsl:if test="$items">
       <xsl:if test="$heading != ''"><h2><xsl:value-of select="$heading"/></h2><xsl:value-of select="$nl"/></xsl:if>
       <ul class="{$class}">
         <xsl:value-of select="$nl"/>
         <xsl:for-each select="$items">
           <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-          <xsl:call-template name="entry"/>
+          <xsl:call-template name="entry"><xsl:with-param name="withModule" select="$withModule"/></xsl:call-template>
         </xsl:for-each>
       </ul>
       <xsl:value-of select="$nl"/>
@@ -382,7 +384,7 @@
                 <xsl:if test="@line">
                   <td class="num">
                     <xsl:choose>
-                      <xsl:when test="$withSource and @modid = $selfID"><a href="#L{@line}"><xsl:value-of select="@line"/></a></xsl:when>
+                      <xsl:when test="$selfHasSource = '1' and @modid = $selfID"><a href="#L{@line}"><xsl:value-of select="@line"/></a></xsl:when>
                       <xsl:otherwise><xsl:value-of select="@line"/></xsl:otherwise>
                     </xsl:choose>
                   </td>

@@ -9,6 +9,9 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -208,6 +211,24 @@ TEST(DefaultTemplatePages, ElementPagesShowWhatTheirItemsHold) {
             EXPECT_THAT(page, HasSubstr(shown)) << c.Template << " " << c.Id;
         for (const std::string &lacking : c.Lacks)
             EXPECT_THAT(page, Not(HasSubstr(lacking))) << c.Template << " " << c.Id;
+    }
+}
+
+// Whole pages of the sample against stored copies (the stored data file already masks date, version and
+// paths). TAV_UPDATE_GOLDEN=1 rewrites them (tests/fixtures/site/pages/) instead of comparing.
+TEST(DefaultTemplatePages, HomeSettingsAndAModulePageMatchTheirStoredCopies) {
+    TTemplateRun run(SampleXml());
+    ASSERT_TRUE(run.Loaded());
+    const char *update = std::getenv("TAV_UPDATE_GOLDEN");
+    for (const auto &[templ, id] : {std::pair{"Home", ""}, std::pair{"Settings", ""}, std::pair{"Module", "120000004"}}) {
+        const std::string page = run.Page(templ, id);
+        const std::string golden = std::string(TAV_FIXTURES_DIR) + "/site/pages/" + templ + ".htm";
+        if (update && std::string(update) == "1") {
+            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+            std::ofstream(golden, std::ios::binary) << page;
+            continue;
+        }
+        EXPECT_EQ(page, test_support::ReadFile(golden)) << "page differs from " << golden;
     }
 }
 
