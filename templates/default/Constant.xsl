@@ -5,7 +5,7 @@
   <xsl:variable name="ext">{#Extension}</xsl:variable>
 
   <xsl:template match="/">
-    <xsl:variable name="self" select="key('item', $selfID)"/>
+    <xsl:variable name="self" select="id($selfID)"/>
     <xsl:call-template name="page">
       <xsl:with-param name="title"><xsl:call-template name="element-title"><xsl:with-param name="item" select="$self"/></xsl:call-template></xsl:with-param>
       <xsl:with-param name="body">

@@ -8,7 +8,7 @@
   <xsl:key name="usedby" match="/Items/Item" use="Used/Item/@id"/>
 
   <xsl:template match="/">
-    <xsl:variable name="self" select="key('item', $selfID)"/>
+    <xsl:variable name="self" select="id($selfID)"/>
     <xsl:variable name="top" select="key('mod', $selfID)[@kind != 'Module' and not(ClaScope) and not(SubProgOwnerID) and not(OwnerTypeID) and not(OwnerTypeName)]"/>
     <xsl:call-template name="page">
       <xsl:with-param name="title"><xsl:call-template name="element-title"><xsl:with-param name="item" select="$self"/></xsl:call-template></xsl:with-param>

@@ -3,10 +3,9 @@
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:include href="common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
-  <xsl:key name="local" match="/Items/Item" use="SubProgOwnerID"/>
 
   <xsl:template match="/">
-    <xsl:variable name="self" select="key('item', $selfID)"/>
+    <xsl:variable name="self" select="id($selfID)"/>
     <xsl:call-template name="page">
       <xsl:with-param name="title"><xsl:call-template name="element-title"><xsl:with-param name="item" select="$self"/></xsl:call-template></xsl:with-param>
       <xsl:with-param name="body">
@@ -20,10 +19,6 @@
           <xsl:with-param name="refs" select="$self/OverriddenBy/Item"/>
           <xsl:with-param name="heading" select="'Overridden by'"/>
           <xsl:with-param name="empty"><xsl:if test="$self/OverriddenBy">Only in modules that are not documented.</xsl:if></xsl:with-param>
-        </xsl:call-template>
-        <xsl:call-template name="entry-list">
-          <xsl:with-param name="items" select="key('local', $selfID)"/>
-          <xsl:with-param name="heading" select="'Local routines'"/>
         </xsl:call-template>
         <xsl:call-template name="ref-list">
           <xsl:with-param name="refs" select="$self/Calls/Item"/>

@@ -1,8 +1,9 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!-- Shared by every page: the page frame, item lookups and links, and the parts that several pages show.
      The including page defines the variable "ext" (the page extension); the builder passes selfID and
-     selfHasSource. Items are looked up by id through the key "item" only on /Items/Item: the short items
-     inside InheritedBy repeat the ids. Output lines stay short: one list entry or table row per line. -->
+     selfHasSource. Items are looked up with id(): the builder registers the ids of the items of /Items
+     (not those of the short items inside InheritedBy, which repeat them), so a look-up costs the same in
+     any project. Output lines stay short: one list entry or table row per line. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
   <xsl:output method="html" encoding="utf-8" doctype-system="about:legacy-compat" indent="no"/>
@@ -10,7 +11,6 @@
   <xsl:param name="selfID" select="''"/>
   <xsl:param name="selfHasSource" select="'0'"/>
 
-  <xsl:key name="item" match="/Items/Item" use="@id"/>
 
   <xsl:variable name="general" select="/Items/General"/>
   <xsl:variable name="dot" select="concat('.', $ext)"/>
@@ -112,7 +112,7 @@
   <!-- Owner.Name for members, Name otherwise. -->
   <xsl:template name="full-name">
     <xsl:param name="item" select="."/>
-    <xsl:variable name="owner" select="key('item', $item/OwnerTypeID)"/>
+    <xsl:variable name="owner" select="id($item/OwnerTypeID)"/>
     <xsl:choose>
       <xsl:when test="$owner"><xsl:value-of select="concat($owner/Name, '.', $item/Name)"/></xsl:when>
       <xsl:when test="$item/OwnerTypeName != ''"><xsl:value-of select="concat($item/OwnerTypeName, '.', $item/Name)"/></xsl:when>
@@ -145,7 +145,7 @@
     <xsl:param name="id"/>
     <xsl:param name="name" select="''"/>
     <xsl:param name="full" select="false()"/>
-    <xsl:variable name="item" select="key('item', $id)"/>
+    <xsl:variable name="item" select="id($id)"/>
     <xsl:choose>
       <xsl:when test="$item and $full">
         <xsl:call-template name="link">
@@ -171,7 +171,7 @@
       <span class="where">
         <xsl:call-template name="kind-text"><xsl:with-param name="item" select="$item"/></xsl:call-template>
         <xsl:if test="$withModule and $item/@kind != 'Module'">
-          <xsl:variable name="module" select="key('item', $item/@modid)"/>
+          <xsl:variable name="module" select="id($item/@modid)"/>
           <xsl:if test="$module"><xsl:value-of select="concat(', ', $module/Name)"/></xsl:if>
         </xsl:if>
       </span>
@@ -211,7 +211,7 @@
           <ul class="plain">
             <xsl:value-of select="$nl"/>
             <xsl:for-each select="$refs">
-              <xsl:variable name="item" select="key('item', @id)"/>
+              <xsl:variable name="item" select="id(@id)"/>
               <xsl:if test="$item"><xsl:call-template name="entry"><xsl:with-param name="item" select="$item"/></xsl:call-template></xsl:if>
             </xsl:for-each>
           </ul>
@@ -225,7 +225,7 @@
   <!-- The facts every element page starts with. -->
   <xsl:template name="facts">
     <xsl:param name="item" select="."/>
-    <xsl:variable name="module" select="key('item', $item/@modid)"/>
+    <xsl:variable name="module" select="id($item/@modid)"/>
     <dl class="facts">
       <xsl:value-of select="$nl"/>
       <xsl:if test="$module and $item/@kind != 'Module'">
@@ -332,7 +332,7 @@
       <ul class="plain">
         <xsl:value-of select="$nl"/>
         <xsl:for-each select="$item/RefBy/Loc">
-          <xsl:variable name="module" select="key('item', @modid)"/>
+          <xsl:variable name="module" select="id(@modid)"/>
           <li>
             <xsl:choose>
               <xsl:when test="$module/@link = '1' and $withSource">

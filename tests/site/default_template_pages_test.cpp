@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <libxml/parser.h>
+#include <libxml/valid.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
@@ -50,6 +51,14 @@ public:
     explicit TTemplateRun(const std::string &xml) {
         FDoc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "data.xml", nullptr,
                              XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+        // As the site builder does: the ids of the items of /Items become XML ids, for id().
+        for (xmlNodePtr node = FDoc ? xmlDocGetRootElement(FDoc)->children : nullptr; node; node = node->next) {
+            xmlAttrPtr attr = node->type == XML_ELEMENT_NODE ? xmlHasProp(node, BAD_CAST "id") : nullptr;
+            if (!attr) continue;
+            xmlChar *value = xmlNodeListGetString(FDoc, attr->children, 1);
+            if (value && !xmlGetID(FDoc, value)) xmlAddID(nullptr, FDoc, value, attr);
+            xmlFree(value);
+        }
     }
     ~TTemplateRun() {
         for (auto &[name, sheet] : FSheets)
