@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -333,6 +334,14 @@ void LoadStringsWithRetry(const std::string &fileName, TStringList &list) {
                                          ". Please check the file for any invalid characters.");
                     throw;
                 });
+}
+
+void SaveBytesToFile(const std::string &fileName, std::string_view bytes) {
+    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+    if (!file) throw EFileError("Cannot create file \"" + fileName + "\"");
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) throw EFileError("Cannot write file \"" + fileName + "\"");
 }
 
 } // namespace tav

@@ -14,7 +14,10 @@
 #include "project/code_handler.h"
 #include "project/ini_file.h"
 #include "project/progress.h"
+#include "site/abs_site_builder.h"
+#include "site/module_queries.h"
 #include "site/project_xml.h"
+#include "site/site_builder.h"
 #include "source/source_module.h"
 #include "source/source_module_list.h"
 
@@ -185,6 +188,9 @@ void TDsProjectHandler::FilterElementLists() {
 
 void TDsProjectHandler::Build() {
     TCodeHandler &driver = Driver();
+    const TDsProjectOptions &options = OptionsHandler.Options;
+    // The page names come from the options: refuse bad ones before anything is written.
+    CheckSiteFileNames(options.FileExtension, options.PrimaryTemplates);
     // The output steps, in this order, each on the sorted and filtered lists:
     //  1. the XML data file GetXmlFileName() (with the help contents lists when CreateChmProjectFiles);
     //  2. the site built from it into GetOutputFolder(): DocumentCount and BuildMilliseconds;
@@ -195,7 +201,16 @@ void TDsProjectHandler::Build() {
     params.ProjectName = GetProjectName();
     params.ProjectFile = ProjectFile;
     params.OutputFolder = GetOutputFolder();
-    BuildWithXmlDataFile(driver, OptionsHandler.Options, params, {});
+    params.XmlFileName = GetXmlFileName();
+    BuildWithXmlDataFile(driver, options, params, [&](TXmlDataFile &data) {
+        TSiteBuilder builder(driver, data.Pages, OptionsHandler, params.ProjectName, "", FindModuleElement(0),
+                             FProgress);
+        builder.WorkerCount = SiteWorkerCount;
+        builder.LoadTemplates();
+        builder.Build();
+        DocumentCount = builder.DocumentCount;
+        BuildMilliseconds = builder.ElapsedMs;
+    });
 }
 
 void TDsProjectHandler::Save(bool Force) {

@@ -35,6 +35,8 @@ public:
     int LinesParsed = 0;                       // lines of the last parse
     TDsProjectOptionsHandler OptionsHandler;
     std::string ProjectFile; // empty for a project never saved
+    // Site pages made at once (0 or less: one per core); the pages are the same for every count.
+    int SiteWorkerCount = 0;
 
     // The project file's name without folder and extension; empty without a project file.
     std::string GetProjectName() const;

@@ -160,6 +160,11 @@ std::uint8_t GetUnitUsage(int unitIndex, const TSourceModule &module) {
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendHtmlEscaped(out, text);
+    return out;
+}
+
+void AppendHtmlEscaped(std::string &out, std::string_view text) {
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -169,7 +174,6 @@ std::string HtmlEscape(std::string_view text) {
         default: out += c;
         }
     }
-    return out;
 }
 
 std::string AnchorLink(std::string_view href, std::string_view text, bool encodeText, std::string_view title) {

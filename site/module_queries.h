@@ -40,5 +40,7 @@ std::string AnchorLink(std::string_view href, std::string_view text, bool encode
 std::string NbspPadding(int count);
 // The text with "&", "<", ">" and '"' as entities.
 std::string HtmlEscape(std::string_view text);
+// The same, appended to `out`.
+void AppendHtmlEscaped(std::string &out, std::string_view text);
 
 } // namespace tav

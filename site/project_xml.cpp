@@ -629,7 +629,7 @@ void BuildWithXmlDataFile(TCodeHandler &codeHandler, const TDsProjectOptions &op
         output.ChmTypes = &data.ChmTypes;
     }
     codeHandler.SortElementLists();
-    data.FileName = params.OutputFolder + "/" + params.ProjectName + ".xml";
+    data.FileName = params.XmlFileName;
     {
         TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
         WriteProjectXml(codeHandler, writer, params, options, output);

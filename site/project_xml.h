@@ -30,6 +30,7 @@ struct TProjectXmlParams {
     std::string DirectSourceName; // a directly opened source file's name without folder and extension
     std::string DirectSourceFile;
     std::string OutputFolder;
+    std::string XmlFileName;      // the data file's path, inside OutputFolder
 };
 
 // What the file's writer hands on to the later steps of a build.
@@ -55,8 +56,8 @@ struct TXmlDataFile {
     TStringList ChmTypes;
 };
 
-// The steps of a build around the data file: sorts the element lists, writes "<OutputFolder>/<Project
-// Name>.xml" (the output folder must exist), runs `buildSite` on it (may be empty), and then deletes the
+// The steps of a build around the data file: sorts the element lists, writes the file XmlFileName (the
+// output folder must exist), runs `buildSite` on it (may be empty), and then deletes the
 // file unless the options keep it. An error leaves the file in place and passes on.
 void BuildWithXmlDataFile(TCodeHandler &codeHandler, const TDsProjectOptions &options, const TProjectXmlParams &params,
                           const std::function<void(TXmlDataFile &)> &buildSite);

@@ -1,6 +1,6 @@
 #include "site/xml_stream_writer.h"
 
-#include <fstream>
+#include "foundation/file_utils.h"
 
 #include "foundation/exceptions.h"
 #include "foundation/string_list.h"
@@ -187,11 +187,7 @@ void TXmlStreamWriter::WriteEmptyElement(std::string_view tag, std::string_view 
 }
 
 void TXmlStreamWriter::SaveToFile(const std::string &fileName) const {
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file) throw EFileError("Cannot create file \"" + fileName + "\"");
-    file.write(FBytes.data(), static_cast<std::streamsize>(FBytes.size()));
-    file.close();
-    if (!file) throw EFileError("Cannot write file \"" + fileName + "\"");
+    SaveBytesToFile(fileName, FBytes);
 }
 
 bool SplitXmlFragment(std::string_view text, TStringList &tags, TStringList &contents) {

@@ -141,6 +141,15 @@ protected:
         fs::copy(SampleFolder, Folder.Path() / "Inventory", fs::copy_options::recursive);
         fs::remove_all(Sample() + "/Output");
     }
+    // The site step of a build reads the user's default templates folder: small templates of the tests.
+    void InstallTemplates() const {
+        const fs::path folder = Home.Home() / "Documents/Tarnwick/Templates/Default";
+        fs::create_directories(folder);
+        fs::copy(std::string(TAV_FIXTURES_DIR) + "/site/templates", folder, fs::copy_options::recursive);
+        for (const char *name : {"Contents.xsl", "Index.xsl", "Overview.xsl", "ClassIndex.xsl", "IdentifierIndex.xsl",
+                                 "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"})
+            fs::copy_file(folder / "Home.xsl", folder / name);
+    }
     std::string Sample() const { return Folder / "Inventory"; }
     std::string ProjectFile() const { return Sample() + "/Inventory.twk"; }
     std::string StatusFile() const { return Sample() + "/Output/Inventory/_Status.txt"; }
@@ -150,6 +159,7 @@ protected:
 };
 
 TEST_F(BatchRunTest, TheSampleBuildsWithExitZeroErasingNothingAndItsProjectFileStaysAsItWas) {
+    InstallTemplates();
     const std::string stored = ReadFile(ProjectFile());
     for (const std::vector<std::string> &args : {std::vector<std::string>{"--batch", ProjectFile()},
                                                  std::vector<std::string>{ProjectFile(), "/AUTO"}}) {
@@ -232,6 +242,7 @@ TEST_F(BatchRunTest, SigintAndSigtermDuringTheParseCancelWithExitThree) {
 // sample's and the home folder, the version, and the parse time and rate. TAV_UPDATE_GOLDEN=1 rewrites
 // the stored copy instead.
 TEST_F(BatchRunTest, TheSamplesStatusReportMatchesTheGoldenReport) {
+    InstallTemplates();
     const TRun run = RunTav({"--batch", ProjectFile()});
     ASSERT_EQ(run.Status, 0) << run.Err;
     std::string report = ReadFile(StatusFile());
@@ -245,6 +256,8 @@ TEST_F(BatchRunTest, TheSamplesStatusReportMatchesTheGoldenReport) {
     replaceAll("tav version " + GetAppVersionText(), "tav version <version>");
     report = std::regex_replace(report, std::regex(" lines in [0-9.]+ seconds  \\([0-9]+ lines/sec\\)"),
                                 " lines in <seconds> seconds  (<rate> lines/sec)");
+    report = std::regex_replace(report, std::regex(" documents in [0-9.]+ seconds[^\r]*"),
+                                " documents in <seconds> seconds<rate>");
     const std::string golden = std::string(TAV_FIXTURES_DIR) + "/project/inventory_status.txt";
     if (const char *update = std::getenv("TAV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(golden, std::ios::binary) << report;

@@ -66,6 +66,9 @@ struct TSmallProject {
         options.Options.OutputRootDir = "Out";
         options.Options.EraseExistingFiles = true;
         options.Options.AskBeforeErase = true;
+        options.Options.UseDefaultTemplates = false;
+        options.Options.TemplatesDir = std::string(TAV_FIXTURES_DIR) + "/site/templates";
+        options.Options.PrimaryTemplates = {"Home.xsl"};
         return options;
     }
     // Writes the project file Name (".twk" included) with the options, changed first by `change`.

@@ -257,6 +257,7 @@ TEST_F(ProjectXmlTest, StopRaisesCancelledAndWritesNoFile) {
     TProjectXmlParams params;
     params.ProjectName = "P";
     params.OutputFolder = Project.Folder.Path().string();
+    params.XmlFileName = Project.Folder / "P.xml";
     bool siteBuilt = false;
     EXPECT_THROW(BuildWithXmlDataFile(*Project.Handler, Options, params, [&](TXmlDataFile &) { siteBuilt = true; }),
                  ECancelled);

@@ -46,6 +46,7 @@ protected:
         params.ProjectName = "Inventory";
         params.ProjectFile = SampleProject;
         params.OutputFolder = Output.Path().string();
+        params.XmlFileName = Output / "Inventory.xml";
         std::string bytes;
         BuildWithXmlDataFile(handler, Project.Options, params, [&](TXmlDataFile &data) {
             bytes = test_support::ReadFile(data.FileName);

@@ -1,0 +1,93 @@
+// Whole builds of the sample project and of a generated project of 200 units through the run handler:
+// the output folder is byte for byte the same with one worker and with eight, and in two runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "foundation/platform_test_support.h"
+#include "parser/module_code_parser.h"
+#include "project/code_handler.h"
+#include "project/project_handler.h"
+#include "project/project_options.h"
+#include "source/module_parser.h"
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SampleProject =
+    (fs::path(TAV_FIXTURES_DIR).parent_path().parent_path() / "examples" / "Inventory" / "Inventory.twk").string();
+
+std::map<std::string, std::string> FolderFiles(const fs::path &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = test_support::ReadFile(entry.path().string());
+    return files;
+}
+
+// A program using `count` units; unit I holds a class derived from unit I-1's, a routine calling unit
+// I-1's and a constant.
+std::string WriteGeneratedProject(const test_support::TTempFolder &folder, int count) {
+    std::string uses;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i), p = std::to_string(i - 1);
+        std::string unit = "unit U" + n + ";\ninterface\n" + (i > 1 ? "uses U" + p + ";\n" : "") + "type\n  TC" + n +
+                           " = class" + (i > 1 ? "(TC" + p + ")" : "") + "\n    procedure Run" + n +
+                           "(Value: Integer);\n  end;\nconst\n  Limit" + n + " = " + n + ";\nprocedure P" + n +
+                           ";\nimplementation\nprocedure TC" + n + ".Run" + n + "(Value: Integer);\nbegin\nend;\n" +
+                           "procedure P" + n + ";\nbegin\n" + (i > 1 ? "  P" + p + ";\n" : "") + "end;\nend.\n";
+        folder.Write("U" + n + ".pas", unit);
+        uses += (i > 1 ? ", U" : "U") + n;
+    }
+    folder.Write("Main.dpr", "program Main;\nuses " + uses + ";\nbegin\n  P" + std::to_string(count) + ";\nend.\n");
+    TDsProjectOptionsHandler options(folder / "Gen.twk", false);
+    options.ParserOptions.Path = "Main.dpr";
+    options.ParserOptions.ProjSettingsMode = false;
+    options.Save();
+    return folder / "Gen.twk";
+}
+
+class SiteBuildTest : public ::testing::Test {
+protected:
+    SiteBuildTest() { UseCodeParserForModules(); }
+    ~SiteBuildTest() override { SetModuleParserFactory(nullptr); }
+
+    // One build of the project into a fresh output root; the files of its output folder.
+    std::map<std::string, std::string> Build(const std::string &projectFile, int workers) {
+        test_support::TTempFolder output;
+        TDsProjectOptionsHandler defaults("", true);
+        TDsProjectHandler project(projectFile, defaults, "");
+        TDsProjectOptions &options = project.OptionsHandler.Options;
+        options.OutputRootDir = output.Path().string();
+        options.UseDefaultTemplates = false;
+        options.TemplatesDir = std::string(TAV_FIXTURES_DIR) + "/site/templates";
+        options.PrimaryTemplates = {"Home.xsl"};
+        options.KeepXML = false;
+        project.SiteWorkerCount = workers;
+        project.CreateCodeHandler();
+        project.Parse();
+        project.Build();
+        project.FreeCodeHandler();
+        EXPECT_GT(project.DocumentCount, 1);
+        return FolderFiles(project.GetOutputFolder());
+    }
+};
+
+TEST_F(SiteBuildTest, OneAndEightWorkersWriteTheSameFolder) {
+    test_support::THomeSandbox home;
+    test_support::TTempFolder generated;
+    for (const std::string &projectFile : {SampleProject, WriteGeneratedProject(generated, 200)}) {
+        SCOPED_TRACE(projectFile);
+        const auto one = Build(projectFile, 1);
+        EXPECT_GT(one.size(), 100u);
+        EXPECT_EQ(Build(projectFile, 8), one);
+        EXPECT_EQ(Build(projectFile, 8), one);
+    }
+}
+
+} // namespace
+} // namespace tav
