@@ -13,6 +13,7 @@
 #include "project/project_handler.h"
 #include "project/project_options.h"
 #include "project/run_generation.h"
+#include "site/default_templates.h"
 
 namespace tav {
 
@@ -33,11 +34,13 @@ std::string AbsolutePath(const std::string &file) {
 
 } // namespace
 
-void InitProgramFolders() {
+void InitProgramFolders(std::ostream &Err) {
     InitUserFolders("Velkora", "Tarnwick", "Projects");
     ForceDocumentsSubfolder("Velkora", "Tarnwick", "Templates/Default/");
     ForceDocumentsSubfolder("Velkora", "Tarnwick", "Projects/Output/");
     InitDefaultOutputRoot();
+    const std::string problem = InstallDefaultTemplates();
+    if (!problem.empty()) Err << "Warning: " << problem << std::endl;
 }
 
 bool ParseBatchArguments(const std::vector<std::string> &Args, TBatchArguments &Result,
@@ -118,7 +121,7 @@ int RunBatch(const TBatchArguments &Args, std::ostream &Err) {
         Err << "Cannot find " << Args.ProjectFile << std::endl;
         return BatchBadCommand;
     }
-    InitProgramFolders();
+    InitProgramFolders(Err);
     UseCodeParserForModules();
 
     std::unique_ptr<TDsProjectHandler> project;

@@ -26,7 +26,8 @@ struct TBatchArguments {
 };
 
 // Makes the per-user folders (settings, projects, output, templates) as every start does.
-void InitProgramFolders();
+// A failed copy of the default templates is a warning on Err; the start goes on.
+void InitProgramFolders(std::ostream &Err);
 
 // True when the arguments (without the program's name) ask for a batch run: "--batch" with one project
 // file; "--verbose" may stand anywhere. False, with Problem set, otherwise.

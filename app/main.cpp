@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
         InstallStopSignalHandlers();
     }
 
-    InitProgramFolders();
+    InitProgramFolders(std::cerr);
     UseCodeParserForModules();
     start.IniFileName = AppDataFolder + "tav.ini";
 

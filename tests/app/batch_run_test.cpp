@@ -180,6 +180,9 @@ TEST_F(BatchRunTest, TheSampleBuildsWithExitZeroErasingNothingAndItsProjectFileS
     // The start-up made the per-user folders.
     EXPECT_TRUE(fs::is_directory(Home.Home() / "Documents/Tarnwick/Templates/Default"));
     EXPECT_TRUE(fs::is_directory(Home.Home() / "Documents/Tarnwick/Projects/Output"));
+    // ...and copied the default templates into the user's (empty) templates folder.
+    EXPECT_TRUE(fs::is_regular_file(Home.Home() / "Documents/Tarnwick/Templates/Default/Home.xsl"));
+    EXPECT_TRUE(fs::is_regular_file(Home.Home() / "Documents/Tarnwick/Templates/Default/site.css"));
 }
 
 TEST_F(BatchRunTest, AMissingMainFileFailsWithExitOneAndTheErrorInTheReport) {

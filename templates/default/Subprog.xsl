@@ -1,0 +1,57 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- The page of a routine, method, operator or module block: declaration, calls and source. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:include href="common.xsl"/>
+  <xsl:variable name="ext">{#Extension}</xsl:variable>
+
+  <xsl:template match="/">
+    <xsl:variable name="self" select="id($selfID)"/>
+    <xsl:call-template name="page">
+      <xsl:with-param name="title"><xsl:call-template name="element-title"><xsl:with-param name="item" select="$self"/></xsl:call-template></xsl:with-param>
+      <xsl:with-param name="body">
+        <xsl:call-template name="element-heading"><xsl:with-param name="item" select="$self"/></xsl:call-template>
+        <xsl:call-template name="facts"><xsl:with-param name="item" select="$self"/></xsl:call-template>
+        <xsl:call-template name="comments"><xsl:with-param name="item" select="$self"/></xsl:call-template>
+        <h2>Declaration</h2>
+        <pre class="decl">{#Decl}</pre>
+        <xsl:value-of select="$nl"/>
+        <xsl:call-template name="ref-list">
+          <xsl:with-param name="refs" select="$self/OverriddenBy/Item"/>
+          <xsl:with-param name="heading" select="'Overridden by'"/>
+          <xsl:with-param name="empty"><xsl:if test="$self/OverriddenBy">Only in modules that are not documented.</xsl:if></xsl:with-param>
+        </xsl:call-template>
+        <xsl:call-template name="ref-list">
+          <xsl:with-param name="refs" select="$self/Calls/Item"/>
+          <xsl:with-param name="heading" select="'Calls'"/>
+        </xsl:call-template>
+        <xsl:if test="$self/Calls/Item">
+          <details>
+            <summary>Call tree</summary>
+            <xsl:value-of select="$nl"/>
+{#CallsHier}
+          </details>
+          <xsl:value-of select="$nl"/>
+        </xsl:if>
+        <xsl:call-template name="ref-list">
+          <xsl:with-param name="refs" select="$self/CalledBy/Item"/>
+          <xsl:with-param name="heading" select="'Called by'"/>
+        </xsl:call-template>
+        <xsl:if test="$self/CalledBy/Item">
+          <details>
+            <summary>Caller tree</summary>
+            <xsl:value-of select="$nl"/>
+{#CalledByHier}
+          </details>
+          <xsl:value-of select="$nl"/>
+        </xsl:if>
+        <xsl:call-template name="ref-by"><xsl:with-param name="item" select="$self"/></xsl:call-template>
+        <xsl:if test="$selfHasSource = '1'">
+          <h2>Source</h2>
+          <pre class="listing">{#Source}</pre>
+          <xsl:value-of select="$nl"/>
+        </xsl:if>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+</xsl:stylesheet>
