@@ -51,12 +51,19 @@ TLoc TStringLocArray::GetLoc(int index) const {
 }
 
 int TStringLocArray::IndexOf(std::string_view s, TLoc loc) const {
-    const std::string shortName = LocShortSourceName(loc);
+    // The row and text first: the source name is built anew for every look-up, which made a list of
+    // thousands of entries (a directive repeated on every line) take minutes.
     const int row = LocRow(loc);
+    std::string shortName;
+    bool haveShortName = false;
     for (int i = 0; i < FList.GetCount(); ++i) {
-        if (!SameTextAscii(FList.Get(i), s)) continue;
         const TLoc at = *LocBlock(FList.GetObject(i));
-        if (SameTextAscii(LocShortSourceName(at), shortName) && LocRow(at) == row) return i;
+        if (LocRow(at) != row || !SameTextAscii(FList.Get(i), s)) continue;
+        if (!haveShortName) {
+            shortName = LocShortSourceName(loc);
+            haveShortName = true;
+        }
+        if (SameTextAscii(LocShortSourceName(at), shortName)) return i;
     }
     return -1;
 }

@@ -282,8 +282,10 @@ void TAnsiTokenizer::ScanMultiLinePart(char *&w, std::size_t quotes, bool &high)
         // At a line start: refill when the buffered text ends here, then look for the closing run.
         while (*p == 0) {
             FPos = p;
-            if (!SpillAndRefill(FTokenStart, compact ? w : p))
-                return; // unterminated: the part ends with the text
+            if (!SpillAndRefill(FTokenStart, compact ? w : p)) {
+                w = FTokenStart; // unterminated: the part ends with the text, which is all spilled
+                return;
+            }
             p = w = FTokenStart = FPos;
         }
         const char *q = p;

@@ -111,6 +111,10 @@ const TokenCase TokenCases[] = {
     {"'''\r\n'''#10", Flavour::Utf8, 107, "AnsiString \\n"},
     {"'''\r\nab\r\n'''", Flavour::Utf8, 106, "AnsiString ' | Symbol ab | AnsiString '"},
     {"'''\r\nab\r\n'''", Flavour::Display, 107, "AnsiString '''\\r\\nab\\r\\n'''"},
+    // An unterminated multi-line string ends with the text.
+    {"x '''\r\nab\r\ncd", Flavour::Utf8, 107, "Symbol x | AnsiString ab\\ncd"},
+    {"'''\r\nab\r\n", Flavour::Utf8, 120, "AnsiString ab\\n"},
+    {"'''\r\nab\r\ncd", Flavour::Display, 107, "AnsiString '''\\r\\nab\\r\\ncd"},
     {"? ! \" %", Flavour::Utf8, 20, "None ? | None ! | None \" | None %"},
     // Binary numbers and digit separators from target 96 on; before it, as ever.
     {"%0101 %1010_0101 %2", Flavour::Utf8, 96, "Integer %0101 | Integer %1010_0101 | None % | Integer 2"},
