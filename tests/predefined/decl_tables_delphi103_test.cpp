@@ -32,6 +32,7 @@ TEST(DeclTablesDelphi103, CountsPerOperation) {
         {"delphi103_iosdevice64", {74, 249, 244, 2, 255, 81, 133, 221}},
         {"delphi103_iossimulator", {79, 240, 242, 2, 266, 91, 140, 218}},
         {"delphi103_osx64", {80, 254, 244, 2, 264, 80, 133, 221}},
+        {"delphi103_android32", {77, 246, 241, 2, 260, 81, 135, 219}},
     };
     // clang-format on
     for (const TCase &c : cases)
@@ -202,6 +203,49 @@ TEST(DeclTablesDelphi103, IOSAndOsx64Edits) {
     EXPECT_EQ(ParamText(*Find(osx64, "GetCPUID")), ".FunctionID:UInt32;.SubFunctionID:UInt32?");
 }
 
+
+// Android 32: the Delphi 10.4 rows without what 10.4 added, with the 10.3 values.
+TEST(DeclTablesDelphi103, Android32TellingRows) {
+    const auto &rows = Rows("delphi103_android32");
+    EXPECT_EQ(rows[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(rows[0].Operation, TDeclOperation::AddPredefinedConstant);
+    EXPECT_FALSE(rows[0].HasValue);
+    EXPECT_EQ(rows.back().Name, "LibCPP");
+    EXPECT_EQ(rows.back().Value, "gnustl_static");
+    EXPECT_EQ(Find(rows, "RTLVersion")->Value, "33.00");
+    EXPECT_FALSE(Find(rows, "vtString")->HasValue);
+    EXPECT_EQ(Find(rows, "ferTOWARDZERO")->Value, "$00C00000");
+    EXPECT_EQ(Find(rows, "IntPtr")->Kind, "ktInt32");
+    EXPECT_EQ(Find(rows, "UTF8String")->Kind, "ktUnknown");
+    EXPECT_EQ(Find(rows, "TVarArgList")->Kind, "ktPointer");
+    for (const char *missing : {"IsEmpty", "mkNoOperator", "LibCPP_ABI", "InvokeRecordInitializer"})
+        EXPECT_EQ(Find(rows, missing), nullptr) << missing;
+    // TMarshal takes its arrays and wrappers by value; the open-array UTF8ToString is not deprecated.
+    EXPECT_EQ(ParamText(*Find(rows, "Copy", 2)),
+              ".Src:TPtrWrapper;.Dest:TArray<Byte>;.StartIndex:Integer;.Count:Integer");
+    const TDeclTableRow *utf8ToString = Find(rows, "UTF8ToString", 4);
+    EXPECT_EQ(utf8ToString->Directives, (std::vector<std::string>{"Overload"}));
+    EXPECT_EQ(ParamText(*Find(rows, "InvokeRecordConstructorArray")),
+              ".Dest:Pointer;.TypeInfo:Pointer;.ElemCount:NativeUInt");
+
+    // TGUID: four fields, two operators, Empty and the two Create overloads.
+    EXPECT_EQ(Names(Members(rows, "TGUID")),
+              (std::vector<std::string>{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty", "Create",
+                                        "Create"}));
+    EXPECT_EQ(Names(Members(rows, "HPPGENAttribute")),
+              (std::vector<std::string>{"mkNoDefine", "mkAccessible", "mkFriend", "mkNonPackage", "Create",
+                                        "Create"}));
+    EXPECT_EQ(Members(rows, "TInterfaceEntry").size(), 4u);
+    EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 3u);
+
+    // TObject keeps the reference-count members and its protected destructor.
+    const auto tobject = Members(rows, "TObject");
+    EXPECT_EQ(tobject.back()->Name, "__SetDisposed");
+    EXPECT_TRUE(tobject.back()->ClassMethod);
+    EXPECT_EQ(Find(rows, "Destroy")->Visibility, "Protected");
+    EXPECT_EQ(Find(rows, "FRefCount")->OwnerRow, Find(rows, "TObject")->Number);
+}
+
 } // namespace
 
 namespace testing {
@@ -269,6 +313,25 @@ TEST_F(RebuildTest, Delphi103IOSAndOsx64TypeTextsResolveAtTheirRow) {
     Rebuild(85);
     EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VChar"))->PasType, Type("AnsiChar"));
     EXPECT_NE(Member(Type("TVarArgList"), "__F4"), nullptr);
+}
+
+TEST_F(RebuildTest, Delphi103Android32TypeTextsResolveAtTheirRow) {
+    Rebuild(82);
+    // HINST is added one row after VclInit: its parameter takes PackageInfo.
+    auto *vclInit = As<TPascalProcedure>(Registered("VclInit"));
+    ASSERT_NE(vclInit, nullptr);
+    EXPECT_EQ(vclInit->GetParam(2)->PasType, Type("PackageInfo"));
+    // TClass and "_ShortStr" are unknown to the TObject members: both take TObject, the type added last.
+    TPascalType *tobject = Predefined().Types.TObject;
+    EXPECT_EQ(As<TPascalStrucFunction>(Member(tobject, "ClassType"))->GetResultType(), tobject);
+    auto *fieldAddress = As<TPascalStrucFunction>(Member(tobject, "FieldAddress"));
+    ASSERT_NE(fieldAddress, nullptr);
+    EXPECT_EQ(fieldAddress->GetParam(0)->PasType, tobject);
+    // No ANSI simple types here: PUTF8Char keeps no base type.
+    EXPECT_EQ(Type("PUTF8Char")->BaseType, nullptr);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
+    EXPECT_NE(Predefined().Routines.Get(TRoutineField::GetMemory), nullptr);
+    EXPECT_EQ(Predefined().Types.TMethod, Type("TMethod"));
 }
 
 } // namespace
