@@ -32,6 +32,9 @@ TEST(DeclTablesDelphi103, CountsPerOperation) {
         {"delphi103_iosdevice64", {74, 249, 244, 2, 255, 81, 133, 221}},
         {"delphi103_iossimulator", {79, 240, 242, 2, 266, 91, 140, 218}},
         {"delphi103_osx64", {80, 254, 244, 2, 264, 80, 133, 221}},
+        {"delphi103_android32", {77, 246, 241, 2, 260, 81, 135, 219}},
+        {"delphi103_android64", {77, 247, 241, 2, 266, 81, 133, 219}},
+        {"delphi103_linux64", {81, 248, 246, 2, 268, 80, 134, 220}},
     };
     // clang-format on
     for (const TCase &c : cases)
@@ -202,6 +205,127 @@ TEST(DeclTablesDelphi103, IOSAndOsx64Edits) {
     EXPECT_EQ(ParamText(*Find(osx64, "GetCPUID")), ".FunctionID:UInt32;.SubFunctionID:UInt32?");
 }
 
+
+// Android 32: the Delphi 10.4 rows without what 10.4 added, with the 10.3 values.
+TEST(DeclTablesDelphi103, Android32TellingRows) {
+    const auto &rows = Rows("delphi103_android32");
+    EXPECT_EQ(rows[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(rows[0].Operation, TDeclOperation::AddPredefinedConstant);
+    EXPECT_FALSE(rows[0].HasValue);
+    EXPECT_EQ(rows.back().Name, "LibCPP");
+    EXPECT_EQ(rows.back().Value, "gnustl_static");
+    EXPECT_EQ(Find(rows, "RTLVersion")->Value, "33.00");
+    EXPECT_FALSE(Find(rows, "vtString")->HasValue);
+    EXPECT_EQ(Find(rows, "ferTOWARDZERO")->Value, "$00C00000");
+    EXPECT_EQ(Find(rows, "IntPtr")->Kind, "ktInt32");
+    EXPECT_EQ(Find(rows, "UTF8String")->Kind, "ktUnknown");
+    EXPECT_EQ(Find(rows, "TVarArgList")->Kind, "ktPointer");
+    for (const char *missing : {"IsEmpty", "mkNoOperator", "LibCPP_ABI", "InvokeRecordInitializer"})
+        EXPECT_EQ(Find(rows, missing), nullptr) << missing;
+    // TMarshal takes its arrays and wrappers by value; the open-array UTF8ToString is not deprecated.
+    EXPECT_EQ(ParamText(*Find(rows, "Copy", 2)),
+              ".Src:TPtrWrapper;.Dest:TArray<Byte>;.StartIndex:Integer;.Count:Integer");
+    const TDeclTableRow *utf8ToString = Find(rows, "UTF8ToString", 4);
+    EXPECT_EQ(utf8ToString->Directives, (std::vector<std::string>{"Overload"}));
+    EXPECT_EQ(ParamText(*Find(rows, "InvokeRecordConstructorArray")),
+              ".Dest:Pointer;.TypeInfo:Pointer;.ElemCount:NativeUInt");
+
+    // TGUID: four fields, two operators, Empty and the two Create overloads.
+    EXPECT_EQ(Names(Members(rows, "TGUID")),
+              (std::vector<std::string>{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty", "Create",
+                                        "Create"}));
+    EXPECT_EQ(Names(Members(rows, "HPPGENAttribute")),
+              (std::vector<std::string>{"mkNoDefine", "mkAccessible", "mkFriend", "mkNonPackage", "Create",
+                                        "Create"}));
+    EXPECT_EQ(Members(rows, "TInterfaceEntry").size(), 4u);
+    EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 3u);
+
+    // TObject keeps the reference-count members and its protected destructor.
+    const auto tobject = Members(rows, "TObject");
+    EXPECT_EQ(tobject.back()->Name, "__SetDisposed");
+    EXPECT_TRUE(tobject.back()->ClassMethod);
+    EXPECT_EQ(Find(rows, "Destroy")->Visibility, "Protected");
+    EXPECT_EQ(Find(rows, "FRefCount")->OwnerRow, Find(rows, "TObject")->Number);
+}
+
+// Android 64 and Linux64 are the Android 32 rows with their own edits.
+TEST(DeclTablesDelphi103, Android64AndLinux64Edits) {
+    const auto &a32 = Rows("delphi103_android32");
+    const auto &a64 = Rows("delphi103_android64");
+    const auto &lnx = Rows("delphi103_linux64");
+
+    // Both 64-bit tables put a filler between the interface offset and the getter.
+    for (const auto *rows : {&a64, &lnx}) {
+        EXPECT_EQ(Names(Members(*rows, "TInterfaceEntry")),
+                  (std::vector<std::string>{"IID", "VTable", "IOffset", "_Filler", "ImplGetter"}));
+        EXPECT_EQ(Find(*rows, "_Filler")->TypeName, "UInt32");
+        EXPECT_EQ(Find(*rows, "TVarArgList")->Kind, "ktRecord");
+        EXPECT_EQ(Find(*rows, "AllocateExceptionFrame"), nullptr);
+        EXPECT_EQ(Find(*rows, "IsLeafFunction"), nullptr);
+    }
+    EXPECT_NE(Find(a32, "IsLeafFunction"), nullptr);
+    EXPECT_EQ(Names(Members(a64, "TVarArgList")),
+              (std::vector<std::string>{"__Stack", "__GR_Top", "__VR_Top", "__GR_Offs", "__VR_Offs"}));
+    EXPECT_EQ(Names(Members(lnx, "TVarArgList")), (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
+
+    // Value texts that differ per target; nullptr: the row has no value.
+    struct TValue {
+        const char *Name;
+        std::array<const char *, 3> Values; // Android 32, Android 64, Linux64
+    } values[] = {
+        {"ferTONEAREST", {"$00000000", "$0", "$0000"}}, {"ferUPWARD", {"$00400000", "$1", "$0800"}},
+        {"ferALLROUND", {"$00C00000", "$3", "$0C00"}},  {"feeINEXACT", {"$0010", "$0010", "$0020"}},
+        {"femALLEXCEPT", {"$9F00", "$9F00", "$003F"}},  {"vtString", {nullptr, nullptr, "4"}},
+        {"vmtArcOffset", {nullptr, nullptr, "0"}},      {"LibCPP", {"gnustl_static", "c++_static", "stdc++"}},
+    };
+    const std::array<const std::vector<TDeclTableRow> *, 3> tables = {&a32, &a64, &lnx};
+    for (const TValue &c : values)
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            const TDeclTableRow *row = Find(*tables[t], c.Name);
+            ASSERT_NE(row, nullptr) << c.Name << " " << t;
+            EXPECT_EQ(row->HasValue, c.Values[t] != nullptr) << c.Name << " " << t;
+            if (c.Values[t]) {
+                EXPECT_EQ(row->Value, c.Values[t]) << c.Name << " " << t;
+            }
+        }
+    EXPECT_EQ(a64.back().Name, "LibCPP_ABI");
+    EXPECT_EQ(a64.back().Value, "c++abi");
+    EXPECT_EQ(lnx.back().Name, "LibCPP");
+
+    // Linux64: 64-bit handles and pointer-sized integers, ANSI character kinds.
+    EXPECT_EQ(Find(lnx, "IntPtr")->Kind, "ktInt64");
+    EXPECT_EQ(Find(lnx, "UIntPtr")->Kind, "ktUInt64");
+    EXPECT_EQ(Find(lnx, "PUTF8Char")->Kind, "ktPAnsiChar");
+    EXPECT_EQ(Find(lnx, "UTF8String")->Kind, "ktAnsiString");
+    EXPECT_EQ(Find(lnx, "TThreadID")->Kind, "ktUInt64");
+    EXPECT_EQ(Find(lnx, "HINST", 2)->Kind, "ktUInt64");
+    EXPECT_EQ(Find(lnx, "HINST")->Kind, "ktUnknown");
+    EXPECT_EQ(Find(lnx, "TlsIndex")->TypeName, "Cardinal");
+    EXPECT_EQ(Find(lnx, "CheckForCyclesProc"), nullptr);
+    EXPECT_EQ(Find(lnx, "DefaultFPSCR"), nullptr);
+    EXPECT_EQ(Find(lnx, "feeFLUSHTOZERO"), nullptr);
+    EXPECT_FALSE(Find(lnx, "feeDENORMALOPERAND")->HasValue);
+    EXPECT_EQ(Find(lnx, "DelphiActivity"), nullptr);
+    EXPECT_EQ(Find(lnx, "TypeImportsTable")->Directives, (std::vector<std::string>{"Platform"}));
+    EXPECT_EQ(ParamText(*Find(lnx, "GetCPUID")), ".FunctionID:UInt32;.SubFunctionID:UInt32?");
+    EXPECT_EQ(Find(lnx, "GetCPUID")->Number, Find(lnx, "CPUIDTable")->Number + 1);
+
+    // The reference count moves from TObject to TInterfacedObject.
+    const auto tobject = Members(lnx, "TObject");
+    EXPECT_EQ(tobject.back()->Name, "NewInstance");
+    EXPECT_EQ(Find(lnx, "Destroy")->Visibility, "Public");
+    EXPECT_EQ(Names(Members(lnx, "TInterfacedObject")),
+              (std::vector<std::string>{"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface",
+                                        "_AddRef", "_Release", "AfterConstruction", "BeforeDestruction",
+                                        "__MarkDestroying", "NewInstance"}));
+    EXPECT_EQ(Members(lnx, "TVarRec").size(), 18u);
+    EXPECT_EQ(Find(lnx, "VString", 2)->TypeName, "_PShortStr");
+    EXPECT_EQ(Names(Members(lnx, "pthread_attr_t")).at(2), "__schedparam");
+    EXPECT_EQ(Members(lnx, "pthread_attr_t").size(), 9u);
+    EXPECT_EQ(Members(lnx, "TUnwindException").size(), 5u);
+    EXPECT_EQ(Members(lnx, "TInitContext").size(), 8u);
+}
+
 } // namespace
 
 namespace testing {
@@ -269,6 +393,40 @@ TEST_F(RebuildTest, Delphi103IOSAndOsx64TypeTextsResolveAtTheirRow) {
     Rebuild(85);
     EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VChar"))->PasType, Type("AnsiChar"));
     EXPECT_NE(Member(Type("TVarArgList"), "__F4"), nullptr);
+}
+
+TEST_F(RebuildTest, Delphi103Android32TypeTextsResolveAtTheirRow) {
+    Rebuild(82);
+    // HINST is added one row after VclInit: its parameter takes PackageInfo.
+    auto *vclInit = As<TPascalProcedure>(Registered("VclInit"));
+    ASSERT_NE(vclInit, nullptr);
+    EXPECT_EQ(vclInit->GetParam(2)->PasType, Type("PackageInfo"));
+    // TClass and "_ShortStr" are unknown to the TObject members: both take TObject, the type added last.
+    TPascalType *tobject = Predefined().Types.TObject;
+    EXPECT_EQ(As<TPascalStrucFunction>(Member(tobject, "ClassType"))->GetResultType(), tobject);
+    auto *fieldAddress = As<TPascalStrucFunction>(Member(tobject, "FieldAddress"));
+    ASSERT_NE(fieldAddress, nullptr);
+    EXPECT_EQ(fieldAddress->GetParam(0)->PasType, tobject);
+    // No ANSI simple types here: PUTF8Char keeps no base type.
+    EXPECT_EQ(Type("PUTF8Char")->BaseType, nullptr);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
+    EXPECT_NE(Predefined().Routines.Get(TRoutineField::GetMemory), nullptr);
+    EXPECT_EQ(Predefined().Types.TMethod, Type("TMethod"));
+}
+
+TEST_F(RebuildTest, Delphi103Linux64TypeTextsResolveAtTheirRow) {
+    Rebuild(84);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt64);
+    // Linux64 has the ANSI simple types: the mapped field types and the pointer fix-up find them.
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VString"))->PasType, Type("PShortString"));
+    EXPECT_EQ(Type("PUTF8Char")->BaseType, Type("AnsiChar"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("pthread_attr_t"), "__schedparam"))->PasType, Type("TSchedParam"));
+    // The TObject members are gone; TInterfacedObject carries the reference count.
+    EXPECT_EQ(Member(Predefined().Types.TObject, "__ObjAddRef"), nullptr);
+    EXPECT_NE(Member(Type("TInterfacedObject"), "GetRefCount"), nullptr);
+    Rebuild(83);
+    EXPECT_NE(Member(Type("TVarArgList"), "__VR_Offs"), nullptr);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TInterfaceEntry"), "_Filler"))->PasType, Type("UInt32"));
 }
 
 } // namespace

@@ -117,6 +117,12 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi103_osx64", {85}, "AddPredefinedDeclsDelphi103OSX64", 1278, {196, 134, 123, 227, 170, 168, 151, 109}, 46,
          {{"TObject", 150}, {"TObjectFree", 152}, {"TMethod", 222}, {"IInterface", 331}, {"TInterfacedObject", 358},
           {"AllocMem", 873}, {"Move", 934}, {"GetMemory", 1223}}, 1, 6},
+        {"delphi103_android32", {82}, "AddPredefinedDeclsDelphi103Android32", 1261, {182, 202, 268, 192, 181, 236}, 46,
+         {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 207}, {"IInterface", 316}, {"GetMemory", 1201}}, 1, 5},
+        {"delphi103_android64", {83}, "AddPredefinedDeclsDelphi103Android64", 1266, {182, 203, 273, 192, 181, 235}, 46,
+         {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"GetMemory", 1205}}, 1, 5},
+        {"delphi103_linux64", {84}, "AddPredefinedDeclsDelphi103Linux64", 1279, {176, 212, 274, 208, 184, 225}, 39,
+         {{"TObject", 137}, {"TObjectFree", 139}, {"TMethod", 202}, {"IInterface", 310}, {"GetMemory", 1222}}, 1, 5},
         // Delphi 10.4: six areas, every table storing all six well-known elements
         {"delphi104_win32", {86},      "AddPredefinedDeclsDelphi104Win32", 1295, {254, 146, 309, 182, 214, 190}, 36,
          {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 244}, {"IInterface", 353}, {"TInterfacedObject", 380},
@@ -250,6 +256,25 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi104_osx64", 4, { 49,  13,  19,   0,  12,   1,   7,  69}},
     {"delphi104_osx64", 5, { 10,  26,  30,   0,  35,  39,  69,   0}},
     {"delphi104_osx64", 6, {  2,  57,  25,   0,  23,  33,  52,  27}},
+    // the six stretches of the Delphi 10.3 Android and Linux tables
+    {"delphi103_android32", 1, { 15,  93,  25,   1,   1,   3,   1,  43}},
+    {"delphi103_android32", 2, {  0,  13,  73,   1,  34,   4,   4,  73}},
+    {"delphi103_android32", 3, {  0,  50,  70,   0, 148,   0,   0,   0}},
+    {"delphi103_android32", 4, { 48,  10,  24,   0,   9,   5,  20,  76}},
+    {"delphi103_android32", 5, {  6,  24,  23,   0,  37,  36,  55,   0}},
+    {"delphi103_android32", 6, {  8,  56,  26,   0,  31,  33,  55,  27}},
+    {"delphi103_android64", 1, { 15,  93,  25,   1,   1,   3,   1,  43}},
+    {"delphi103_android64", 2, {  0,  13,  73,   1,  35,   4,   4,  73}},
+    {"delphi103_android64", 3, {  0,  50,  70,   0, 153,   0,   0,   0}},
+    {"delphi103_android64", 4, { 48,  10,  24,   0,   9,   5,  20,  76}},
+    {"delphi103_android64", 5, {  6,  24,  23,   0,  37,  36,  55,   0}},
+    {"delphi103_android64", 6, {  8,  57,  26,   0,  31,  33,  53,  27}},
+    {"delphi103_linux64", 1, { 16,  91,  25,   1,   0,   3,   1,  39}},
+    {"delphi103_linux64", 2, {  0,  14,  75,   1,  36,   4,   4,  78}},
+    {"delphi103_linux64", 3, {  0,  50,  71,   0, 153,   0,   0,   0}},
+    {"delphi103_linux64", 4, { 54,  13,  25,   0,  13,   5,  22,  76}},
+    {"delphi103_linux64", 5, {  6,  24,  24,   0,  41,  35,  54,   0}},
+    {"delphi103_linux64", 6, {  5,  56,  26,   0,  25,  33,  53,  27}},
     // the two sections of the Delphi 10.4 mobile tables
     {"delphi104_iossimulator", 1, { 18, 158, 168,   2, 188,   7,   6, 116}},
     {"delphi104_iossimulator", 2, { 61,  83,  74,   0,  78,  84, 134, 103}},
@@ -296,10 +321,10 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{76,  77,  78,  79,  80,  81,  85,  86,  87,  90,  91,  92,
-                                     93,  94,  95,  96,  97,  100, 101, 102, 103, 104, 105, 106,
-                                     107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
-                                     121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87,
+                                     90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103,
+                                     104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117,
+                                     118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
