@@ -142,7 +142,8 @@ const TLoadedTemplate &TSiteBuilder::GetTemplate(const TAbsElement *element, con
 
 std::string TSiteBuilder::LinkTo(TPageContext &page, TAbsElement *element, const std::string &text) {
     page.Links.push_back(element);
-    return AnchorLink(ExtractFileName(GetDocFileName(element, {})), text, true,
+    // The routine of a procedural type has no name; a link without text could not be followed.
+    return AnchorLink(ExtractFileName(GetDocFileName(element, {})), text.empty() ? "(no name)" : text, true,
                       HtmlEscape(FCodeHandler.GetFullName(element)));
 }
 

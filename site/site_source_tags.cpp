@@ -209,6 +209,10 @@ std::string TSiteBuilder::EnumConstantDecl(TPageContext &page, const TAbsElement
     else
         stream.WriteIdentifier(e->GetName(), "", true, false);
     if (full) stream.WriteSymbol(")");
+    if (stream.LineOpen) {
+        stream.Write("</span>");
+        stream.LineOpen = false;
+    }
     return "\r\n" + stream.Text() + "\r\n";
 }
 

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "foundation/platform_test_support.h"
+#include "html_test_support.h"
 #include "parser/module_code_parser.h"
 #include "project/code_handler.h"
 #include "project/project_handler.h"
@@ -29,15 +31,15 @@ std::map<std::string, std::string> FolderFiles(const fs::path &folder) {
     return files;
 }
 
-// A program using `count` units; unit I holds a class derived from unit I-1's, a routine calling unit
-// I-1's and a constant.
+// A program using `count` units; unit I holds a class derived from unit I-1's, an enumeration, a routine
+// calling unit I-1's and a constant.
 std::string WriteGeneratedProject(const test_support::TTempFolder &folder, int count) {
     std::string uses;
     for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i), p = std::to_string(i - 1);
         std::string unit = "unit U" + n + ";\ninterface\n" + (i > 1 ? "uses U" + p + ";\n" : "") + "type\n  TC" + n +
                            " = class" + (i > 1 ? "(TC" + p + ")" : "") + "\n    procedure Run" + n +
-                           "(Value: Integer);\n  end;\nconst\n  Limit" + n + " = " + n + ";\nprocedure P" + n +
+                           "(Value: Integer);\n  end;\n  TKind" + n + " = (k" + n + "None, k" + n + "Some);\nconst\n  Limit" + n + " = " + n + ";\nprocedure P" + n +
                            ";\nimplementation\nprocedure TC" + n + ".Run" + n + "(Value: Integer);\nbegin\nend;\n" +
                            "procedure P" + n + ";\nbegin\n" + (i > 1 ? "  P" + p + ";\n" : "") + "end;\nend.\n";
         folder.Write("U" + n + ".pas", unit);
@@ -57,15 +59,18 @@ protected:
     ~SiteBuildTest() override { SetModuleParserFactory(nullptr); }
 
     // One build of the project into a fresh output root; the files of its output folder.
-    std::map<std::string, std::string> Build(const std::string &projectFile, int workers) {
+    std::map<std::string, std::string> Build(const std::string &projectFile, int workers,
+                                             const std::string &templatesDir = std::string(TAV_FIXTURES_DIR) +
+                                                                               "/site/templates",
+                                             const std::string &primary = "Home.xsl") {
         test_support::TTempFolder output;
         TDsProjectOptionsHandler defaults("", true);
         TDsProjectHandler project(projectFile, defaults, "");
         TDsProjectOptions &options = project.OptionsHandler.Options;
         options.OutputRootDir = output.Path().string();
         options.UseDefaultTemplates = false;
-        options.TemplatesDir = std::string(TAV_FIXTURES_DIR) + "/site/templates";
-        options.PrimaryTemplates = {"Home.xsl"};
+        options.TemplatesDir = templatesDir;
+        options.PrimaryTemplates = {primary};
         options.KeepXML = false;
         project.SiteWorkerCount = workers;
         project.CreateCodeHandler();
@@ -86,6 +91,29 @@ TEST_F(SiteBuildTest, OneAndEightWorkersWriteTheSameFolder) {
         EXPECT_GT(one.size(), 100u);
         EXPECT_EQ(Build(projectFile, 8), one);
         EXPECT_EQ(Build(projectFile, 8), one);
+    }
+}
+
+// Every page the default templates make: the program's own markup balanced, every link with a text to
+// follow (the routine of a procedural type has no name; an enumeration constant's declaration is written
+// apart from the source listings).
+TEST_F(SiteBuildTest, DefaultTemplatePagesAreBalancedAndEveryLinkHasAText) {
+    test_support::THomeSandbox home;
+    test_support::TTempFolder generated;
+    const std::string templates =
+        (fs::path(TAV_FIXTURES_DIR).parent_path().parent_path() / "templates" / "default").string();
+    const std::regex emptyLink(R"(<a href="[^"]*"( title="[^"]*")?></a>)");
+    for (const std::string &projectFile : {SampleProject, WriteGeneratedProject(generated, 5)}) {
+        SCOPED_TRACE(projectFile);
+        const auto pages = Build(projectFile, 2, templates, "Index.xsl");
+        int checked = 0;
+        for (const auto &[name, html] : pages) {
+            if (!name.ends_with(".htm")) continue;
+            ++checked;
+            EXPECT_EQ(testing::HtmlBalanceProblem(html, false), "") << name;
+            EXPECT_FALSE(std::regex_search(html, emptyLink)) << name;
+        }
+        EXPECT_GT(checked, 20);
     }
 }
 
