@@ -11,11 +11,7 @@
 using namespace tav;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const bool fixtures = [] {
-        fuzz::WriteProjectFixtures();
-        return true;
-    }();
-    (void)fixtures;
+    fuzz::WriteProjectFixtures();
     static const std::uint8_t targets[] = {0, 2, 7, 20, 96, 119};
     const std::string path = fuzz::WriteInput("Unit1.pas", fuzz::Bytes(data, size));
 

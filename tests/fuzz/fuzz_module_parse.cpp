@@ -5,11 +5,7 @@
 using namespace tav;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const bool fixtures = [] {
-        fuzz::WriteProjectFixtures();
-        return true;
-    }();
-    (void)fixtures;
+    fuzz::WriteProjectFixtures();
     static const std::uint8_t targets[] = {119, 20, 7, 96, 2, 0};
     fuzz::WriteInput("Main.pas", fuzz::Bytes(data, size));
     fuzz::ParseProject("Main.pas", targets[size % 6]);

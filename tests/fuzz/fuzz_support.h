@@ -47,8 +47,12 @@ template <typename F> void ExpectingOwnErrors(F &&body) {
     }
 }
 
-// The fixed files beside the fuzzed one: a used unit with a class, and an include file.
+// The fixed files beside the fuzzed one: a used unit with a class, and an include file. Written once per
+// process; later calls do nothing.
 inline void WriteProjectFixtures() {
+    static bool written = false;
+    if (written) return;
+    written = true;
     Scratch().Write("Used.pas", "unit Used;\ninterface\n{$I Inc.inc}\ntype\n  TBase = class\n"
                                 "    procedure Run; virtual;\n    property Count: Integer read FCount;\n"
                                 "  private\n    FCount: Integer;\n  end;\n  TPoint = record X, Y: Integer; end;\n"

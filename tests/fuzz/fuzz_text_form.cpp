@@ -5,8 +5,8 @@
 using namespace tav;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const bool fixtures = [] {
-        fuzz::WriteProjectFixtures();
+    fuzz::WriteProjectFixtures();
+    static const bool form = [] {
         fuzz::Scratch().Write("Form1.pas", "unit Form1;\ninterface\nuses Used;\ntype\n"
                                            "  TForm1 = class(TBase)\n    Button1: TBase;\n"
                                            "    procedure Button1Click(Sender: TObject);\n  end;\n"
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                            "procedure TForm1.Button1Click(Sender: TObject); begin end;\nend.\n");
         return true;
     }();
-    (void)fixtures;
+    (void)form;
     fuzz::WriteInput("Form1.dfm", fuzz::Bytes(data, size));
     fuzz::ParseProject("Form1.pas", 119);
     return 0;

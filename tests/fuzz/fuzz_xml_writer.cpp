@@ -12,11 +12,7 @@
 using namespace tav;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const bool fixtures = [] {
-        fuzz::WriteProjectFixtures();
-        return true;
-    }();
-    (void)fixtures;
+    fuzz::WriteProjectFixtures();
     fuzz::WriteInput("Main.pas", fuzz::Bytes(data, size));
     fuzz::ParseProject("Main.pas", 119, [](TCodeHandler &handler) {
         handler.SortElementLists();
