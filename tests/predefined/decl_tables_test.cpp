@@ -146,6 +146,19 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi104_linux64", {94}, "AddPredefinedDeclsDelphi104Linux64", 1281, {743, 538}, 39,
          {{"TObject", 137}, {"TObjectFree", 139}, {"TMethod", 203}, {"IInterface", 312}, {"TInterfacedObject", 339},
           {"AllocMem", 868}, {"Move", 935}, {"GetMemory", 1224}}, 1, 2},
+        // Delphi 10.1 Win32, Win64, OSX and iOS Device 32-bit: one region per run of the merged rows
+        {"delphi101_win32", {61}, "AddPredefinedDeclsDelphi101Win32", 1268,
+         {73, 105, 38, 59, 72, 48, 63, 172, 71, 70, 103, 94, 35, 40, 39, 66, 29, 48, 43}, 36,
+         {{"TObject", 179}, {"TObjectFree", 181}, {"TMethod", 240}, {"IInterface", 348}, {"GetMemory", 1223}}, 3, 12},
+        {"delphi101_win64", {62}, "AddPredefinedDeclsDelphi101Win64", 1274,
+         {76, 105, 41, 60, 72, 48, 63, 172, 72, 70, 101, 94, 35, 40, 39, 66, 29, 48, 43}, 39,
+         {{"TObject", 182}, {"TObjectFree", 184}, {"TMethod", 247}, {"IInterface", 355}, {"GetMemory", 1229}}, 3, 12},
+        {"delphi101_osx", {63}, "AddPredefinedDeclsDelphi101OSX", 1256,
+         {37, 105, 38, 59, 72, 48, 63, 172, 71, 70, 114, 94, 35, 40, 44, 66, 26, 51, 51}, 36,
+         {{"TObject", 143}, {"TObjectFree", 145}, {"TMethod", 204}, {"IInterface", 312}, {"GetMemory", 1203}}, 3, 12},
+        {"delphi101_iosdevice32", {64}, "AddPredefinedDeclsDelphi101IOSDevice32", 1241,
+         {36, 107, 48, 60, 72, 41, 59, 172, 71, 70, 86, 94, 30, 40, 41, 66, 46, 51, 51}, 46,
+         {{"TObject", 144}, {"TObjectFree", 146}, {"TMethod", 215}, {"IInterface", 324}, {"GetMemory", 1188}}, 3, 12},
     };
     // clang-format on
     return m;
@@ -321,7 +334,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87,
+    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87,
                                      90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103,
                                      104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117,
                                      118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
@@ -357,7 +370,9 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
-        EXPECT_EQ(getMemory.Region, static_cast<int>(m.Regions.size()));
+        // The Delphi 10.1 desktop tables close with a region of run-time error and locale rows after GetMemory's.
+        const bool errorRegionLast = m.Regions.size() == 19;
+        EXPECT_EQ(getMemory.Region, static_cast<int>(m.Regions.size()) - (errorRegionLast ? 1 : 0));
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
@@ -495,13 +510,13 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x tables predate the version routines; the 10.3 ones also TGUID.IsEmpty.
+// The Delphi 10.x tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
 bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10");
 }
 
 bool LacksTGUIDIsEmpty(std::string_view table) {
-    return table.starts_with("delphi103_");
+    return table.starts_with("delphi103_") || table.starts_with("delphi101_");
 }
 
 TEST(DeclTables, TGUIDMembers) {
