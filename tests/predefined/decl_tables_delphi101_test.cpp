@@ -295,5 +295,184 @@ TEST_F(RebuildTest, Delphi101TypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TAbsSubprog>(Registered("VclInit"))->GetParam(2)->PasType, Type("PackageInfo"));
 }
 
+int CountIf(const std::vector<TDeclTableRow> &rows, bool (*pred)(const TDeclTableRow &)) {
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), pred));
+}
+
+const char *const kMobileTables[] = {"delphi101_iosdevice64", "delphi101_iossimulator", "delphi101_android"};
+
+// Rows per operation of the mobile tables and the totals of their columns.
+TEST(DeclTablesDelphi101, MobileCountsPerOperation) {
+    struct TCase {
+        const char *Table;
+        // variable, constant, type, root type, field, procedure, function, method
+        std::array<int, 8> Counts;
+        int ValueTexts;
+        int Params;
+    };
+    // clang-format off
+    const TCase cases[] = {
+        //  table                     var const type root field proc func meth   values params
+        {"delphi101_iosdevice64",  {70, 248, 239, 2, 255, 76, 130, 221}, 108, 617},
+        {"delphi101_iossimulator", {75, 238, 236, 2, 262, 86, 136, 218}, 123, 630},
+        {"delphi101_android",      {73, 244, 237, 2, 260, 75, 130, 219}, 105, 613},
+    };
+    // clang-format on
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Table);
+        const auto &rows = Rows(c.Table);
+        EXPECT_EQ(OperationCounts(rows), c.Counts);
+        EXPECT_EQ(CountIf(rows, [](const TDeclTableRow &r) { return r.HasValue; }), c.ValueTexts);
+        int params = 0, untyped = 0;
+        for (const TDeclTableRow &r : rows)
+            for (const TDeclTableParam &p : r.Params) {
+                ++params;
+                untyped += p.TypeName.empty() ? 1 : 0;
+            }
+        EXPECT_EQ(params, c.Params);
+        EXPECT_EQ(untyped, 16);
+        EXPECT_EQ(DefaultParams(rows), 25);
+        EXPECT_EQ(CountIf(rows, [](const TDeclTableRow &r) { return r.ClassMethod; }), 107);
+        // Each section opens and closes with the same rows on the three targets.
+        const std::vector<std::string> first = {"ExeBaseAddress", "TClass", "PUnicodeString", "PMemoryManager",
+                                                "TThreadFunc", "TFloatSpecial"};
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (i == 0 || rows[i].Region != rows[i - 1].Region) {
+                EXPECT_EQ(rows[i].Name, first[static_cast<std::size_t>(rows[i].Region) - 1]);
+            }
+        EXPECT_EQ(rows.back().Name, "LibCPP");
+    }
+}
+
+// Rows that set the three mobile targets apart, and the routine rows filled from the iOS 32-bit table.
+TEST(DeclTablesDelphi101, MobileTellingRows) {
+    const auto &dev = Rows("delphi101_iosdevice64");
+    const auto &sim = Rows("delphi101_iossimulator");
+    const auto &android = Rows("delphi101_android");
+    const std::vector<TDeclTableRow> *tables[] = {&dev, &sim, &android};
+
+    struct TValueCase {
+        const char *Name;
+        const char *Values[3]; // nullptr: no value text; "" : no such row
+    } values[] = {
+        {"RTLVersion", {"31.00", "31.00", "31.00"}},
+        {"vtString", {nullptr, nullptr, nullptr}},
+        {"vmtSelfPtr", {nullptr, "0", nullptr}},
+        {"NumSmallBlockTypes", {"46", "55", "46"}},
+        {"ferTONEAREST", {"$00000000", "$0000", "$00000000"}},
+        {"femINVALID", {"$0100", "$0001", "$0100"}},
+        {"feeFLUSHTOZERO", {nullptr, "", nullptr}},
+        {"feeDENORMALOPERAND", {"", nullptr, ""}},
+        {"CPUi386", {"", "2", ""}},
+        {"CPPExceptionPersonality1", {nullptr, "", ""}},
+        {"LibCPP", {"c++", "stdc++", "gnustl_static"}},
+    };
+    for (const TValueCase &c : values)
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(c.Name) + " " + kMobileTables[i]);
+            const TDeclTableRow *row = Find(*tables[i], c.Name);
+            if (c.Values[i] && !*c.Values[i]) {
+                EXPECT_EQ(row, nullptr);
+                continue;
+            }
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedConstant);
+            EXPECT_EQ(row->HasValue, c.Values[i] != nullptr);
+            if (c.Values[i]) {
+                EXPECT_EQ(row->Value, c.Values[i]);
+            }
+        }
+
+    for (const auto *rows : tables) {
+        EXPECT_EQ(Find(*rows, "IntPtr")->Kind, "ktInt32");
+        EXPECT_EQ(Find(*rows, "UIntPtr")->Kind, "ktUInt32");
+        EXPECT_EQ(Find(*rows, "UTF8String")->Kind, "ktUnknown");
+        EXPECT_EQ(Find(*rows, "Destroy")->Visibility, "Protected");
+        EXPECT_EQ(Members(*rows, "TExtendedRec").size(), 0u);
+    }
+    EXPECT_EQ(Find(dev, "TlsIndex")->TypeName, "LongWord");
+    EXPECT_EQ(Find(android, "TlsIndex")->TypeName, "Integer");
+    EXPECT_EQ(Find(android, "TMachEHData"), nullptr);
+    EXPECT_EQ(Find(sim, "TlsStart"), nullptr);
+    EXPECT_EQ(ParamText(*Find(sim, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(Find(sim, "HINST")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(android, "HINST")->Kind, "ktUnknown");
+    EXPECT_EQ(Find(sim, "CPP_ABI_1"), nullptr);
+    EXPECT_EQ(Names(Members(dev, "TInterfaceEntry")),
+              (std::vector<std::string>{"IID", "VTable", "IOffset", "_Filler", "ImplGetter"}));
+    EXPECT_EQ(Names(Members(sim, "TInterfaceEntry")),
+              (std::vector<std::string>{"IID", "VTable", "IOffset", "ImplGetter"}));
+    EXPECT_EQ(Find(sim, "TVarArgList"), nullptr);
+    EXPECT_EQ(Find(dev, "TVarArgList")->Kind, "ktPointer");
+    EXPECT_EQ(Members(dev, "TExceptionRecord").size(), 7u);
+    EXPECT_EQ(Members(sim, "TExceptionRecord").size(), 0u);
+    EXPECT_EQ(Members(sim, "TRaisedException").size(), 8u);
+    EXPECT_EQ(Find(dev, "TRaisedException"), nullptr);
+    EXPECT_EQ(Names(Members(sim, "TResStringRec")), (std::vector<std::string>{"Module", "Identifier"}));
+    EXPECT_EQ(Find(dev, "FPower10")->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(Find(sim, "FPower10")->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(Find(sim, "FPower10")->Params.empty());
+    EXPECT_TRUE(Find(sim, "SetMXCSRExceptionFlag")->Directives.empty());
+    EXPECT_EQ(Find(sim, "GetMXCSR")->Directives, (std::vector<std::string>{"Platform"}));
+    EXPECT_EQ(Find(dev, "UTF8CompareLocale")->TypeName, "Pointer");
+    EXPECT_EQ(Find(android, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(Find(android, "UTF8CompareLocaleName"), nullptr);
+    EXPECT_EQ(Names(Members(android, "pthread_attr_t")),
+              (std::vector<std::string>{"flags", "stack_base", "stack_size", "guard_size", "sched_policy",
+                                        "sched_priority"}));
+    EXPECT_EQ(Find(android, "TSchedParam"), nullptr);
+    EXPECT_EQ(Members(android, "TUnwindException").size(), 12u);
+    EXPECT_EQ(Members(dev, "TUnwindException").size(), 4u);
+    EXPECT_EQ(Find(android, "LibICUSuffix")->TypeName, "UnicodeString");
+
+    // Routine rows whose parameters and results the mobile description leaves open: the same routine of the
+    // iOS 32-bit table, on all three targets.
+    struct TFilled {
+        const char *Name;
+        const char *Params;
+        const char *Result;
+    } filled[] = {
+        {"ParamStr", ".Index:Integer", "UnicodeString"},
+        {"SetInOutRes", ".NewValue:Integer", ""},
+        {"FSetRound", ".NewRound:UInt32", "UInt32"},
+        {"WideCharLenToString", ".Source:PWideChar;.SourceLen:Integer", "UnicodeString"},
+        {"GetDynaMethod", ".vmt:TClass;.selector:SmallInt", "Pointer"},
+        {"FindResourceHInstance", ".Instance:HINST", "HINST"},
+        {"GetModuleFileName", ".Module:HMODULE;.Buffer:PChar;.BufLen:Integer", "Integer"},
+    };
+    const auto &ios32 = Rows("delphi101_iosdevice32");
+    for (const TFilled &f : filled)
+        for (const auto *rows : {&ios32, &dev, &sim, &android}) {
+            SCOPED_TRACE(f.Name);
+            const TDeclTableRow *row = Find(*rows, f.Name);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(ParamText(*row), f.Params);
+            EXPECT_EQ(row->TypeName, f.Result);
+            EXPECT_TRUE(row->Directives.empty());
+        }
+}
+
+// What the type texts of the mobile tables find while the rows run.
+TEST_F(RebuildTest, Delphi101MobileTypeTextsResolveAtTheirRow) {
+    for (int target : {65, 66, 67}) {
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        EXPECT_EQ(Predefined().Types.TMethod, Type("TMethod"));
+        auto *getMemory = As<TPascalFunction>(Predefined().Routines.Get(TRoutineField::GetMemory));
+        ASSERT_NE(getMemory, nullptr);
+        EXPECT_EQ(getMemory->GetName(), "GetMemory");
+        // The HINST fields of TLibModule find the first HINST: the open one of section 1 where there is one.
+        TPascalType *libModule = Type("TLibModule");
+        ASSERT_NE(libModule, nullptr);
+        EXPECT_EQ(As<TPascalField>(Member(libModule, "Instance"))->PasTypeKind, target == 66 ? ktUInt32 : ktUnknown);
+        // UInt32 finds the lower-case uint32 of the exception-port record where the table has it.
+        auto *getRound = As<TPascalFunction>(Registered("FGetRound"));
+        ASSERT_NE(getRound, nullptr);
+        EXPECT_EQ(getRound->ResultVar->PasTypeKind, target == 67 ? ktUInt32 : ktUnknown);
+        EXPECT_EQ(As<TPascalField>(Member(Type("TInitContext"), "OuterContext"))->PasTypeKind, ktUnknown);
+    }
+    EXPECT_EQ(As<TPascalVariable>(Registered("TlsIndex"))->PasTypeKind, ktInt32);
+}
+
 } // namespace
 } // namespace tav

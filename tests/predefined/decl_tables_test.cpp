@@ -159,6 +159,13 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi101_iosdevice32", {64}, "AddPredefinedDeclsDelphi101IOSDevice32", 1241,
          {36, 107, 48, 60, 72, 41, 59, 172, 71, 70, 86, 94, 30, 40, 41, 66, 46, 51, 51}, 46,
          {{"TObject", 144}, {"TObjectFree", 146}, {"TMethod", 215}, {"IInterface", 324}, {"GetMemory", 1188}}, 3, 12},
+        // Delphi 10.1 iOS Device 64-bit, iOS Simulator and Android: six sections
+        {"delphi101_iosdevice64", {65}, "AddPredefinedDeclsDelphi101IOSDevice64", 1241, {190, 175, 251, 234, 178, 213}, 46,
+         {{"TObject", 144}, {"TObjectFree", 146}, {"TMethod", 216}, {"IInterface", 325}, {"GetMemory", 1188}}, 1, 5},
+        {"delphi101_iossimulator", {66}, "AddPredefinedDeclsDelphi101IOSSimulator", 1253, {188, 174, 250, 261, 186, 194}, 43,
+         {{"TObject", 145}, {"TObjectFree", 147}, {"TMethod", 213}, {"IInterface", 322}, {"GetMemory", 1200}}, 1, 5},
+        {"delphi101_android", {67}, "AddPredefinedDeclsDelphi101Android", 1240, {176, 174, 251, 234, 179, 226}, 46,
+         {{"TObject", 130}, {"TObjectFree", 132}, {"TMethod", 201}, {"IInterface", 310}, {"GetMemory", 1181}}, 1, 5},
     };
     // clang-format on
     return m;
@@ -299,6 +306,25 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi104_android64",    2, { 62,  91,  73,   0,  77,  74, 128, 103}},
     {"delphi104_linux64",      1, { 16, 156, 173,   2, 190,   7,   5, 194}},
     {"delphi104_linux64",      2, { 65,  93,  73,   0,  78,  73, 129,  27}},
+    // the six sections of the Delphi 10.1 mobile tables
+    {"delphi101_iosdevice64",  1, { 16,  93,  25,   1,   6,   3,   1,  45}},
+    {"delphi101_iosdevice64",  2, {  0,  13,  45,   1,  35,   4,   4,  73}},
+    {"delphi101_iosdevice64",  3, {  0,  49,  87,   0, 115,   0,   0,   0}},
+    {"delphi101_iosdevice64",  4, { 48,  10,  34,   0,  41,   5,  20,  76}},
+    {"delphi101_iosdevice64",  5, {  4,  26,  23,   0,  35,  35,  55,   0}},
+    {"delphi101_iosdevice64",  6, {  2,  57,  25,   0,  23,  29,  50,  27}},
+    {"delphi101_iossimulator", 1, { 17,  93,  24,   1,   6,   3,   2,  42}},
+    {"delphi101_iossimulator", 2, {  0,  13,  45,   1,  34,   4,   4,  73}},
+    {"delphi101_iossimulator", 3, {  0,  49,  86,   0, 115,   0,   0,   0}},
+    {"delphi101_iossimulator", 4, { 53,  13,  38,   0,  46,  10,  25,  76}},
+    {"delphi101_iossimulator", 5, {  4,  26,  23,   0,  38,  39,  56,   0}},
+    {"delphi101_iossimulator", 6, {  1,  44,  20,   0,  23,  30,  49,  27}},
+    {"delphi101_android",      1, { 13,  92,  23,   1,   1,   2,   1,  43}},
+    {"delphi101_android",      2, {  0,  13,  45,   1,  34,   4,   4,  73}},
+    {"delphi101_android",      3, {  0,  49,  87,   0, 115,   0,   0,   0}},
+    {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
+    {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
+    {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
 };
 // clang-format on
 
@@ -334,7 +360,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87,
+    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87,
                                      90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103,
                                      104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117,
                                      118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
