@@ -82,8 +82,11 @@ TEST(DeclTablesDelphi102, CountsPerRegion) {
 
 // Member rows per method kind of the Win64, OSX and iOS 32-bit tables.
 TEST(DeclTablesDelphi102, MethodKinds) {
-    const std::map<std::string, int> shared = {{"ikConstructor", 13},   {"ikDestructor", 1}, {"ikOperator", 16},
-                                               {"ikInterfaceFunc", 15}, {"ikInterfaceProc", 1}};
+    const std::map<std::string, int> shared = {{"ikConstructor", 13},
+                                               {"ikDestructor", 1},
+                                               {"ikOperator", 16},
+                                               {"ikInterfaceFunc", 15},
+                                               {"ikInterfaceProc", 1}};
     struct TCase {
         const char *Table;
         int ClassFunctions, ClassProcedures, RecordFunctions, RecordProcedures;
@@ -162,7 +165,8 @@ TEST(DeclTablesDelphi102, Win64OsxAndIOS32Rows) {
     EXPECT_EQ(Find(Rows("delphi102_win64"), "uint32"), nullptr);
 
     const auto &win64 = Rows("delphi102_win64");
-    EXPECT_EQ(ParamText(*Find(win64, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(win64, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
     EXPECT_EQ(ParamText(*Find(Rows("delphi102_osx"), "VclInit")),
               ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(Find(win64, "DllProcEx")->Directives, std::vector<std::string>{"Absolute"});
@@ -208,7 +212,8 @@ TEST(DeclTablesDelphi102, Win64OsxAndIOS32Rows) {
     EXPECT_TRUE(iosObject.at("__SetDisposed")->ClassMethod);
     EXPECT_EQ(Names(Members(ios, "TInterfacedObject")),
               (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
-    for (const char *name : {"PShortString", "PPAnsiChar", "GetCPUID", "Default8087CW", "Reset8087CW", "GetMXCSR"})
+    for (const char *name :
+         {"PShortString", "PPAnsiChar", "GetCPUID", "Default8087CW", "Reset8087CW", "GetMXCSR"})
         EXPECT_EQ(Find(ios, name), nullptr) << name;
     for (const char *name : {"UTF8Char", "MarshaledAString", "UTF8String", "RawByteString"})
         EXPECT_EQ(Find(ios, name)->Kind, "ktUnknown") << name;
@@ -252,10 +257,12 @@ TEST(DeclTablesDelphi102, Win32Rows) {
             EXPECT_EQ(row.Value, c.Value);
         }
     }
-    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_LT(Find(rows, "HINST")->Number, Find(rows, "VclInit")->Number);
-    for (const char *name : {"ExeBaseAddress", "TlsStart", "TGetExceptionObject", "feeFLUSHTOZERO", "LibCPP",
-                             "TUnwindException", "GetACP", "TRandom32Proc", "InvokeRecordConstructor", "pthread_attr_t"})
+    for (const char *name :
+         {"ExeBaseAddress", "TlsStart", "TGetExceptionObject", "feeFLUSHTOZERO", "LibCPP", "TUnwindException",
+          "GetACP", "TRandom32Proc", "InvokeRecordConstructor", "pthread_attr_t"})
         EXPECT_EQ(Find(rows, name), nullptr) << name;
     for (const char *name : {"UTF8String", "RawByteString"})
         EXPECT_EQ(Find(rows, name)->Kind, "ktAnsiString") << name;
@@ -271,9 +278,9 @@ TEST(DeclTablesDelphi102, Win32Rows) {
         }
     }
     EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
-              (std::vector<std::string>{"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface", "_AddRef",
-                                        "_Release", "AfterConstruction", "BeforeDestruction", "__MarkDestroying",
-                                        "NewInstance"}));
+              (std::vector<std::string>{"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface",
+                                        "_AddRef", "_Release", "AfterConstruction", "BeforeDestruction",
+                                        "__MarkDestroying", "NewInstance"}));
     EXPECT_EQ(Members(rows, "IDispatch").size(), 4u);
     EXPECT_EQ(Names(Members(rows, "TResStringRec")), (std::vector<std::string>{"Module", "Identifier"}));
     EXPECT_EQ(Members(rows, "TLibModule").back()->Name, "Reserved");
@@ -340,7 +347,8 @@ TEST(DeclTablesDelphi102, MobileAndLinuxRows) {
     EXPECT_EQ(Find(device, "TVarArgList")->Kind, "ktPointer");
 
     const auto &simulator = Rows("delphi102_iossimulator");
-    EXPECT_EQ(ParamText(*Find(simulator, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(simulator, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(Find(simulator, "HINST", 2), nullptr);
     EXPECT_TRUE(Members(simulator, "TExceptionRecord").empty());
     EXPECT_EQ(Members(simulator, "TRaisedException").size(), 8u);
@@ -361,12 +369,13 @@ TEST(DeclTablesDelphi102, MobileAndLinuxRows) {
     std::vector<std::string> last;
     for (auto it = android.end() - 9; it != android.end() - 1; ++it)
         last.push_back(it->Name);
-    EXPECT_EQ(last, (std::vector<std::string>{"CP_UTF8", "DelphiActivity", "JavaMachine", "JavaContext", "HICUUC",
-                                              "HICUI18N", "LibICUSuffix", "IsICUAvailable"}));
+    EXPECT_EQ(last, (std::vector<std::string>{"CP_UTF8", "DelphiActivity", "JavaMachine", "JavaContext",
+                                              "HICUUC", "HICUI18N", "LibICUSuffix", "IsICUAvailable"}));
     EXPECT_EQ(android.back().Name, "LibCPP");
 
     const auto &linux64 = Rows("delphi102_linux64");
-    EXPECT_EQ(Names(Members(linux64, "TVarArgList")), (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
+    EXPECT_EQ(Names(Members(linux64, "TVarArgList")),
+              (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
     EXPECT_EQ(Names(Members(linux64, "TSchedParam")), std::vector<std::string>{"sched_priority"});
     EXPECT_EQ(Members(linux64, "pthread_attr_t").size(), 9u);
     EXPECT_EQ(Members(linux64, "TInitContext").back()->Name, "ExitDllJmpBuf");
@@ -437,7 +446,8 @@ TEST_F(RebuildTest, Delphi102Win32TypeTextsResolveAtTheirRow) {
     EXPECT_EQ(Predefined().Types.TInterfacedObject, nullptr);
 }
 
-// The mobile and Linux tables fill all six well-known elements; the simulator and device keep the early uint32.
+// The mobile and Linux tables fill all six well-known elements; the simulator and device keep the early
+// uint32.
 TEST_F(RebuildTest, Delphi102MobileAndLinuxTypeTextsResolveAtTheirRow) {
     for (int target : {72, 73, 74, 75}) {
         SCOPED_TRACE(target);
@@ -454,7 +464,8 @@ TEST_F(RebuildTest, Delphi102MobileAndLinuxTypeTextsResolveAtTheirRow) {
         EXPECT_NE(s.Routines.Get(TRoutineField::GetMemory), nullptr);
         EXPECT_NE(s.Routines.Get(TRoutineField::Free), nullptr);
         EXPECT_EQ(Type("IntPtr")->PasTypeKind, target == 75 ? ktInt64 : ktInt32);
-        TPascalType *vuint32 = As<TPascalType>(As<TPascalField>(Member(Type("TVarData"), "VUInt32"))->PasType);
+        TPascalType *vuint32 =
+            As<TPascalType>(As<TPascalField>(Member(Type("TVarData"), "VUInt32"))->PasType);
         ASSERT_NE(vuint32, nullptr);
         EXPECT_EQ(vuint32->PasTypeKind, target <= 73 ? ktUnknown : ktUInt32);
         // PackageInfo and PInitContext: the early placeholders win over the later pointer types.
