@@ -162,12 +162,12 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
     struct TCase {
         int Target;
         std::uint8_t MaxIntKind;
-        bool HasCmdLine;
+        bool CmdLineFunction; // the name CmdLine finds the intrinsic function
     };
     for (const TCase c : {TCase{0, ktInt16, false},
                           {1, ktInt16, true},
                           {2, ktInt32, true},
-                          {68, ktInt32, true},
+                          {68, ktInt32, false},
                           {70, ktInt32, false},
                           {119, ktInt32, false}}) {
         SCOPED_TRACE(c.Target);
@@ -176,11 +176,16 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
         ASSERT_NE(maxInt, nullptr);
         EXPECT_EQ(maxInt->PasTypeKind, c.MaxIntKind);
         auto *cmdLine = As<TPascalFunction>(Registered("CmdLine"));
-        EXPECT_EQ(cmdLine != nullptr, c.HasCmdLine);
+        EXPECT_EQ(cmdLine != nullptr, c.CmdLineFunction);
         if (cmdLine) {
             EXPECT_EQ(cmdLine->GetResultType(), Type("PChar"));
         }
     }
+    // The Win32 declaration table declares CmdLine again, as a variable, which then takes the name.
+    Rebuild(68);
+    auto *cmdLine = As<TPascalVariable>(Registered("CmdLine"));
+    ASSERT_NE(cmdLine, nullptr);
+    EXPECT_EQ(cmdLine->PasType, Type("PChar"));
 }
 
 TEST_F(RebuildTest, TwoRebuildsForOneTargetAreIdentical) {
