@@ -229,9 +229,10 @@ void TVelDictionaryString::RehashCaseSensitive(int NewSize) {
 
 // ---- TVelDictionaryDualNumeric
 
+// No operation stores an entry, so the bucket array stays empty: Size is kept and reported, but an
+// analysis context (which makes one of 10000 buckets per build) neither allocates nor clears the buckets.
 TVelDictionaryDualNumeric::TVelDictionaryDualNumeric(int Size, TValueDeleter FreeValue)
-    : FBuckets(static_cast<std::size_t>(ValidSize(Size))), FInitialSize(ValidSize(Size)),
-      FSize(ValidSize(Size)), FFreeValue(FreeValue) {}
+    : FInitialSize(ValidSize(Size)), FSize(ValidSize(Size)), FFreeValue(FreeValue) {}
 
 TVelDictionaryDualNumeric::~TVelDictionaryDualNumeric() {
     Clear();

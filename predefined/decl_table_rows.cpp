@@ -192,6 +192,23 @@ int RegionOf(std::string_view comment) {
     return comment.starts_with(prefix) ? table_text::ParsePositive(comment.substr(prefix.size())) : 0;
 }
 
+table_text::TLazyTables<TDeclTableRow> &TargetTables() {
+    static table_text::TLazyTables<TDeclTableRow> tables(EmbeddedDeclTableFiles(), &ParseDeclTable, kLabel);
+    return tables;
+}
+
+// The dispatch, parsed on first use; every table it names must be embedded (the tables themselves are
+// parsed when a build first needs them).
+const std::vector<TDeclDispatchEntry> &EmbeddedDispatch() {
+    static const std::vector<TDeclDispatchEntry> dispatch = [] {
+        std::vector<TDeclDispatchEntry> entries = ParseDeclDispatch(EmbeddedDeclDispatch());
+        for (const TDeclDispatchEntry &entry : entries)
+            if (!TargetTables().Has(entry.Table)) table_text::FailMissingTable(kLabel, entry.Table);
+        return entries;
+    }();
+    return dispatch;
+}
+
 const TDeclTables &LoadEmbeddedDeclTables() {
     static const TDeclTables tables = [] {
         TDeclTables t;
@@ -199,9 +216,7 @@ const TDeclTables &LoadEmbeddedDeclTables() {
             t.Tables.push_back({std::string(table.Name), ParseDeclTable(table.Name, table.Text)});
         std::sort(t.Tables.begin(), t.Tables.end(),
                   [](const auto &a, const auto &b) { return a.Name < b.Name; });
-        t.Dispatch = ParseDeclDispatch(EmbeddedDeclDispatch());
-        for (const TDeclDispatchEntry &entry : t.Dispatch)
-            t.Rows(entry.Table); // raises for a table that does not exist
+        t.Dispatch = EmbeddedDispatch();
         return t;
     }();
     return tables;
@@ -220,6 +235,7 @@ bool TDeclTableRow::HasDirective(std::string_view name) const {
 std::vector<TDeclTableRow> ParseDeclTable(std::string_view tableName, std::string_view text) {
     std::vector<TDeclTableRow> rows;
     int region = 0;
+    rows.reserve(table_text::LineCount(text)); // rows are large: no regrowth
     table_text::ForEachLine(kLabel, tableName, text,
                             [&](std::string_view line, int lineNumber, bool comment) {
                                 const TLinePlace place(kLabel, tableName, lineNumber, kColumnNames);
@@ -272,7 +288,7 @@ const TDeclTables &EmbeddedDeclTables() {
 const TDeclDispatchEntry *DeclDispatchFor(int targetCode) {
     if (targetCode < 0 || targetCode >= kRoutineTargetCount)
         throw ETableDataError("Target code " + std::to_string(targetCode) + " has no declaration table");
-    const auto &dispatch = EmbeddedDeclTables().Dispatch;
+    const auto &dispatch = EmbeddedDispatch();
     auto it = std::find_if(dispatch.begin(), dispatch.end(),
                            [targetCode](const TDeclDispatchEntry &e) { return e.TargetCode == targetCode; });
     return it == dispatch.end() ? nullptr : &*it;
@@ -281,7 +297,7 @@ const TDeclDispatchEntry *DeclDispatchFor(int targetCode) {
 const std::vector<TDeclTableRow> &DeclTableForTarget(int targetCode) {
     static const std::vector<TDeclTableRow> kNoRows;
     const TDeclDispatchEntry *entry = DeclDispatchFor(targetCode);
-    return entry ? EmbeddedDeclTables().Rows(entry->Table) : kNoRows;
+    return entry ? TargetTables().Rows(entry->Table) : kNoRows;
 }
 
 } // namespace tav

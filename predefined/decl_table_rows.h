@@ -71,8 +71,8 @@ std::vector<TDeclTableRow> ParseDeclTable(std::string_view tableName, std::strin
 // Parses system/dispatch.tsv: target codes 0 to 127, ascending, each at most once.
 std::vector<TDeclDispatchEntry> ParseDeclDispatch(std::string_view text);
 
-// The embedded declaration tables, parsed once (on first use) and checked together: every table parses and
-// every table that the dispatch names exists.
+// The embedded declaration tables, all parsed once (on first use) and checked together: every table parses
+// and every table that the dispatch names exists. A build reads its own table through DeclTableForTarget.
 struct TDeclTables {
     struct TNamedTable {
         std::string Name;
@@ -91,7 +91,8 @@ const TDeclTables &EmbeddedDeclTables();
 // raises ETableDataError outside 0 to 127.
 const TDeclDispatchEntry *DeclDispatchFor(int targetCode);
 
-// The rows that the declaration table of a target code runs; empty for a code without one.
+// The rows that the declaration table of a target code runs; empty for a code without one. Only this table
+// is parsed (on its first use), and its rows stay for the life of the process.
 const std::vector<TDeclTableRow> &DeclTableForTarget(int targetCode);
 
 } // namespace tav

@@ -134,6 +134,26 @@ TRoutineTableRow ParseRow(const TLinePlace &p, std::string_view line,
     return row;
 }
 
+table_text::TLazyTables<TRoutineTableRow> &TargetTables() {
+    static table_text::TLazyTables<TRoutineTableRow> tables(EmbeddedRoutineTables(), &ParseRoutineTable,
+                                                            kLabel);
+    return tables;
+}
+
+// The dispatch, parsed on first use; every table it names must be embedded (the tables themselves are
+// parsed when a build first needs them).
+const std::array<TRoutineDispatchEntry, kRoutineTargetCount> &EmbeddedDispatch() {
+    static const std::array<TRoutineDispatchEntry, kRoutineTargetCount> dispatch = [] {
+        std::array<TRoutineDispatchEntry, kRoutineTargetCount> entries;
+        std::vector<TRoutineDispatchEntry> parsed = ParseRoutineDispatch(EmbeddedRoutineDispatch());
+        std::copy(parsed.begin(), parsed.end(), entries.begin());
+        for (const TRoutineDispatchEntry &entry : entries)
+            if (!TargetTables().Has(entry.Table)) table_text::FailMissingTable(kLabel, entry.Table);
+        return entries;
+    }();
+    return dispatch;
+}
+
 const TRoutineTables &LoadEmbeddedTables() {
     static const TRoutineTables tables = [] {
         TRoutineTables t;
@@ -141,10 +161,7 @@ const TRoutineTables &LoadEmbeddedTables() {
             t.Tables.push_back({std::string(table.Name), ParseRoutineTable(table.Name, table.Text)});
         std::sort(t.Tables.begin(), t.Tables.end(),
                   [](const auto &a, const auto &b) { return a.Name < b.Name; });
-        std::vector<TRoutineDispatchEntry> dispatch = ParseRoutineDispatch(EmbeddedRoutineDispatch());
-        std::copy(dispatch.begin(), dispatch.end(), t.Dispatch.begin());
-        for (const TRoutineDispatchEntry &entry : t.Dispatch)
-            t.Rows(entry.Table); // raises for a table that does not exist
+        t.Dispatch = EmbeddedDispatch();
         return t;
     }();
     return tables;
@@ -167,6 +184,7 @@ std::string TRoutineTableRow::PointerText() const {
 
 std::vector<TRoutineTableRow> ParseRoutineTable(std::string_view tableName, std::string_view text) {
     std::vector<TRoutineTableRow> rows;
+    rows.reserve(table_text::LineCount(text)); // rows are large: no regrowth
     table_text::ForEachLine(
         kLabel, tableName, text, [&](std::string_view line, int lineNumber, bool comment) {
             if (!comment)
@@ -206,11 +224,11 @@ const TRoutineTables &EmbeddedTables() {
 const TRoutineDispatchEntry &RoutineDispatchFor(int targetCode) {
     if (targetCode < 0 || targetCode >= kRoutineTargetCount)
         throw ETableDataError("Target code " + std::to_string(targetCode) + " has no routine table");
-    return EmbeddedTables().Dispatch[static_cast<std::size_t>(targetCode)];
+    return EmbeddedDispatch()[static_cast<std::size_t>(targetCode)];
 }
 
 const std::vector<TRoutineTableRow> &RoutineTableForTarget(int targetCode) {
-    return EmbeddedTables().Rows(RoutineDispatchFor(targetCode).Table);
+    return TargetTables().Rows(RoutineDispatchFor(targetCode).Table);
 }
 
 } // namespace tav

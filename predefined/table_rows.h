@@ -74,8 +74,8 @@ std::vector<TRoutineTableRow> ParseRoutineTable(std::string_view tableName, std:
 // Parses dispatch.tsv: exactly one entry for every target code 0 to 127, in code order.
 std::vector<TRoutineDispatchEntry> ParseRoutineDispatch(std::string_view text);
 
-// The embedded tables, parsed once (on first use) and checked together: every table parses and every
-// table that the dispatch names exists.
+// The embedded tables, all parsed once (on first use) and checked together: every table parses and every
+// table that the dispatch names exists. A build reads its own table through RoutineTableForTarget instead.
 struct TRoutineTables {
     struct TNamedTable {
         std::string Name;
@@ -93,7 +93,8 @@ const TRoutineTables &EmbeddedTables();
 // The dispatch entry of a target code; raises ETableDataError outside 0 to 127.
 const TRoutineDispatchEntry &RoutineDispatchFor(int targetCode);
 
-// The rows that the table operation of a target code runs.
+// The rows that the table operation of a target code runs. Only this table is parsed (on its first use),
+// and its rows stay for the life of the process.
 const std::vector<TRoutineTableRow> &RoutineTableForTarget(int targetCode);
 
 } // namespace tav

@@ -16,6 +16,14 @@ void TLinePlace::FailCell(std::size_t column, std::string_view cell, std::string
     Fail("column " + name + " \"" + std::string(cell) + "\": " + std::string(what));
 }
 
+void FailMissingTable(std::string_view label, std::string_view name) {
+    throw ETableDataError(std::string(label) + " \"" + std::string(name) + "\" does not exist");
+}
+
+std::size_t LineCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -48,6 +56,7 @@ int ParsePositive(std::string_view s) {
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
+    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     std::size_t start = 0;
     while (true) {
         std::size_t pos = text.find(separator, start);

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "predefined/table_rows.h"
+#include "predefined/tables/routine_table_data.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +52,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator);
 std::vector<std::string_view> SplitCells(const TLinePlace &place, std::string_view line,
                                          std::size_t columnCount, std::size_t allowEmpty);
 
+// The number of lines of a text (an upper bound of a table's rows).
+std::size_t LineCount(std::string_view text);
+
 // Calls onLine(text, lineNumber, isComment) for every line (without its line end); rejects blank lines.
 template <typename F>
 void ForEachLine(std::string_view label, std::string_view table, std::string_view text, F onLine) {
@@ -79,6 +85,9 @@ int ParseRowRef(const TLinePlace &place, std::size_t column, std::string_view ce
 int ParseBaseRef(const TLinePlace &place, std::size_t column, std::string_view cell, std::size_t rowsSoFar,
                  std::string &kind);
 
+// Raises ETableDataError "<label> "<name>" does not exist".
+[[noreturn]] void FailMissingTable(std::string_view label, std::string_view name);
+
 // The rows of the table of that name in a list of named tables sorted by name (elements with Name and Rows);
 // raises ETableDataError "<label> "<name>" does not exist" when there is none.
 template <typename TNamedTable>
@@ -86,10 +95,48 @@ const auto &FindTableRows(const std::vector<TNamedTable> &tables, std::string_vi
                           std::string_view label) {
     auto it = std::lower_bound(tables.begin(), tables.end(), name,
                                [](const TNamedTable &t, std::string_view n) { return t.Name < n; });
-    if (it == tables.end() || it->Name != name)
-        throw ETableDataError(std::string(label) + " \"" + std::string(name) + "\" does not exist");
+    if (it == tables.end() || it->Name != name) FailMissingTable(label, name);
     return it->Rows;
 }
+
+// The embedded table files of one folder, each parsed on its first use and kept for the life of the
+// process: a build reads only the table of its target. Safe to use from several threads.
+template <typename TRow> class TLazyTables {
+public:
+    using TParse = std::vector<TRow> (*)(std::string_view tableName, std::string_view text);
+
+    TLazyTables(std::span<const TEmbeddedRoutineTable> files, TParse parse, std::string_view label)
+        : FFiles(files), FParse(parse), FLabel(label), FRows(files.size()) {}
+
+    // Whether a file of that name is embedded (nothing is parsed).
+    bool Has(std::string_view name) const { return IndexOf(name) < FFiles.size(); }
+
+    // The rows of the table of that name, parsed now when this is its first use; raises ETableDataError
+    // for an unknown name or a table that breaks its format (and parses it again on the next call).
+    const std::vector<TRow> &Rows(std::string_view name) {
+        const std::size_t index = IndexOf(name);
+        if (index == FFiles.size()) FailMissingTable(FLabel, name);
+        std::lock_guard guard(FLock);
+        auto &rows = FRows[index];
+        if (!rows)
+            rows = std::make_unique<const std::vector<TRow>>(FParse(FFiles[index].Name, FFiles[index].Text));
+        return *rows;
+    }
+
+private:
+    std::size_t IndexOf(std::string_view name) const {
+        std::size_t i = 0;
+        while (i < FFiles.size() && FFiles[i].Name != name)
+            ++i;
+        return i;
+    }
+
+    std::span<const TEmbeddedRoutineTable> FFiles;
+    TParse FParse;
+    std::string_view FLabel;
+    std::mutex FLock;
+    std::vector<std::unique_ptr<const std::vector<TRow>>> FRows; // one per file, nil until parsed
+};
 
 // One line of a dispatch file: target code, table operation, table name.
 struct TDispatchCells {
