@@ -1,9 +1,12 @@
 #include "foundation/text.h"
+#include "foundation/text_locale_key.h"
 
 #include <memory>
+#include <vector>
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 
 namespace tav {
 
@@ -82,6 +85,31 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
         if (U_SUCCESS(status)) return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
     }
     return CompareTextAscii(a, b);
+}
+
+std::string TextLocaleKey(std::string_view s) {
+    if (UCollator *c = RootCollator()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::vector<UChar> utf16(s.size() + 1);
+        int32_t length = 0;
+        u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, s.data(),
+                             static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+        if (U_SUCCESS(status)) {
+            std::string key(2 * utf16.size() + 16, '\0');
+            auto *bytes = reinterpret_cast<uint8_t *>(key.data());
+            int32_t size = ucol_getSortKey(c, utf16.data(), length, bytes, static_cast<int32_t>(key.size()));
+            if (size > static_cast<int32_t>(key.size())) {
+                key.resize(static_cast<std::size_t>(size));
+                bytes = reinterpret_cast<uint8_t *>(key.data());
+                size = ucol_getSortKey(c, utf16.data(), length, bytes, size);
+            }
+            if (size > 0) {
+                key.resize(static_cast<std::size_t>(size));
+                return key;
+            }
+        }
+    }
+    return AsciiUpperCase(s);
 }
 
 namespace {

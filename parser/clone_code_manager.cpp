@@ -1,5 +1,6 @@
 #include "parser/clone_code_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -146,7 +147,13 @@ void TCloneCodeManager::AddToken(std::int32_t modIndex, std::int32_t line, const
             StatementJustStarted = true;
         }
     }
-    if (std::size_t(Count) == Tokens.size()) Tokens.resize(Tokens.size() + kGrowth);
+    if (std::size_t(Count) == Tokens.size()) {
+        // The array's size grows by kGrowth, its storage geometrically: a steady step alone would copy
+        // the whole array again every kGrowth tokens.
+        const std::size_t size = Tokens.size() + kGrowth;
+        if (size > Tokens.capacity()) Tokens.reserve(std::max(size, 2 * Tokens.capacity()));
+        Tokens.resize(size);
+    }
     const std::int64_t index = Count;
     Tokens[std::size_t(index)] = code;
     ++Count;

@@ -3,6 +3,7 @@
 #include "foundation/string_helpers.h"
 #include "foundation/string_loc_array.h"
 #include "foundation/text.h"
+#include "foundation/text_locale_key.h"
 #include "model/analysis_globals.h"
 #include "source/conditional_symbols.h"
 #include "source/if_expression.h"
@@ -80,6 +81,8 @@ void TDirectiveHandler::Reset(bool keepSwitches) {
         FSymbols.Add("MSDOS");
     if (!keepSwitches) FSwitches.Assign(FProjectSwitches);
     FCondStack.clear();
+    FCondPositions.clear();
+    FCondKeys.clear();
 }
 
 bool TDirectiveHandler::CurrentActive() const {
@@ -91,6 +94,9 @@ bool TDirectiveHandler::EnclosingActive() const {
 }
 
 void TDirectiveHandler::Push(TCondState state, TCondKind kind, std::string symbol) {
+    std::string key = TextLocaleKey(symbol);
+    FCondPositions[key].push_back(FCondStack.size());
+    FCondKeys.push_back(std::move(key));
     FCondStack.push_back({state, kind, std::move(symbol)});
 }
 
@@ -100,7 +106,12 @@ void TDirectiveHandler::ReplaceTop(TCondState state, TCondKind kind) {
 }
 
 void TDirectiveHandler::Pop() {
-    if (!FCondStack.empty()) FCondStack.pop_back();
+    if (FCondStack.empty()) return;
+    const auto found = FCondPositions.find(FCondKeys.back());
+    found->second.pop_back();
+    if (found->second.empty()) FCondPositions.erase(found);
+    FCondKeys.pop_back();
+    FCondStack.pop_back();
 }
 
 void TDirectiveHandler::Record(TStringList *list, std::string_view text) const {
@@ -150,12 +161,12 @@ TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string
             state = defined == ifdef ? csActive : csInactive;
             Record(defined ? FReportLists.TrueConditions : FReportLists.FalseConditions, symbol);
             // The same test again inside a block that already made it, with the same outcome.
-            for (const TCondEntry &e : FCondStack) {
-                if (SameTextLocale(e.Symbol, symbol)) {
-                    if (e.State == state && e.Kind == ckIfDef)
-                        RecordWithLoc(FReportLists.RepeatedConditions, symbol, loc);
-                    break;
-                }
+            // The lowest entry with the symbol decides.
+            const auto found = FCondPositions.find(TextLocaleKey(symbol));
+            if (found != FCondPositions.end()) {
+                const TCondEntry &e = FCondStack[found->second.front()];
+                if (e.State == state && e.Kind == ckIfDef)
+                    RecordWithLoc(FReportLists.RepeatedConditions, symbol, loc);
             }
         }
         Push(state, ckIfDef, std::move(symbol));

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -120,6 +121,10 @@ private:
     TStringList FSwitches;
     TStringList FTrueExpressions;
     std::vector<TCondEntry> FCondStack;
+    // Per symbol (by its locale key), the stack positions of the entries that test it, lowest first; and
+    // per stack entry its key. The repeated-condition check looks there instead of walking the stack.
+    std::unordered_map<std::string, std::vector<std::size_t>> FCondPositions;
+    std::vector<std::string> FCondKeys;
     TDirectiveReportLists FReportLists;
 };
 

@@ -238,5 +238,23 @@ TEST(CloneCodeManager, ArrayGrowsInSteps) {
     EXPECT_EQ(m.GetCount(), std::int64_t(TCloneCodeManager::kGrowth) + 1);
 }
 
+// The size steps by kGrowth, but the storage must not move at every step: that copies the whole array
+// each time and makes a large project quadratic.
+TEST(CloneCodeManager, StorageMovesRarelyWhileTheArrayGrows) {
+    TCloneCodeManager m;
+    TPascalFunction sub;
+    int moves = 0;
+    const std::uint64_t *storage = nullptr;
+    for (std::size_t i = 0; i < 32 * TCloneCodeManager::kGrowth; ++i) {
+        m.AddToken(0, 1, &sub, T::toInteger, 0);
+        if (m.GetTokens().data() != storage) {
+            storage = m.GetTokens().data();
+            ++moves;
+        }
+    }
+    EXPECT_EQ(m.GetTokens().size(), 32 * TCloneCodeManager::kGrowth);
+    EXPECT_LE(moves, 6);
+}
+
 } // namespace
 } // namespace tav

@@ -273,6 +273,45 @@ TEST_F(DirectiveHandlerTest, RecordsDirectivesOfReportedModules) {
     EXPECT_LT(FalseConds.IndexOf("FALSE"), 0); // the branch was already taken
 }
 
+// A test is repeated when the lowest open block that tests the same symbol (case aside) is an $IFDEF
+// with the same outcome; blocks closed again no longer count.
+TEST_F(DirectiveHandlerTest, RepeatedConditionsAgainstTheLowestOpenBlock) {
+    struct Case {
+        std::vector<const char *> directives;
+        std::vector<int> repeatedLines;
+    } cases[] = {
+        {{"IFDEF A", "IFDEF B", "IFDEF a"}, {2}},
+        {{"IFDEF A", "IFNDEF A"}, {}},
+        {{"IFNDEF NOPE", "IFNDEF nope"}, {1}}, // $IFNDEF counts as a test of the symbol too
+        {{"IFDEF A", "ENDIF", "IFDEF B", "IFDEF A"}, {}},
+        {{"IFDEF A", "ELSE", "IFDEF A"}, {}}, // inside the inactive branch nothing is tested
+        {{"IFDEF A", "IFDEF B", "ENDIF", "IFDEF B", "IFDEF A"}, {4}},
+        {{"IF DEFINED(A)", "IFDEF A", "IFDEF A"}, {2}},
+    };
+    for (const Case &c : cases) {
+        Make(15, "A;B");
+        Handler->CollectInfo = true;
+        Repeated.Clear();
+        for (std::size_t i = 0; i < c.directives.size(); ++i)
+            Directive(c.directives[i], static_cast<int>(i));
+        std::vector<int> lines;
+        for (int i = 0; i < Repeated.GetCount(); ++i)
+            lines.push_back(Repeated.GetLoc(i).Line);
+        EXPECT_EQ(lines, c.repeatedLines) << c.directives.back();
+    }
+    // Deep nesting: every block below the first repeats it.
+    Make(15, "A");
+    Handler->CollectInfo = true;
+    Repeated.Clear();
+    constexpr int Depth = 5000;
+    for (int i = 0; i < Depth; ++i)
+        Directive(i % 2 ? "IFDEF a" : "IFDEF A", i);
+    EXPECT_EQ(Repeated.GetCount(), Depth - 1);
+    for (int i = 0; i < Depth; ++i)
+        Directive("ENDIF");
+    EXPECT_TRUE(Handler->CondStack().empty());
+}
+
 TEST_F(DirectiveHandlerTest, TestHookOnlyWhenEnabled) {
     std::string token(TDirectiveHandler::TestHookToken);
     EXPECT_EQ(token.size(), 13u);
