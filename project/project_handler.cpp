@@ -203,15 +203,13 @@ void TDsProjectHandler::Build() {
     params.OutputFolder = GetOutputFolder();
     params.XmlFileName = GetXmlFileName();
     BuildWithXmlDataFile(driver, options, params, [&](TXmlDataFile &data) {
-        {
-            TSiteBuilder builder(driver, data.Pages, OptionsHandler, params.ProjectName, "", FindModuleElement(0),
-                                 FProgress);
-            builder.WorkerCount = SiteWorkerCount;
-            builder.LoadTemplates();
-            builder.Build();
-            DocumentCount = builder.DocumentCount;
-            BuildMilliseconds = builder.ElapsedMs;
-        }
+        TSiteBuilder builder(driver, data.Pages, OptionsHandler, params.ProjectName, "", FindModuleElement(0),
+                             FProgress);
+        builder.WorkerCount = SiteWorkerCount;
+        builder.LoadTemplates();
+        builder.Build();
+        DocumentCount = builder.DocumentCount;
+        BuildMilliseconds = builder.ElapsedMs;
         if (options.CreateChmProjectFiles) BuildHelpFile(data);
     });
 }
