@@ -23,7 +23,7 @@ namespace {
 
 extern "C" void OnStopSignal(int) {
     StopSignalled.store(true);
-    CancelRequested.store(true);
+    RequestCancel();
 }
 
 std::string AbsolutePath(const std::string &file) {

@@ -597,7 +597,7 @@ void TMF::acBuildRunExecute() {
 }
 
 void TMF::acBuildStopExecute() {
-    CancelRequested.store(true);
+    RequestCancel();
     UpdateActions();
 }
 

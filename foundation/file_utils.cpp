@@ -27,28 +27,17 @@ namespace fs = std::filesystem;
 
 namespace tav {
 
+TFileHandle::~TFileHandle() {
+    if (FFd >= 0) close(FFd);
+}
+
+bool TFileHandle::Close() {
+    const int fd = FFd;
+    FFd = -1;
+    return close(fd) == 0;
+}
+
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class TFileHandle {
-public:
-    explicit TFileHandle(int fd) : FFd(fd) {}
-    ~TFileHandle() {
-        if (FFd >= 0) close(FFd);
-    }
-    TFileHandle(const TFileHandle &) = delete;
-    TFileHandle &operator=(const TFileHandle &) = delete;
-    int Get() const noexcept { return FFd; }
-    // Closes now and tells whether that worked (a failed close can mean lost data on write).
-    bool Close() {
-        const int fd = FFd;
-        FFd = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int FFd;
-};
 
 [[noreturn]] void RaiseFileError(const char *what, const std::string &fileName, int error) {
     throw EFileError(std::string(what) + " \"" + fileName + "\". " + std::strerror(error));

@@ -9,6 +9,21 @@ namespace tav {
 
 class TStringList;
 
+// Closes a file descriptor when it goes out of scope.
+class TFileHandle {
+public:
+    explicit TFileHandle(int fd) : FFd(fd) {}
+    ~TFileHandle();
+    TFileHandle(const TFileHandle &) = delete;
+    TFileHandle &operator=(const TFileHandle &) = delete;
+    int Get() const noexcept { return FFd; }
+    // Closes now and tells whether that worked (a failed close can mean lost data on write).
+    bool Close();
+
+private:
+    int FFd;
+};
+
 // Deletes the file when it exists (a folder is left alone); failures are silent.
 void DeleteFileIfExists(const std::string &fileName);
 

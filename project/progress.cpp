@@ -2,9 +2,33 @@
 
 #include "foundation/exceptions.h"
 
+#include <cstdint>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace tav {
 
 std::atomic<bool> CancelRequested{false};
+
+namespace {
+
+// Made before any thread starts, so that a signal handler never has to create it.
+const int WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+} // namespace
+
+void RequestCancel() noexcept {
+    CancelRequested.store(true);
+    if (WakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(WakeFd, &one, sizeof one);
+    }
+}
+
+int CancelWakeFd() noexcept {
+    return WakeFd;
+}
 
 void CheckCancelRequested() {
     if (CancelRequested.exchange(false)) throw ECancelled();

@@ -12,6 +12,12 @@ namespace tav {
 // Set by the user's Stop; tested and cleared by every progress report of a running build.
 extern std::atomic<bool> CancelRequested;
 
+// The user's Stop: sets CancelRequested and wakes a build that waits for another program. Safe in a
+// signal handler.
+void RequestCancel() noexcept;
+// A descriptor that turns readable at each RequestCancel (a wait on another program blocks on it).
+int CancelWakeFd() noexcept;
+
 // When a Stop is pending: clears it and raises ECancelled "Cancelled by user".
 void CheckCancelRequested();
 

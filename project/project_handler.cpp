@@ -210,6 +210,7 @@ void TDsProjectHandler::Build() {
         builder.Build();
         DocumentCount = builder.DocumentCount;
         BuildMilliseconds = builder.ElapsedMs;
+        if (options.CreateChmProjectFiles) BuildHelpFile(data);
     });
 }
 

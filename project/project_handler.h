@@ -15,6 +15,7 @@ namespace tav {
 class IProgress;
 class TAbsElement;
 class TCodeHandler;
+struct TXmlDataFile;
 
 class TDsProjectHandler {
 public:
@@ -76,6 +77,9 @@ private:
     bool IsReportedElement(const TAbsElement *Element) const;
     bool Ask(const std::string &Question) const;
     void Warn(const std::string &Text) const;
+    // The help project of the site just built from Data: written, compiled when the options say so,
+    // and the site cleared away around the help file when they ask for that.
+    void BuildHelpFile(const TXmlDataFile &Data);
 
     IProgress *FProgress = nullptr;
 };

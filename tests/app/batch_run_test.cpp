@@ -255,6 +255,33 @@ TEST_F(BatchRunTest, SigintAndSigtermDuringTheParseCancelWithExitThree) {
     }
 }
 
+// A stop by signal while the help compiler runs ends the compiler and the run: exit 3, the pages kept.
+// The stand-in compiler (first on PATH) sends the signal itself and then waits.
+TEST_F(BatchRunTest, ASignalWhileTheHelpCompilerRunsEndsItAndCancelsWithExitThree) {
+    InstallTemplates();
+    std::string project = ReadFile(ProjectFile());
+    for (const std::string key : {"CreateChmProjectFiles=", "CompileChmProject="})
+        project.replace(project.find(key + "0"), key.size() + 1, key + "1");
+    std::ofstream(ProjectFile(), std::ios::binary | std::ios::trunc) << project;
+    TTempFolder bin;
+    const std::string compiler =
+        bin.Write("chmcmd", "#!/bin/sh\necho $$ > '" + (bin / "pid") + "'\nkill -TERM $PPID\nexec sleep 60\n");
+    fs::permissions(compiler, fs::perms::owner_all);
+    test_support::TEnvGuard env;
+    env.Set("PATH", bin.Path().string() + ":" + std::getenv("PATH"));
+
+    const TRun run = RunTav({"--batch", ProjectFile()});
+    EXPECT_EQ(run.Status, 3) << run.Err;
+    EXPECT_THAT(run.Err, ::testing::EndsWith("Cancelled by user\n"));
+    EXPECT_THAT(ReadFile(StatusFile()), HasSubstr("\r\nError:\r\nCancelled by user\r\n"));
+    EXPECT_TRUE(fs::exists(Sample() + "/Output/Inventory/Home.htm"));
+    // The compiler (by then "sleep") is gone.
+    std::string pid = ReadFile(bin / "pid");
+    ASSERT_FALSE(pid.empty());
+    pid.pop_back();
+    EXPECT_THAT(ReadFile("/proc/" + pid + "/cmdline"), ::testing::Not(::testing::StartsWith("sleep")));
+}
+
 // The sample's status report against its stored copy, with what differs from run to run masked: the
 // sample's and the home folder, the version, and the parse time and rate. TAV_UPDATE_GOLDEN=1 rewrites
 // the stored copy instead.

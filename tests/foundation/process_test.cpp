@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,117 @@ TEST(RunProgramAndWait, ProgramThatCannotStart) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(RaisedText<EFileError>([&] { RunProgramAndWait(c.args, c.folder); }), c.message);
+}
+
+// Whether the process runs (a zombie waiting for its parent does not).
+bool IsRunning(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z' && stat[end + 2] != 'X';
+}
+
+// A stoppable run: the stop flag and the descriptor that wakes the wait.
+class StoppableRunTest : public ::testing::Test {
+protected:
+    StoppableRunTest() {
+        EXPECT_EQ(pipe2(FWake, O_CLOEXEC | O_NONBLOCK), 0);
+        Run.WorkingFolder = Tmp.Path().string();
+        Run.OutputFile = Tmp / "out.txt";
+        Run.WakeFd = FWake[0];
+        Run.StopRequested = [this] { return Stop.load(); };
+    }
+    ~StoppableRunTest() override {
+        close(FWake[0]);
+        close(FWake[1]);
+    }
+    void Wake() { EXPECT_EQ(write(FWake[1], "x", 1), 1); }
+    // Asks for the stop once the program has made the file "started".
+    std::thread StopWhenStarted() {
+        return std::thread([this] {
+            WaitUntil([&] { return fs::exists(Tmp / "started"); });
+            Stop = true;
+            Wake();
+        });
+    }
+
+    TTempFolder Tmp;
+    TProgramRun Run;
+    std::atomic<bool> Stop{false};
+
+private:
+    int FWake[2] = {-1, -1};
+};
+
+TEST_F(StoppableRunTest, OutputAndErrorGoIntoTheFileAndInputIsEmpty) {
+    Tmp.Write("out.txt", "an older and longer output");
+    const TProgramExit result = RunProgramAndWait({"/bin/sh", "-c", "echo out; echo err >&2; cat; exit 4"}, Run);
+    EXPECT_EQ(result.ExitCode, 4);
+    EXPECT_FALSE(result.Stopped);
+    EXPECT_EQ(ReadFile(Tmp / "out.txt"), "out\nerr\n");
+}
+
+TEST_F(StoppableRunTest, AWakeUpWithoutAStopKeepsWaiting) {
+    Wake();
+    const TProgramExit result = RunProgramAndWait({"/bin/sh", "-c", "sleep 0.2; exit 5"}, Run);
+    EXPECT_EQ(result.ExitCode, 5);
+    EXPECT_FALSE(result.Stopped);
+}
+
+// The stop reaches the program and what it started; one that ignores SIGTERM gets SIGKILL after the
+// grace time.
+TEST_F(StoppableRunTest, AStopEndsTheProgramAndWhatItStarted) {
+    const struct {
+        std::string Name, Script;
+        int ExitCode;
+    } cases[] = {
+        {"ends on SIGTERM", "sleep 60 & echo $! > child.pid; touch started; wait", 128 + SIGTERM},
+        {"ignores SIGTERM", "trap '' TERM; sleep 60 & echo $! > child.pid; touch started; while :; do sleep 0.1; done",
+         128 + SIGKILL},
+    };
+    Run.StopGraceMs = 300;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(Tmp / "started");
+        Stop = false;
+        std::thread stopper = StopWhenStarted();
+        const auto start = std::chrono::steady_clock::now();
+        const TProgramExit result = RunProgramAndWait({"/bin/sh", "-c", c.Script}, Run);
+        stopper.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(result.Stopped);
+        EXPECT_EQ(result.ExitCode, c.ExitCode);
+        const pid_t child = std::stoi(ReadFile(Tmp / "child.pid"));
+        EXPECT_TRUE(WaitUntil([&] { return !IsRunning(child); })) << child;
+    }
+}
+
+TEST(FindProgram, NamesWithAFolderAsGivenOthersOnPath) {
+    TTempFolder bin, cwd;
+    TEnvGuard env;
+    env.Set("PATH", "::" + (bin / "none") + ":" + bin.Path().string());
+    const std::string tool = bin.Write("tool", "#!/bin/sh\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    bin.Write("plain", "#!/bin/sh\n");
+    fs::create_directories(bin / "folder");
+    const std::string local = cwd.Write("local", "#!/bin/sh\n");
+    fs::permissions(local, fs::perms::owner_all);
+    const fs::path previous = fs::current_path();
+    fs::current_path(cwd.Path());
+    const struct {
+        std::string Name, Found;
+    } cases[] = {
+        {"tool", tool},
+        {"plain", ""},  // not executable
+        {"folder", ""}, // not a file
+        {"local", ""},  // an empty PATH entry is not the current folder
+        {"./local", "./local"},
+        {bin / "plain", bin / "plain"}, // a path is taken as given; starting it is another matter
+        {bin / "missing", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindProgram(c.Name), c.Found) << c.Name;
+    fs::current_path(previous);
 }
 
 class OpenDocumentTest : public ::testing::Test {
