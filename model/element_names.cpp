@@ -285,9 +285,11 @@ TPascalIdKind ElementClassKind(const TAbsElement *e) noexcept {
 
 namespace {
 std::string WithGenericCount(const TAbsElement *e, std::string name) {
-    // A generic name already carries a suffix ("<2>" or "<K,V>"); it is replaced, never doubled.
+    // A generic name already carries a suffix ("<2>" or "<K,V>"); it is replaced, never doubled. An
+    // instance has no parameters of its own (it keeps the declaration's count): its name with the
+    // arguments (TList<Integer>) is what tells it from the declaration and from other instances.
     const auto *base = As<TAbsBaseElement>(e);
-    if (base && base->NumGenericParams > 0) {
+    if (base && base->NumGenericParams > 0 && !base->IsGenericInstance()) {
         if (auto p = name.rfind('<'); p != std::string::npos && name.back() == '>') name.erase(p);
         name += "<" + std::to_string(base->NumGenericParams) + ">";
     }

@@ -1,6 +1,6 @@
-{ Inventory
-  A small stock-keeping application: products, suppliers, and a journal of
-  every movement of stock. }
+/// <summary>
+/// A small stock-keeping application: products, suppliers, and a journal of
+/// every movement of stock.</summary>
 program Inventory;
 
 uses

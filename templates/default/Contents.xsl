@@ -16,7 +16,7 @@
           <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
           <h2><xsl:call-template name="link"/></h2>
           <xsl:value-of select="$nl"/>
-          <xsl:variable name="top" select="key('mod', @id)[@kind != 'Module' and not(ClaScope) and not(SubProgOwnerID) and not(OwnerTypeID) and not(OwnerTypeName)]"/>
+          <xsl:variable name="top" select="key('mod', @id)[@kind != 'Module' and not(ClaScope) and not(SubProgOwnerID) and not(OwnerTypeID) and not(OwnerTypeName) and (Name or not(TypeID))]"/>
           <xsl:choose>
             <xsl:when test="$top">
               <ul class="plain columns">

@@ -12,7 +12,7 @@
         <h1>Identifiers</h1>
         <xsl:value-of select="$nl"/>
         <xsl:call-template name="az-index">
-          <xsl:with-param name="items" select="/Items/Item"/>
+          <xsl:with-param name="items" select="/Items/Item[Name or not(TypeID)]"/>
         </xsl:call-template>
       </xsl:with-param>
     </xsl:call-template>

@@ -1,5 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- The index opened after a build: everything that has a page of its own, by name. -->
+<!-- The index opened after a build: everything that has a page of its own, by name (the routine of a
+     procedural type, which has no name, is reached from its callers). -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:include href="common.xsl"/>
   <xsl:variable name="ext">{#Extension}</xsl:variable>
@@ -20,7 +21,7 @@
         </p>
         <xsl:value-of select="$nl"/>
         <xsl:call-template name="az-index">
-          <xsl:with-param name="items" select="/Items/Item[@link = '1']"/>
+          <xsl:with-param name="items" select="/Items/Item[@link = '1' and (Name or not(TypeID))]"/>
         </xsl:call-template>
       </xsl:with-param>
     </xsl:call-template>

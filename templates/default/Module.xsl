@@ -98,14 +98,24 @@
           <xsl:value-of select="$nl"/>
         </xsl:if>
 
+        <!-- A generic used with arguments (TList<Integer>) is an item of the module that uses it: those are
+             listed apart from the types the module declares, whose generic names end in their count. -->
+        <xsl:variable name="types" select="$top[@kind = 'Class' or @kind = 'Interface' or @kind = 'Dispinterface' or @kind = 'Type']"/>
+        <xsl:variable name="instances" select="$types[contains(Name, '&lt;') and translate(substring-before(substring-after(Name, '&lt;'), '&gt;'), '0123456789', '') != '']"/>
         <xsl:call-template name="entry-list">
           <xsl:with-param name="withModule" select="false()"/>
-          <xsl:with-param name="items" select="$top[@kind = 'Class' or @kind = 'Interface' or @kind = 'Dispinterface' or @kind = 'Type']"/>
+          <xsl:with-param name="items" select="$types[count(. | $instances) != count($instances)]"/>
           <xsl:with-param name="heading" select="'Types'"/>
         </xsl:call-template>
         <xsl:call-template name="entry-list">
           <xsl:with-param name="withModule" select="false()"/>
-          <xsl:with-param name="items" select="$top[@kind = 'Procedure' or @kind = 'Function' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization']"/>
+          <xsl:with-param name="items" select="$instances"/>
+          <xsl:with-param name="heading" select="'Generic instances'"/>
+        </xsl:call-template>
+        <xsl:call-template name="entry-list">
+          <xsl:with-param name="withModule" select="false()"/>
+          <!-- The routine of a procedural type has no name and is shown with its type. -->
+          <xsl:with-param name="items" select="$top[(@kind = 'Procedure' or @kind = 'Function' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization') and (Name or not(TypeID))]"/>
           <xsl:with-param name="heading" select="'Routines'"/>
         </xsl:call-template>
         <xsl:call-template name="entry-list">

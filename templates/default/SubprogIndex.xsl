@@ -12,7 +12,7 @@
         <h1>Routines</h1>
         <xsl:value-of select="$nl"/>
         <xsl:call-template name="az-index">
-          <xsl:with-param name="items" select="/Items/Item[@kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization']"/>
+          <xsl:with-param name="items" select="/Items/Item[@kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or @kind = 'Finalization'][Name or not(TypeID)]"/>
         </xsl:call-template>
       </xsl:with-param>
     </xsl:call-template>

@@ -109,14 +109,21 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- Owner.Name for members, Name otherwise. -->
+  <!-- Owner.Name for members, Name otherwise; the routine of a procedural type (it has no name) is named
+       after its type. -->
   <xsl:template name="full-name">
     <xsl:param name="item" select="."/>
     <xsl:variable name="owner" select="id($item/OwnerTypeID)"/>
+    <xsl:variable name="name">
+      <xsl:choose>
+        <xsl:when test="not($item/Name) and id($item/TypeID)/Name"><xsl:value-of select="concat(id($item/TypeID)/Name, ' (routine type)')"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$item/Name"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
     <xsl:choose>
-      <xsl:when test="$owner"><xsl:value-of select="concat($owner/Name, '.', $item/Name)"/></xsl:when>
-      <xsl:when test="$item/OwnerTypeName != ''"><xsl:value-of select="concat($item/OwnerTypeName, '.', $item/Name)"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$item/Name"/></xsl:otherwise>
+      <xsl:when test="$owner"><xsl:value-of select="concat($owner/Name, '.', $name)"/></xsl:when>
+      <xsl:when test="$item/OwnerTypeName != ''"><xsl:value-of select="concat($item/OwnerTypeName, '.', $name)"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -124,9 +131,13 @@
   <xsl:template name="link">
     <xsl:param name="item" select="."/>
     <xsl:param name="text" select="$item/Name"/>
-    <!-- Anonymous routines have no name: the link still needs a text. -->
+    <!-- Anonymous routines have no name: the link still needs a text. The routine of a procedural type is
+         named after its type. -->
     <xsl:variable name="shown">
       <xsl:choose>
+        <xsl:when test="(normalize-space($text) = '' or substring($text, string-length($text)) = '.') and id($item/TypeID)/Name">
+          <xsl:call-template name="full-name"><xsl:with-param name="item" select="$item"/></xsl:call-template>
+        </xsl:when>
         <xsl:when test="normalize-space($text) = '' or substring($text, string-length($text)) = '.'"><xsl:value-of select="$text"/>(no name)</xsl:when>
         <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
       </xsl:choose>
@@ -298,7 +309,9 @@
     <xsl:value-of select="$nl"/>
   </xsl:template>
 
-  <!-- Comments: the plain text, or the documentation elements of the XML mode. -->
+  <!-- Comments: the plain text, or the documentation elements of the XML mode: summary and remarks as
+       text, then parameters, type parameters, result, exceptions and any other element in the order
+       written, each under its label. Nested markup reads as text; names in it (c, see, paramref) as code. -->
   <xsl:template name="comments">
     <xsl:param name="item" select="."/>
     <xsl:for-each select="$item/Info">
@@ -308,19 +321,56 @@
           <xsl:value-of select="$nl"/>
         </xsl:when>
         <xsl:otherwise>
-          <xsl:for-each select="*">
-            <div class="comment">
-              <xsl:if test="local-name() != 'summary'">
-                <strong><xsl:value-of select="local-name()"/><xsl:if test="@name"><xsl:value-of select="concat(' ', @name)"/></xsl:if>: </strong>
-              </xsl:if>
-              <xsl:value-of select="."/>
-            </div>
+          <xsl:for-each select="summary | remarks">
+            <div class="doc"><xsl:apply-templates mode="doc"/></div>
             <xsl:value-of select="$nl"/>
           </xsl:for-each>
+          <xsl:variable name="tagged" select="*[not(self::summary or self::remarks)]"/>
+          <xsl:if test="$tagged">
+            <dl class="facts doc">
+              <xsl:value-of select="$nl"/>
+              <xsl:for-each select="$tagged">
+                <dt><xsl:call-template name="doc-label"/></dt>
+                <dd><xsl:apply-templates mode="doc"/></dd>
+                <xsl:value-of select="$nl"/>
+              </xsl:for-each>
+            </dl>
+            <xsl:value-of select="$nl"/>
+          </xsl:if>
         </xsl:otherwise>
       </xsl:choose>
     </xsl:for-each>
   </xsl:template>
+
+  <!-- The label of a documentation element other than summary and remarks. -->
+  <xsl:template name="doc-label">
+    <xsl:choose>
+      <xsl:when test="self::param">Parameter <code><xsl:value-of select="@name"/></code></xsl:when>
+      <xsl:when test="self::typeparam">Type parameter <code><xsl:value-of select="@name"/></code></xsl:when>
+      <xsl:when test="self::returns">Returns</xsl:when>
+      <xsl:when test="self::value">Value</xsl:when>
+      <xsl:when test="self::exception">Raises <code><xsl:value-of select="@cref"/></code></xsl:when>
+      <xsl:when test="self::seealso">See also <code><xsl:value-of select="@cref"/></code></xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="concat(translate(substring(local-name(), 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'), substring(local-name(), 2))"/>
+        <xsl:if test="@name | @cref"><xsl:text> </xsl:text><code><xsl:value-of select="@name | @cref"/></code></xsl:if>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- Markup inside documentation elements. -->
+  <xsl:template match="c | code" mode="doc"><code><xsl:value-of select="."/></code></xsl:template>
+  <xsl:template match="paramref | typeparamref" mode="doc"><code><xsl:value-of select="@name"/></code></xsl:template>
+  <xsl:template match="see" mode="doc">
+    <code>
+      <xsl:choose>
+        <xsl:when test="normalize-space(.) != ''"><xsl:value-of select="."/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="@cref | @langword | @href"/></xsl:otherwise>
+      </xsl:choose>
+    </code>
+  </xsl:template>
+  <xsl:template match="para" mode="doc"><span class="para"><xsl:apply-templates mode="doc"/></span></xsl:template>
+  <xsl:template match="*" mode="doc"><xsl:apply-templates mode="doc"/></xsl:template>
 
   <!-- The places that refer to an item: module, line (linked into the module's listing) and the
        declaration that holds the place. -->
@@ -494,6 +544,9 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- With the source at hand a member's row shows its declaration (the builder fills the DeclByID tag
+       written here: result types and parameters are in no item of the data file); without it, the type
+       and directives its item holds. -->
   <xsl:template name="member-group">
     <xsl:param name="members"/>
     <xsl:param name="heading"/>
@@ -501,9 +554,17 @@
       <h3><xsl:value-of select="$heading"/></h3>
       <xsl:value-of select="$nl"/>
       <div class="table-wrap">
-        <table>
+        <table class="members">
           <xsl:value-of select="$nl"/>
-          <thead><tr><th scope="col">Name</th><th scope="col">Kind</th><th scope="col">Type</th><th scope="col">Directives</th></tr></thead>
+          <thead>
+            <tr>
+              <th scope="col">Name</th><th scope="col">Kind</th>
+              <xsl:choose>
+                <xsl:when test="$withSource"><th scope="col">Declaration</th></xsl:when>
+                <xsl:otherwise><th scope="col">Type</th><th scope="col">Directives</th></xsl:otherwise>
+              </xsl:choose>
+            </tr>
+          </thead>
           <xsl:value-of select="$nl"/>
           <tbody>
             <xsl:value-of select="$nl"/>
@@ -512,13 +573,20 @@
               <tr>
                 <td><xsl:call-template name="link"/></td>
                 <td><xsl:call-template name="kind-text"/></td>
-                <td><xsl:call-template name="link-id"><xsl:with-param name="id" select="TypeID"/><xsl:with-param name="name" select="TypeName"/></xsl:call-template></td>
-                <td>
-                  <xsl:for-each select="Directives/Item">
-                    <xsl:if test="position() > 1">, </xsl:if>
-                    <xsl:value-of select="."/>
-                  </xsl:for-each>
-                </td>
+                <xsl:choose>
+                  <xsl:when test="$withSource">
+                    <td><code class="member"><xsl:value-of select="concat('{#DeclByID', @id, '}')"/></code></td>
+                  </xsl:when>
+                  <xsl:otherwise>
+                    <td><xsl:call-template name="link-id"><xsl:with-param name="id" select="TypeID"/><xsl:with-param name="name" select="TypeName"/></xsl:call-template></td>
+                    <td>
+                      <xsl:for-each select="Directives/Item">
+                        <xsl:if test="position() > 1">, </xsl:if>
+                        <xsl:value-of select="."/>
+                      </xsl:for-each>
+                    </td>
+                  </xsl:otherwise>
+                </xsl:choose>
               </tr>
               <xsl:value-of select="$nl"/>
             </xsl:for-each>

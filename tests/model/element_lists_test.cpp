@@ -95,6 +95,12 @@ TEST_F(ElementTexts, KindNamesAndClassKinds) {
     pair->AddGenericParam(nullptr);
     Context->ShowGenericParamNames = true;
     EXPECT_EQ(GenericDisplayName(pair), "TPair<2>");
+    // Instances keep their arguments, though they carry the declaration's parameter count.
+    TPascalType *instance = NewPascalType("TPair<Integer,string>", {0, 2}, kInterfaced, ktClass);
+    instance->NumGenericParams = 2;
+    instance->AddGenericArg(nullptr);
+    instance->AddGenericArg(nullptr);
+    EXPECT_EQ(GenericDisplayName(instance), "TPair<Integer,string>");
 
     TStringList names;
     pair->Directives = DirectiveBit(TDirective::Virtual) | DirectiveBit(TDirective::Overload);

@@ -1,18 +1,26 @@
 // Whole builds of the sample project and of a generated project of 200 units through the run handler:
-// the output folder is byte for byte the same with one worker and with eight, and in two runs.
+// the output folder is byte for byte the same with one worker and with eight, and in two runs; pages of
+// the sample made with the default templates match their stored copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "foundation/app_info.h"
+#include "foundation/platform_folders.h"
 #include "foundation/platform_test_support.h"
 #include "html_test_support.h"
 #include "parser/module_code_parser.h"
 #include "project/code_handler.h"
 #include "project/project_handler.h"
 #include "project/project_options.h"
+#include "site/default_templates.h"
 #include "source/module_parser.h"
 
 namespace tav {
@@ -114,6 +122,56 @@ TEST_F(SiteBuildTest, DefaultTemplatePagesAreBalancedAndEveryLinkHasAText) {
             EXPECT_FALSE(std::regex_search(html, emptyLink)) << name;
         }
         EXPECT_GT(checked, 20);
+    }
+}
+
+// Home, Settings and the page of the module Inv.Services from a real build of the sample as its project
+// file has it (the default templates, copied into the user's folder as at start-up; every tag filled in),
+// against stored copies with date, version and paths masked. TAV_UPDATE_GOLDEN=1 rewrites the copies
+// (tests/fixtures/site/pages/) instead of comparing.
+TEST_F(SiteBuildTest, SamplePagesMatchTheirStoredCopies) {
+    test_support::THomeSandbox home;
+    ASSERT_GT(CopyDefaultTemplates(TAV_TEMPLATES_DIR, GetDocumentsSubfolder("Velkora", "Tarnwick", "Templates/Default/")), 0);
+    test_support::TTempFolder output;
+    TDsProjectOptionsHandler defaults("", true);
+    TDsProjectHandler project(SampleProject, defaults, "");
+    project.OptionsHandler.Options.OutputRootDir = output.Path().string();
+    project.CreateCodeHandler();
+    project.Parse();
+    project.Build();
+    project.FreeCodeHandler();
+    const auto files = FolderFiles(project.GetOutputFolder());
+
+    // Longer paths first: the home and output folders may lie inside one another's parents.
+    std::vector<std::pair<std::string, std::string>> paths = {
+        {fs::path(SampleProject).parent_path().string(), "<sample>"},
+        {output.Path().string(), "<output>"},
+        {home.Home().Path().string(), "<home>"}};
+    std::sort(paths.begin(), paths.end(), [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    const auto masked = [&](std::string page) {
+        for (const auto &[path, mask] : paths)
+            for (std::size_t at = page.find(path); at != std::string::npos; at = page.find(path, at + mask.size()))
+                page.replace(at, path.size(), mask);
+        page = std::regex_replace(page, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"), "<date>");
+        return std::regex_replace(page, std::regex(std::regex_replace(GetAppVersionText(), std::regex(R"(\.)"), R"(\.)")),
+                                  "<version>");
+    };
+    std::map<std::string, std::string> pages = {{"Home.htm", ""}, {"Settings.htm", ""}, {"Module.htm", ""}};
+    for (const auto &[name, html] : files) {
+        if (name == "Home.htm" || name == "Settings.htm") pages[name] = masked(html);
+        if (html.find("<h1><span class=\"kind\">Module</span> Inv.Services</h1>") != std::string::npos)
+            pages["Module.htm"] = masked(html);
+    }
+    const char *update = std::getenv("TAV_UPDATE_GOLDEN");
+    for (const auto &[name, page] : pages) {
+        ASSERT_FALSE(page.empty()) << name;
+        EXPECT_EQ(page.find("{#"), std::string::npos) << name << ": a tag left";
+        const std::string golden = std::string(TAV_FIXTURES_DIR) + "/site/pages/" + name;
+        if (update && std::string(update) == "1") {
+            std::ofstream(golden, std::ios::binary) << page;
+            continue;
+        }
+        EXPECT_EQ(page, test_support::ReadFile(golden)) << "page differs from " << golden;
     }
 }
 

@@ -1,6 +1,6 @@
-{ Inv.Model
-  The domain model of the inventory: products, suppliers and stock movements,
-  with the interfaces through which observers and reports see them. }
+/// <summary>
+/// The domain model of the inventory: products, suppliers and stock movements,
+/// with the interfaces through which observers and reports see them.</summary>
 unit Inv.Model;
 
 {$I Inventory.inc}
@@ -39,9 +39,9 @@ type
     procedure StockChanged(const AItem: IStockItem; AOldQuantity: Integer);
   end;
 
-  { TEntity is the base of every object the repositories keep. Its lifetime
-    belongs to its repository, not to reference counting: an interface
-    reference to an entity never frees it. }
+  /// <summary>The base of every object the repositories keep.</summary>
+  /// <remarks>Its lifetime belongs to its repository, not to reference counting:
+  /// an interface reference to an entity never frees it.</remarks>
   TEntity = class(TObject, IInterface, IIdentifiable)
   private
     FId: Integer;

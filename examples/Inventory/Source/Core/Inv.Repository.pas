@@ -1,6 +1,6 @@
-{ Inv.Repository
-  In-memory repositories: a generic one for any class and one for entities that
-  hands out their numbers. }
+/// <summary>
+/// In-memory repositories: a generic one for any class and one for entities that
+/// hands out their numbers.</summary>
 unit Inv.Repository;
 
 {$I Inventory.inc}

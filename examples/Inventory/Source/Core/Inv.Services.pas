@@ -1,6 +1,6 @@
-{ Inv.Services
-  The inventory's operations: receiving, issuing and adjusting stock, searching
-  and counting. The user interface works through TInventoryService only. }
+/// <summary>
+/// The inventory's operations: receiving, issuing and adjusting stock, searching
+/// and counting. The user interface works through TInventoryService only.</summary>
 unit Inv.Services;
 
 {$I Inventory.inc}

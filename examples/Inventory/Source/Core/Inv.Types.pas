@@ -1,6 +1,6 @@
-{ Inv.Types
-  Basic types of the inventory: categories, movement kinds, money, stock keeping
-  units and the exceptions the inventory raises. }
+/// <summary>
+/// Basic types of the inventory: categories, movement kinds, money, stock keeping
+/// units and the exceptions the inventory raises.</summary>
 unit Inv.Types;
 
 {$I Inventory.inc}
@@ -26,7 +26,7 @@ type
   /// <summary>What moved stock into or out of the store.</summary>
   TMovementKind = (mkReceipt, mkIssue, mkAdjustment, mkReturn);
 
-  { Display names and properties of the categories. }
+  /// <summary>Display names and properties of the categories.</summary>
   TStockCategoryHelper = record helper for TStockCategory
     function DisplayName: string;
     /// <summary>True for goods that take room on a shelf.</summary>
@@ -64,8 +64,8 @@ type
     property Amount: Currency read GetAmount;
   end;
 
-  (* A stock keeping unit: three capital letters, a dash and four digits.
-     The letters name the product group, the digits number the product. *)
+  /// <summary>A stock keeping unit: three capital letters, a dash and four digits.</summary>
+  /// <remarks>The letters name the product group, the digits number the product.</remarks>
   TSku = record
   strict private
     FValue: string;

@@ -1,6 +1,6 @@
-{ Inv.UI.MainForm
-  The main window: the stock list with its filters, the commands that book
-  movements, and a status bar with the store's key figures. }
+/// <summary>
+/// The main window: the stock list with its filters, the commands that book
+/// movements, and a status bar with the store's key figures.</summary>
 unit Inv.UI.MainForm;
 
 {$I Inventory.inc}

@@ -1,5 +1,5 @@
-{ Inv.UI.QuantityDialog
-  A small modal dialog that asks for a quantity and a note. }
+/// <summary>
+/// A small modal dialog that asks for a quantity and a note.</summary>
 unit Inv.UI.QuantityDialog;
 
 {$I Inventory.inc}
