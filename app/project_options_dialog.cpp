@@ -447,7 +447,8 @@ void TProjectOptionsDialog::CmdOKClick() {
     if (!FUseDefaultTemplates->isChecked() && FTemplates.Items.empty()) {
         ShowMessageBox(this, "No primary templates selected", "TAV", MB_OK);
         FPageControl->setCurrentIndex(1);
-        FAddTemplate->setFocus();
+        // Without a templates folder "Add" is disabled: the folder comes first.
+        (FAddTemplate->isEnabled() ? static_cast<QWidget *>(FAddTemplate) : FTemplatesDir)->setFocus();
         passed = false;
     }
     if (!passed) return;
