@@ -1,7 +1,7 @@
 #include "app/compiler_switch_frame.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
@@ -32,8 +32,8 @@ constexpr int AnyTarget = 255;
 const char *const GroupCaptions[] = {"Code generation", "Debugging", "Syntax options", "Runtime errors",
                                      "Hints and warnings"};
 
-// Grid places of the groups: row, column.
-constexpr int GroupPlaces[][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 1}};
+// The column of each group; a column holds its groups in table order.
+constexpr int GroupColumns[] = {0, 1, 1, 0, 1};
 
 constexpr std::array<TSwitchBox, 29> SwitchBoxes{{
     {"A", "Aligned record fields ($A)", 0, skLetter, 0, AnyTarget},
@@ -82,15 +82,19 @@ bool HasScopedEnumsEntry(const TStringList &switches) {
 
 TCompilerSwitchFrame::TCompilerSwitchFrame(QWidget *Parent) : QWidget(Parent) {
     setObjectName("CompilerSwitchFrame");
-    auto *grid = new QGridLayout(this);
+    auto *columns = new QHBoxLayout(this);
+    QVBoxLayout *column[2] = {new QVBoxLayout, new QVBoxLayout};
     std::array<QVBoxLayout *, std::size(GroupCaptions)> groups{};
     for (std::size_t i = 0; i < groups.size(); ++i) {
         auto *box = new QGroupBox(GroupCaptions[i], this);
         groups[i] = new QVBoxLayout(box);
-        grid->addWidget(box, GroupPlaces[i][0], GroupPlaces[i][1]);
+        groups[i]->setSpacing(2);
+        column[GroupColumns[i]]->addWidget(box);
     }
-    // The runtime errors group takes the height that the code generation group leaves.
-    grid->setRowStretch(2, 1);
+    for (QVBoxLayout *layout : column) {
+        layout->addStretch();
+        columns->addLayout(layout, 1);
+    }
     for (const TSwitchBox &def : SwitchBoxes) {
         auto *check = new QCheckBox(def.Caption, this);
         check->setObjectName(QString("chk") + (def.Kind == skLong ? (def.Switch[0] == 'H' ? "Hints" : "Warnings")
@@ -102,8 +106,6 @@ TCompilerSwitchFrame::TCompilerSwitchFrame(QWidget *Parent) : QWidget(Parent) {
             });
         FBoxes.push_back(check);
     }
-    for (QVBoxLayout *group : groups)
-        group->addStretch();
     resize(621, 420);
 }
 

@@ -83,6 +83,8 @@ std::string ExcludedFilesFilter(int Position) {
 TParserFrame::TParserFrame(QWidget *Parent) : QWidget(Parent) {
     setObjectName("ParserFrame");
     auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(3);
+    layout->setContentsMargins(6, 6, 6, 6);
 
     auto *top = new QGridLayout;
     auto *targetLabel = new QLabel("Target version:", this);
@@ -112,15 +114,19 @@ TParserFrame::TParserFrame(QWidget *Parent) : QWidget(Parent) {
     FFilesParsedMode = filesParsed.Buttons;
     layout->addWidget(filesParsed.Box);
 
-    auto check = [this, layout](const char *name, const char *caption) {
+    auto *checks = new QGridLayout;
+    auto check = [this, checks](const char *name, const char *caption, int row, int column) {
         auto *box = new QCheckBox(caption, this);
         box->setObjectName(name);
-        layout->addWidget(box);
+        checks->addWidget(box, row, column);
         return box;
     };
-    FBreakOnMissingInc = check("chkBreakOnMissingInc", "Include files must exist");
-    FProjSettings = check("chkProjSettings", "Use Delphi project options if found");
-    FCompleteParsing = check("chkCompleteParsing", "Parse implementations for non-reported units");
+    FBreakOnMissingInc = check("chkBreakOnMissingInc", "Include files must exist", 0, 0);
+    FProjSettings = check("chkProjSettings", "Use Delphi project options if found", 0, 1);
+    FCompleteParsing = check("chkCompleteParsing", "Parse implementations for non-reported units", 1, 0);
+    checks->setColumnStretch(0, 1);
+    checks->setColumnStretch(1, 1);
+    layout->addLayout(checks);
 
     FSearchDirs = AddListField("Search folders:", "txtSearchDirs", "CmdSelSearchDirs");
     auto *paths = new QHBoxLayout;

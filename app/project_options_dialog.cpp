@@ -299,7 +299,7 @@ QWidget *TProjectOptionsDialog::CreateSourcePage() {
     for (const auto &option : sourceOptions) {
         QCheckBox *box = AddCheck(source, option.Name, option.Caption, option.Field);
         FSourceCodeOptions.push_back(box);
-        sourceGrid->addWidget(box, index % 3, index / 3);
+        sourceGrid->addWidget(box, index, 0);
         ++index;
     }
     layout->addWidget(source);
@@ -309,8 +309,11 @@ QWidget *TProjectOptionsDialog::CreateSourcePage() {
     FCommentsTrimChars = new QLineEdit(general);
     FCommentsTrimChars->setObjectName("txtCommentsTrimChars");
     FCommentsTrimChars->setMaximumWidth(160);
-    generalLayout->addWidget(NewLabel(general, "Remove these leading characters from comments:", FCommentsTrimChars));
-    generalLayout->addWidget(FCommentsTrimChars);
+    auto *trimRow = new QHBoxLayout;
+    trimRow->addWidget(NewLabel(general, "Remove these leading characters from comments:", FCommentsTrimChars));
+    trimRow->addWidget(FCommentsTrimChars);
+    trimRow->addStretch();
+    generalLayout->addLayout(trimRow);
     FCommentsSkipWords = new QLineEdit(general);
     FCommentsSkipWords->setObjectName("txtCommentsSkipWords");
     QPushButton *selSkipWords = NewDotsButton(general, "CmdSelSkipWords");

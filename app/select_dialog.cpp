@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,11 +63,12 @@ TSelectDialog::TSelectDialog(bool Checks, const std::string &Hint, const std::st
     header->setTextFormat(Qt::PlainText);
     inner->addWidget(header);
 
-    auto *listRow = new QHBoxLayout;
+    // The list with the arrows beside it, the hint, and the edit field with ".." under the arrows.
+    auto *grid = new QGridLayout;
     FList = new QListWidget(bevel);
     FList->setObjectName(Checks ? "LbCheckItems" : "LbItems");
     header->setBuddy(FList);
-    listRow->addWidget(FList, 1);
+    grid->addWidget(FList, 0, 0);
     auto *arrows = new QVBoxLayout;
     FUp = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), "", bevel);
     FUp->setObjectName("CmdUp");
@@ -77,25 +79,23 @@ TSelectDialog::TSelectDialog(bool Checks, const std::string &Hint, const std::st
     arrows->addWidget(FUp);
     arrows->addWidget(FDown);
     arrows->addStretch();
-    listRow->addLayout(arrows);
-    inner->addLayout(listRow, 1);
+    grid->addLayout(arrows, 0, 1);
 
     auto *hint = new QLabel(QString::fromStdString(Hint), bevel);
     hint->setObjectName("LblHint");
     hint->setTextFormat(Qt::PlainText);
     hint->setVisible(Checks);
-    inner->addWidget(hint);
+    grid->addWidget(hint, 1, 0);
 
-    auto *editRow = new QHBoxLayout;
     FElement = new QLineEdit(bevel);
     FElement->setObjectName("txtElement");
-    editRow->addWidget(FElement, 1);
+    grid->addWidget(FElement, 2, 0);
     QPushButton *browse = NewDotsButton(bevel, "CmdBrowse");
     browse->setVisible(ShowBrowse);
-    editRow->addWidget(browse);
-    // Keeps the edit field as wide as the list above it.
-    editRow->addSpacing(FUp->sizeHint().width() + listRow->spacing() - (ShowBrowse ? browse->width() + 6 : 0));
-    inner->addLayout(editRow);
+    grid->addWidget(browse, 2, 1, Qt::AlignLeft);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    inner->addLayout(grid, 1);
 
     auto *actionRow = new QHBoxLayout;
     FReplace = new QPushButton("&Replace", bevel);
