@@ -48,6 +48,12 @@ TEST(SelectDialog, EditActions) {
              d.CmdAddClick();
          },
          "a;b;c"},
+        {"blanks add no empty entry", "a;b",
+         [](TSelectDialog &d, QLineEdit &e) {
+             e.setText("   ");
+             d.CmdAddClick();
+         },
+         "a;b"},
         {"add ignores case", "a;b",
          [](TSelectDialog &d, QLineEdit &e) {
              e.setText("A");
