@@ -1,9 +1,23 @@
 #include "app/dialog_helpers.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "foundation/app_info.h"
+#include "foundation/process.h"
 
 namespace tav {
 
@@ -55,6 +69,23 @@ IPrompts *CurrentPrompts = &QtPrompts;
 
 } // namespace
 
+std::vector<std::string> IPrompts::OpenFileNames(QWidget *Owner, const TOpenFileRequest &Request) {
+    QFileDialog dialog(Owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(Request.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!Request.Folder.empty()) dialog.setDirectory(QString::fromStdString(Request.Folder));
+    QStringList filters;
+    for (const std::string &filter : Request.Filters)
+        filters << QString::fromStdString(filter);
+    dialog.setNameFilters(filters);
+    if (!Request.FileName.empty()) dialog.selectFile(QString::fromStdString(Request.FileName));
+    std::vector<std::string> files;
+    if (dialog.exec() != QDialog::Accepted) return files;
+    for (const QString &file : dialog.selectedFiles())
+        files.push_back(file.toStdString());
+    return files;
+}
+
 IPrompts &Prompts() {
     return *CurrentPrompts;
 }
@@ -100,6 +131,110 @@ bool SelectFolders(const std::string &DefaultFolder, std::vector<std::string> &P
         if (!(Flags & sfMultiSelect)) break;
     }
     return true;
+}
+
+TWaitCursor::TWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+void ShowHelp(int Context) {
+    OpenDocument(GetAppFolder() + "/help/" + std::to_string(Context) + ".html");
+}
+
+QDialogButtonBox *NewDialogButtons(QDialog *Dialog, std::function<void()> OnHelp, std::function<void()> OnOK) {
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName("CmdOK");
+    ok->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CmdCancel");
+    QPushButton *help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("CmdHelp");
+    help->setAutoDefault(false);
+    if (OnOK)
+        QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, std::move(OnOK));
+    else
+        QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, Dialog, std::move(OnHelp));
+    return buttons;
+}
+
+QPushButton *NewDotsButton(QWidget *Parent, const char *Name) {
+    auto *button = new QPushButton("..", Parent);
+    button->setObjectName(Name);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    const int width = QFontMetrics(font).horizontalAdvance("....") + 8;
+    button->setFixedWidth(std::max(width, 28));
+    button->setAutoDefault(false);
+    return button;
+}
+
+TRadioGroup NewRadioGroup(QWidget *Parent, const char *Name, const char *Caption,
+                          std::initializer_list<const char *> Items, int Columns) {
+    TRadioGroup group;
+    group.Box = new QGroupBox(Caption, Parent);
+    group.Box->setObjectName(Name);
+    group.Buttons = new QButtonGroup(group.Box);
+    auto *grid = new QGridLayout(group.Box);
+    int index = 0;
+    for (const char *item : Items) {
+        auto *radio = new QRadioButton(item, group.Box);
+        group.Buttons->addButton(radio, index);
+        grid->addWidget(radio, index / Columns, index % Columns);
+        ++index;
+    }
+    for (int column = 0; column < Columns; ++column)
+        grid->setColumnStretch(column, 1);
+    return group;
+}
+
+void SetRadioIndex(QButtonGroup *Group, int Index) {
+    if (QAbstractButton *button = Group->button(Index)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group unchecks its last button only while it is not exclusive.
+    Group->setExclusive(false);
+    for (QAbstractButton *button : Group->buttons())
+        button->setChecked(false);
+    Group->setExclusive(true);
+}
+
+std::vector<std::string> QtFileFilters(std::string_view Filter) {
+    std::vector<std::string> filters;
+    while (!Filter.empty()) {
+        const std::size_t bar = Filter.find('|');
+        std::string_view name = Filter.substr(0, bar);
+        std::string_view mask;
+        if (bar == std::string_view::npos) {
+            Filter = {};
+        } else {
+            Filter.remove_prefix(bar + 1);
+            const std::size_t next = Filter.find('|');
+            mask = Filter.substr(0, next);
+            Filter = next == std::string_view::npos ? std::string_view() : Filter.substr(next + 1);
+        }
+        const std::size_t open = name.rfind('(');
+        if (open != std::string_view::npos && name.back() == ')') name = name.substr(0, open);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        std::string masks(mask);
+        std::replace(masks.begin(), masks.end(), ';', ' ');
+        filters.push_back(std::string(name) + " (" + masks + ")");
+    }
+    return filters;
+}
+
+std::string ListHint(std::string_view S) {
+    std::string hint(S);
+    std::replace(hint.begin(), hint.end(), ';', '\n');
+    return hint;
 }
 
 std::string ByteToStr(std::uint8_t B) {

@@ -1,12 +1,20 @@
-// What the dialogs of the program share: the folder picker, the message boxes behind an interface that
-// tests replace with a recorder, and two small text routines.
+// What the dialogs of the program share: the folder picker, the message boxes and the file-open dialog
+// behind an interface that tests replace with a recorder, the wait cursor, the help pages, the ".."
+// buttons, and small text routines.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QButtonGroup;
+class QDialog;
+class QDialogButtonBox;
+class QGroupBox;
+class QPushButton;
 class QWidget;
 
 namespace tav {
@@ -24,6 +32,14 @@ enum : int {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// What the file-open dialog is asked for.
+struct TOpenFileRequest {
+    std::string Folder;               // empty: the dialog's own default folder
+    std::string FileName;             // the name filled in
+    std::vector<std::string> Filters; // Qt name filters, the first selected: "Unit source (*.pas)"
+    bool MultiSelect = false;
+};
+
 // Every modal question and message of the program goes through this interface.
 class IPrompts {
 public:
@@ -32,6 +48,9 @@ public:
     virtual int MessageBox(QWidget *Owner, const std::string &Text, const std::string &Caption, int Flags) = 0;
     // The file a project is saved as; empty when the user cancels.
     virtual std::string SaveProjectFileName(QWidget *Owner, const std::string &Folder) = 0;
+    // The file-open dialog: the chosen files with their folders (at most one without MultiSelect), none
+    // when the user cancels.
+    virtual std::vector<std::string> OpenFileNames(QWidget *Owner, const TOpenFileRequest &Request);
 };
 
 // The prompts in use: the program's message boxes unless a test installed its own (null restores them).
@@ -49,6 +68,51 @@ enum : int { sfHidePlaces = 1, sfNoDereferenceLinks = 2, sfShowHidden = 4, sfMul
 bool SelectFolders(const std::string &DefaultFolder, std::vector<std::string> &Paths, int Flags,
                    const std::string &Title, const std::string &FileNameLabel, const std::string &OkLabel,
                    QWidget *Owner);
+
+// The wait cursor while it lives.
+struct TWaitCursor {
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+// Opens the help page of a help context (help/N.html beside the program).
+void ShowHelp(int Context);
+
+// A dialog made by Create while the wait cursor shows.
+template <typename TCreate>
+auto CreateUnderWaitCursor(TCreate Create) {
+    TWaitCursor cursor;
+    return Create();
+}
+
+// The bottom buttons of a dialog: "OK" (the default), "Cancel" (closes the dialog) and "&Help" (runs
+// OnHelp), named CmdOK, CmdCancel and CmdHelp. OK does what OnOK does; without one it closes with OK.
+QDialogButtonBox *NewDialogButtons(QDialog *Dialog, std::function<void()> OnHelp,
+                                   std::function<void()> OnOK = nullptr);
+
+// The ".." button of a field: bold, just wide enough.
+QPushButton *NewDotsButton(QWidget *Parent, const char *Name);
+
+// A framed group of radio buttons laid out in Columns columns; a button's id is its index.
+struct TRadioGroup {
+    QGroupBox *Box = nullptr;
+    QButtonGroup *Buttons = nullptr;
+};
+TRadioGroup NewRadioGroup(QWidget *Parent, const char *Name, const char *Caption,
+                          std::initializer_list<const char *> Items, int Columns);
+// Checks the button of that index; none for an index out of range.
+void SetRadioIndex(QButtonGroup *Group, int Index);
+
+// Qt name filters from "name|mask|name|mask..." pairs, masks separated by ";": each becomes the name
+// without a "(...)" of its own, followed by the masks separated by blanks in parentheses
+// ("Delphi files (*.pas, *.dpr)|*.pas;*.dpr" gives "Delphi files (*.pas *.dpr)"), the form in which Qt
+// lists the files.
+std::vector<std::string> QtFileFilters(std::string_view Filter);
+
+// S with every ";" replaced by a line feed: the hint of a list field, one entry a line.
+std::string ListHint(std::string_view S);
 
 std::string ByteToStr(std::uint8_t B);
 // S without its last character (a whole UTF-8 sequence); the empty string stays empty.

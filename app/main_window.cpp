@@ -26,6 +26,8 @@
 
 #include "app/batch_run.h"
 #include "app/dialog_helpers.h"
+#include "app/preferences_dialog.h"
+#include "app/project_options_dialog.h"
 #include "app/status_panes.h"
 #include "app/wait_thread.h"
 #include "app/window_progress.h"
@@ -60,14 +62,6 @@ std::string CurrentMessage() {
         return "Unknown error";
     }
 }
-
-// The wait cursor while it lives.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 } // namespace
 
@@ -183,6 +177,29 @@ void TMF::CreateActions() {
         FAppHandler->AppOptions().ShowToolbar = show;
     });
     bind("acHelpContents", [this] { ShowHelp(1); });
+    bind("acOptionsProjectProperties", [this] {
+        if (EditProjectOptions()) UpdateActions();
+    });
+    bind("acOptionsPreferences", [this] {
+        TDsAppOptions options = FAppHandler->GetAppOptions();
+        if (!ExecutePreferencesDialog(options, this)) return;
+        FAppHandler->SetAppOptions(options);
+        UpdateActions();
+    });
+}
+
+bool TMF::EditProjectOptions() {
+    TDsProjectHandler *project = FAppHandler->Project();
+    if (!project) return false;
+    TDsAppOptions &options = FAppHandler->AppOptions();
+    // A new project starts on the first page.
+    int page = options.CurrentProjectPath.empty() ? 0 : FProjectOptionsPage;
+    std::string folder = options.CurrentMainFileDir;
+    if (!ExecuteProjectOptionsDialog(project->OptionsHandler, page, folder, this)) return false;
+    project->Modified = true;
+    FProjectOptionsPage = page;
+    options.CurrentMainFileDir = folder;
+    return true;
 }
 
 void TMF::CreateMenusAndToolbar() {
@@ -489,7 +506,7 @@ void TMF::OpenMainDocument() {
 }
 
 void TMF::ShowHelp(int Context) {
-    OpenDocument(GetAppFolder() + "/help/" + std::to_string(Context) + ".html");
+    tav::ShowHelp(Context);
 }
 
 void TMF::SaveProjectAs() {

@@ -101,6 +101,8 @@ private:
     bool IsEnabled(TEnableRule Rule) const;
     void OpenMainDocument();
     void ShowHelp(int Context);
+    // The project options dialog on the open project; true on OK (the project is then modified).
+    bool EditProjectOptions();
     // True when the run may start: the project is saved (asked unless AutoSave).
     bool QuerySaveForRun();
     // True when the window may close: the project is saved, or the user does not want it saved.
@@ -128,6 +130,7 @@ private:
     bool FShown = false;
     bool FDestroyed = false;
     int FExitCode = 0;
+    int FProjectOptionsPage = 0; // the page of the project options dialog showing at its last OK
     TDsAppOptions FBoundsRead; // the window bounds as the settings gave them
 };
 
