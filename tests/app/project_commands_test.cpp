@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -334,6 +335,18 @@ TEST_F(ProjectCommandsTest, SetAsDefaultGivesNewProjectsTheOptionsWithoutMainFil
     EXPECT_EQ(options.Options.Description, "");
     EXPECT_EQ(options.ParserOptions.Path, "");
     EXPECT_EQ(NormalizePathSeparators(options.Options.OutputRootDir), (Folder.Path() / "p/out").string());
+}
+
+TEST_F(ProjectCommandsTest, PrinterSetupOpensWithoutAPrinter) {
+    TMF window(Start());
+    bool shown = false;
+    test_support::WhenModal<QPrintDialog>([&](QPrintDialog &dialog) {
+        shown = true;
+        dialog.accept();
+    });
+    window.Action("acFilePrinterSetup")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Prompts.Boxes.empty());
 }
 
 TEST_F(ProjectCommandsTest, ViewerFontAndColourReachTheViewerAndTheSettings) {
