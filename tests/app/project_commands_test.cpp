@@ -337,6 +337,14 @@ TEST_F(ProjectCommandsTest, SetAsDefaultGivesNewProjectsTheOptionsWithoutMainFil
     EXPECT_EQ(NormalizePathSeparators(options.Options.OutputRootDir), (Folder.Path() / "p/out").string());
 }
 
+TEST_F(ProjectCommandsTest, VisitingTheWebSiteOpensItsAddress) {
+    test_support::TLinkRecorder links;
+    TMF window(Start());
+    window.UpdateActions();
+    window.Action("acHelpBrowseVelkora")->trigger();
+    EXPECT_EQ(links.Urls, Paths{"https://velkora.invalid/"});
+}
+
 TEST_F(ProjectCommandsTest, PrinterSetupOpensWithoutAPrinter) {
     TMF window(Start());
     bool shown = false;

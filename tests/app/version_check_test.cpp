@@ -203,16 +203,25 @@ TEST_F(VersionReportTest, QuittingWhileTheServerHangsIsQuick) {
     EXPECT_TRUE(Prompts.Boxes.empty());
 }
 
-TEST_F(VersionReportTest, WithoutAVersionPageNothingIsChecked) {
-    TStartOptions start = Start();
-    start.Addresses = {};
-    TMF window(start);
-    window.show();
-    ProcessEventsUntil([] { return false; }, 200);
-    EXPECT_FALSE(window.Action("acCheckNewerVersion")->isEnabled());
-    window.UpdateActions();
-    EXPECT_FALSE(window.Action("acHelpBrowseVelkora")->isEnabled());
+// No check at start without a version page, nor in the unattended run (its box would wait for an answer).
+TEST_F(VersionReportTest, NoCheckAtStartWithoutAPageOrUnattended) {
+    Server.SetReply({200, "9.9.9.9"});
+    for (const bool unattended : {false, true}) {
+        TStartOptions start = Start();
+        start.Unattended = unattended;
+        if (unattended)
+            start.Addresses.VersionPage = Server.Url();
+        else
+            start.Addresses = {};
+        TMF window(start);
+        window.show();
+        ProcessEventsUntil([] { return false; }, 300);
+        EXPECT_EQ(window.Action("acCheckNewerVersion")->isEnabled(), unattended);
+        window.UpdateActions();
+        EXPECT_EQ(window.Action("acHelpBrowseVelkora")->isEnabled(), unattended);
+    }
     EXPECT_EQ(Server.Requests(), 0);
+    EXPECT_TRUE(Prompts.Boxes.empty());
 }
 
 } // namespace
