@@ -4,6 +4,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -160,6 +166,24 @@ void ShowHelp(int Context) {
     OpenDocument(GetAppFolder() + "/help/" + std::to_string(Context) + ".html");
 }
 
+QDialogButtonBox *NewDialogButtons(QDialog *Dialog, std::function<void()> OnHelp, std::function<void()> OnOK) {
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName("CmdOK");
+    ok->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CmdCancel");
+    QPushButton *help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("CmdHelp");
+    help->setAutoDefault(false);
+    if (OnOK)
+        QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, std::move(OnOK));
+    else
+        QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, Dialog, std::move(OnHelp));
+    return buttons;
+}
+
 QPushButton *NewDotsButton(QWidget *Parent, const char *Name) {
     auto *button = new QPushButton("..", Parent);
     button->setObjectName(Name);
@@ -170,6 +194,37 @@ QPushButton *NewDotsButton(QWidget *Parent, const char *Name) {
     button->setFixedWidth(std::max(width, 28));
     button->setAutoDefault(false);
     return button;
+}
+
+TRadioGroup NewRadioGroup(QWidget *Parent, const char *Name, const char *Caption,
+                          std::initializer_list<const char *> Items, int Columns) {
+    TRadioGroup group;
+    group.Box = new QGroupBox(Caption, Parent);
+    group.Box->setObjectName(Name);
+    group.Buttons = new QButtonGroup(group.Box);
+    auto *grid = new QGridLayout(group.Box);
+    int index = 0;
+    for (const char *item : Items) {
+        auto *radio = new QRadioButton(item, group.Box);
+        group.Buttons->addButton(radio, index);
+        grid->addWidget(radio, index / Columns, index % Columns);
+        ++index;
+    }
+    for (int column = 0; column < Columns; ++column)
+        grid->setColumnStretch(column, 1);
+    return group;
+}
+
+void SetRadioIndex(QButtonGroup *Group, int Index) {
+    if (QAbstractButton *button = Group->button(Index)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group unchecks its last button only while it is not exclusive.
+    Group->setExclusive(false);
+    for (QAbstractButton *button : Group->buttons())
+        button->setChecked(false);
+    Group->setExclusive(true);
 }
 
 std::vector<std::string> QtFileFilters(std::string_view Filter) {

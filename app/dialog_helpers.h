@@ -5,10 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QButtonGroup;
+class QDialog;
+class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -77,8 +82,30 @@ struct TWaitCursor {
 // Opens the help page of a help context (help/N.html beside the program).
 void ShowHelp(int Context);
 
+// A dialog made by Create while the wait cursor shows.
+template <typename TCreate>
+auto CreateUnderWaitCursor(TCreate Create) {
+    TWaitCursor cursor;
+    return Create();
+}
+
+// The bottom buttons of a dialog: "OK" (the default), "Cancel" (closes the dialog) and "&Help" (runs
+// OnHelp), named CmdOK, CmdCancel and CmdHelp. OK does what OnOK does; without one it closes with OK.
+QDialogButtonBox *NewDialogButtons(QDialog *Dialog, std::function<void()> OnHelp,
+                                   std::function<void()> OnOK = nullptr);
+
 // The ".." button of a field: bold, just wide enough.
 QPushButton *NewDotsButton(QWidget *Parent, const char *Name);
+
+// A framed group of radio buttons laid out in Columns columns; a button's id is its index.
+struct TRadioGroup {
+    QGroupBox *Box = nullptr;
+    QButtonGroup *Buttons = nullptr;
+};
+TRadioGroup NewRadioGroup(QWidget *Parent, const char *Name, const char *Caption,
+                          std::initializer_list<const char *> Items, int Columns);
+// Checks the button of that index; none for an index out of range.
+void SetRadioIndex(QButtonGroup *Group, int Index);
 
 // Qt name filters from "name|mask|name|mask..." pairs, masks separated by ";": each becomes the name
 // without a "(...)" of its own, followed by the masks separated by blanks in parentheses

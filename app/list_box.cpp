@@ -10,20 +10,31 @@ bool ValidIndex(const TListBox &box, int index) {
     return index >= 0 && index < static_cast<int>(box.Items.size());
 }
 
+void SwapFlags(std::vector<bool> &flags, std::size_t size, int a, int b) {
+    if (flags.size() != size) return;
+    const bool flag = flags[a];
+    flags[a] = flags[b];
+    flags[b] = flag;
+}
+
+void EraseFlag(std::vector<bool> &flags, std::size_t size, int index) {
+    if (flags.size() > static_cast<std::size_t>(index)) flags.erase(flags.begin() + index);
+    flags.resize(size, false);
+}
+
 void SwapItems(TListBox &box, int a, int b) {
     std::swap(box.Items[a], box.Items[b]);
-    if (box.Selected.size() == box.Items.size()) {
-        const bool selected = box.Selected[a];
-        box.Selected[a] = box.Selected[b];
-        box.Selected[b] = selected;
-    }
+    SwapFlags(box.Selected, box.Items.size(), a, b);
+    SwapFlags(box.Checked, box.Items.size(), a, b);
 }
 
 } // namespace
 
-void TListBox::Add(std::string Item) {
+void TListBox::Add(std::string Item, bool Check) {
     Items.push_back(std::move(Item));
     Selected.resize(Items.size(), false);
+    Checked.resize(Items.size(), false);
+    Checked.back() = Check;
 }
 
 bool ListBoxHasItems(const TListBox &Box) {
@@ -64,8 +75,8 @@ void ListBoxDeleteSelected(TListBox &Box) {
     const int index = Box.ItemIndex;
     if (!ValidIndex(Box, index)) return;
     Box.Items.erase(Box.Items.begin() + index);
-    if (Box.Selected.size() > static_cast<std::size_t>(index)) Box.Selected.erase(Box.Selected.begin() + index);
-    Box.Selected.resize(Box.Items.size(), false);
+    EraseFlag(Box.Selected, Box.Items.size(), index);
+    EraseFlag(Box.Checked, Box.Items.size(), index);
     Box.ItemIndex = -1;
     if (!Box.Items.empty()) ListBoxSelect(Box, index < static_cast<int>(Box.Items.size()) ? index : index - 1);
 }

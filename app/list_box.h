@@ -14,8 +14,9 @@ struct TListBox {
     int ItemIndex = -1;          // the current item, -1 for none
     bool MultiSelect = false;    // several items may be selected
     std::vector<bool> Selected;  // per item, for a multi-select box (kept as long as Items)
+    std::vector<bool> Checked;   // per item, the check marks of a check list box (kept as long as Items)
 
-    void Add(std::string Item);
+    void Add(std::string Item, bool Check = false);
 };
 
 bool ListBoxHasItems(const TListBox &Box);

@@ -1,7 +1,7 @@
 #include "app/preferences_dialog.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,15 +50,7 @@ TAppOptionsDialog::TAppOptionsDialog(const TDsAppOptions &Options, QWidget *Owne
     layout->addLayout(pathRow);
     layout->addStretch();
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton *help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("CmdHelp");
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("CmdOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CmdCancel");
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { CmdOKClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelp(PreferencesHelpContext); });
+    layout->addWidget(NewDialogButtons(this, [] { ShowHelp(PreferencesHelpContext); }, [this] { CmdOKClick(); }));
     connect(browse, &QPushButton::clicked, this, [this] { CmdChmCompilerPathClick(); });
     resize(526, 227);
 }
@@ -81,11 +73,7 @@ void TAppOptionsDialog::CmdChmCompilerPathClick() {
 }
 
 bool ExecutePreferencesDialog(TDsAppOptions &Options, QWidget *Owner) {
-    std::unique_ptr<TAppOptionsDialog> dialog;
-    {
-        TWaitCursor cursor;
-        dialog = std::make_unique<TAppOptionsDialog>(Options, Owner);
-    }
+    const auto dialog = CreateUnderWaitCursor([&] { return std::make_unique<TAppOptionsDialog>(Options, Owner); });
     if (dialog->exec() != QDialog::Accepted) return false;
     Options = dialog->Options();
     return true;
