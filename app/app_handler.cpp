@@ -136,9 +136,10 @@ void TDsAppHandler::NewProject() {
 }
 
 void TDsAppHandler::OpenProject(const std::string &FileName) {
-    FProject.reset();
     const TDsProjectOptionsHandler none("", false);
-    FProject = std::make_unique<TDsProjectHandler>(FileName, none, AppOptions().ChmCompilerPath);
+    // Loaded first: a file that cannot be read leaves the open project as it was.
+    auto project = std::make_unique<TDsProjectHandler>(FileName, none, AppOptions().ChmCompilerPath);
+    FProject = std::move(project);
     AppOptions().CurrentProjectPath = FProject->ProjectFile;
 }
 

@@ -97,7 +97,7 @@ public:
 
     bool HasProject() const noexcept { return FProject != nullptr; }
     TDsProjectHandler *Project() const noexcept { return FProject.get(); }
-    // The next three drop the open project without saving it.
+    // The next three drop the open project without saving it; OpenProject only once the new one is read.
     void NewProject();
     void OpenProject(const std::string &FileName);
     void CloseProject();

@@ -11,9 +11,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "foundation/app_info.h"
@@ -53,15 +56,33 @@ public:
         }
     }
 
-    std::string SaveProjectFileName(QWidget *Owner, const std::string &Folder) override {
+    std::string SaveProjectFileName(QWidget *Owner, const std::string &Proposal) override {
         QFileDialog dialog(Owner);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDirectory(QString::fromStdString(Folder));
         dialog.setNameFilter("Tarnwick projects (*.twk)");
-        dialog.setDefaultSuffix("twk");
+        const QString proposal = QString::fromStdString(Proposal);
+        if (QFileInfo(proposal).isDir())
+            dialog.setDirectory(proposal);
+        else if (!proposal.isEmpty())
+            dialog.selectFile(proposal);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().front().toStdString();
     }
+};
+
+class TLinkLabel final : public QLabel {
+public:
+    TLinkLabel(QWidget *Parent, std::function<void()> Click) : QLabel(Parent), FClick(std::move(Click)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *Event) override {
+        QLabel::mouseReleaseEvent(Event);
+        if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) && FClick) FClick();
+    }
+
+private:
+    std::function<void()> FClick;
 };
 
 TQtPrompts QtPrompts;
@@ -235,6 +256,30 @@ std::string ListHint(std::string_view S) {
     std::string hint(S);
     std::replace(hint.begin(), hint.end(), ';', '\n');
     return hint;
+}
+
+QLabel *NewPlainLabel(QWidget *Parent, const std::string &Text, int Left, int Top) {
+    auto *label = new QLabel(Parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(Text));
+    label->move(Left, Top);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *NewLinkLabel(QWidget *Parent, const std::string &Text, int Left, int Top, std::function<void()> Click) {
+    auto *label = new TLinkLabel(Parent, std::move(Click));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(Text));
+    QFont font = label->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setStyleSheet("color: blue");
+    label->setCursor(Qt::PointingHandCursor);
+    label->move(Left, Top);
+    label->adjustSize();
+    return label;
 }
 
 std::string ByteToStr(std::uint8_t B) {

@@ -14,6 +14,7 @@ class QButtonGroup;
 class QDialog;
 class QDialogButtonBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -46,8 +47,9 @@ public:
     virtual ~IPrompts() = default;
     // A message box with the text shown as it stands (never as rich text); returns the button pressed.
     virtual int MessageBox(QWidget *Owner, const std::string &Text, const std::string &Caption, int Flags) = 0;
-    // The file a project is saved as; empty when the user cancels.
-    virtual std::string SaveProjectFileName(QWidget *Owner, const std::string &Folder) = 0;
+    // The file a project is saved as, the dialog opened on Proposal: a folder, or a file name (with its
+    // folder) proposed; empty when the user cancels.
+    virtual std::string SaveProjectFileName(QWidget *Owner, const std::string &Proposal) = 0;
     // The file-open dialog: the chosen files with their folders (at most one without MultiSelect), none
     // when the user cancels.
     virtual std::vector<std::string> OpenFileNames(QWidget *Owner, const TOpenFileRequest &Request);
@@ -113,6 +115,11 @@ std::vector<std::string> QtFileFilters(std::string_view Filter);
 
 // S with every ";" replaced by a line feed: the hint of a list field, one entry a line.
 std::string ListHint(std::string_view S);
+
+// A label at (Left, Top), sized to its text, that shows the text as it stands (never as rich text).
+QLabel *NewPlainLabel(QWidget *Parent, const std::string &Text, int Left, int Top);
+// The same drawn as a link (blue, bold, underlined, a pointing hand); a click with the left button runs Click.
+QLabel *NewLinkLabel(QWidget *Parent, const std::string &Text, int Left, int Top, std::function<void()> Click);
 
 std::string ByteToStr(std::uint8_t B);
 // S without its last character (a whole UTF-8 sequence); the empty string stays empty.

@@ -13,6 +13,7 @@
 
 #include "app/batch_run.h"
 #include "app/main_window.h"
+#include "app/version_check.h"
 #include "foundation/platform_folders.h"
 #include "foundation/process.h"
 #include "foundation/version_info.h"
@@ -95,6 +96,8 @@ int main(int argc, char **argv) {
     InitProgramFolders(std::cerr);
     UseCodeParserForModules();
     start.IniFileName = AppDataFolder + "tav.ini";
+    // Before any thread starts; cleaned up after the window has joined its version checks.
+    const THttpGlobal http;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("TAV");

@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QFontInfo>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -24,11 +28,17 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/about_box.h"
 #include "app/batch_run.h"
 #include "app/dialog_helpers.h"
+#include "app/font_styles.h"
+#include "app/new_version_dialog.h"
 #include "app/preferences_dialog.h"
 #include "app/project_options_dialog.h"
+#include "app/recent_projects.h"
 #include "app/status_panes.h"
+#include "app/version_check.h"
+#include "app/viewer_font_dialog.h"
 #include "app/wait_thread.h"
 #include "app/window_progress.h"
 #include "foundation/app_info.h"
@@ -44,7 +54,7 @@ namespace tav {
 
 namespace {
 
-constexpr const char *AppCaption = "TAV - Tarnwick";
+constexpr const char *AppCaption = "TAV - Tarnwick"; // also the name the About box shows
 constexpr const char *LineCaption = "Line:          Total:";
 
 bool FileExists(const std::string &path) {
@@ -61,6 +71,11 @@ std::string CurrentMessage() {
     } catch (...) {
         return "Unknown error";
     }
+}
+
+// The name with its extension, if any, replaced by ".twk".
+std::string WithProjectExtension(const std::string &FileName) {
+    return FileName.substr(0, FileName.size() - ExtractFileExt(FileName).size()) + ".twk";
 }
 
 } // namespace
@@ -124,6 +139,7 @@ void TMF::FormCreate() {
         std::cerr << "tav: " << FAppHandler->LoadError() << " (the settings take their defaults)" << std::endl;
     const TDsAppOptions &options = FAppHandler->AppOptions();
     FBoundsRead = options;
+    FVersionChecks = std::make_unique<TVersionCheckThreads>(this);
 
     CreateActions();
     CreateMenusAndToolbar();
@@ -150,19 +166,40 @@ void TMF::CreateActions() {
         FActions[def.Name] = action;
     }
     Action("acViewShowToolbar")->setCheckable(true);
+    // Without a version page there is nothing to check.
+    Action("acCheckNewerVersion")->setEnabled(!FStart.Addresses.VersionPage.empty());
     auto bind = [this](const char *name, std::function<void()> handler) {
-        connect(Action(name), &QAction::triggered, this, [this, handler] { Guarded(handler); });
+        connect(Action(name), &QAction::triggered, this, [this, handler] {
+            Guarded([&] {
+                BeforeAction();
+                handler();
+            });
+        });
     };
+    bind("acFileNewProject", [this] { acFileNewProjectExecute(); });
+    bind("acFileOpenProject", [this] { acFileOpenProjectAccept(); });
+    bind("acFileSaveProject", [this] { acFileSaveProjectExecute(); });
+    bind("acFileSaveAs", [this] { acFileSaveAsAccept(); });
+    bind("acFileCloseProject", [this] {
+        CloseProject();
+        UpdateCaption();
+        UpdateActions();
+    });
+    bind("acFilePrinterSetup", [this] {
+        // Nothing uses the printer chosen.
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        dialog.exec();
+    });
     bind("acBuildRun", [this] { acBuildRunExecute(); });
     bind("acBuildStop", [this] { acBuildStopExecute(); });
     bind("acOpenMainDocument", [this] { OpenMainDocument(); });
-    bind("acFileSaveProject", [this] {
-        if (FAppHandler->Project()->ProjectFile.empty())
-            SaveProjectAs();
-        else
-            FAppHandler->SaveProject();
-        UpdateActions();
-    });
+    bind("acOptionsSetAsDefault", [this] { acOptionsSetAsDefaultExecute(); });
+    bind("acOptionsViewerFont", [this] { acOptionsViewerFontExecute(); });
+    bind("acOptionsViewerColor", [this] { acOptionsViewerColorExecute(); });
+    bind("acHelpBrowseVelkora", [this] { OpenLink(FStart.Addresses.WebSite); });
+    bind("acCheckNewerVersion", [this] { acCheckNewerVersionExecute(); });
+    bind("acHelpAbout", [this] { ShowAboutBox(this, GetAppCopyright(), AppCaption, FStart.AppVersion); });
     bind("acFileExit", [this] { close(); });
     bind("acEditCopy", [this] {
         if (ViewerIsActive()) FViewer->copy();
@@ -217,13 +254,13 @@ void TMF::CreateMenusAndToolbar() {
     // The submenu stands for the Reopen action: its enabled state is the action's.
     connect(Action("acFileReopenProject"), &QAction::changed, FReopenMenu,
             [this] { FReopenMenu->setEnabled(Action("acFileReopenProject")->isEnabled()); });
+    FRecentProjects = std::make_unique<TRecentProjectsMenu>(FReopenMenu, [this](const std::string &path) {
+        Guarded([&] { acFileReopenProjectExecute(path); });
+    });
+    // From the last to the first, so that the first ends on top.
     const std::vector<std::string> &recent = FAppHandler->RecentProjects;
-    for (std::size_t i = 0; i < recent.size() && i < 10; ++i) {
-        QString path = QString::fromStdString(recent[i]);
-        path.replace("&", "&&");
-        const QString number = i < 9 ? "&" + QString::number(i + 1) : QString("1&0");
-        FReopenMenu->addAction(number + " " + path)->setData(5);
-    }
+    for (auto path = recent.rbegin(); path != recent.rend(); ++path)
+        AddToRecentProjects(*path);
     add(file, {"", "acFileSaveProject", "acFileSaveAs", "", "acFileCloseProject", "", "acFilePrinterSetup", "",
                "acFileExit"});
     add(menuBar()->addMenu("&Edit"), {"acEditCopy", "acEditSelectAll"});
@@ -309,10 +346,12 @@ void TMF::ApplyViewerOptions() {
     QFont font(QString::fromStdString(options.FontName), options.FontSize > 0 ? options.FontSize : 8);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setBold(options.FontBold);
-    font.setItalic(options.FontItalic);
-    font.setUnderline(options.FontUnderline);
-    font.setStrikeOut(options.FontStrikeOut);
+    const TFontStyles style =
+        FontStyleFromFlags(options.FontBold, options.FontItalic, options.FontStrikeOut, options.FontUnderline);
+    font.setBold(style & fsBold);
+    font.setItalic(style & fsItalic);
+    font.setUnderline(style & fsUnderline);
+    font.setStrikeOut(style & fsStrikeOut);
     FViewer->setFont(font);
     QPalette palette = FViewer->palette();
     palette.setColor(QPalette::Text, ColorFromTColor(options.FontColor, palette));
@@ -353,6 +392,8 @@ void TMF::FormShow() {
             ShowStatusFile();
         }
     }
+    // Unattended, nothing may wait for an answer.
+    if (FAppHandler->AppOptions().InformNewVersions && !FUnattended) StartVersionCheck();
     UpdateCaption();
     UpdateActions();
 }
@@ -374,7 +415,7 @@ void TMF::closeEvent(QCloseEvent *Event) {
     }
     bool mayClose = false;
     try {
-        mayClose = QuerySaveChanges();
+        mayClose = QuerySaveChanges(false);
     } catch (...) {
         // The window stays open; the error is not shown.
     }
@@ -387,6 +428,10 @@ void TMF::closeEvent(QCloseEvent *Event) {
 void TMF::FormDestroy() noexcept {
     if (FDestroyed || !FAppHandler) return;
     FDestroyed = true;
+    // Ends the transfers and joins their threads.
+    FVersionChecks.reset();
+    if (FManualCheckRunning) QApplication::restoreOverrideCursor();
+    if (FRecentProjects) FAppHandler->RecentProjects = FRecentProjects->Paths();
     // Without a real screen the window's place means nothing: the bounds read are kept.
     const bool offscreen = QGuiApplication::platformName() == "offscreen";
     const int left = offscreen ? FBoundsRead.Left : x();
@@ -450,8 +495,10 @@ bool TMF::IsEnabled(TEnableRule Rule) const {
 }
 
 void TMF::UpdateActions() {
+    ReportNewerVersion();
     for (const TActionDef &def : MainActionDefs())
         if (def.Rule != TEnableRule::Always) Action(def.Name)->setEnabled(IsEnabled(def.Rule));
+    if (FStart.Addresses.WebSite.empty()) Action("acHelpBrowseVelkora")->setEnabled(false);
     if (ViewerIsActive() && !FBusy) {
         Action("acEditSelectAll")->setEnabled(!FViewer->document()->isEmpty());
         Action("acEditCopy")->setEnabled(FViewer->textCursor().hasSelection());
@@ -509,17 +556,6 @@ void TMF::ShowHelp(int Context) {
     tav::ShowHelp(Context);
 }
 
-void TMF::SaveProjectAs() {
-    const std::string file = Prompts().SaveProjectFileName(this, FAppHandler->AppOptions().CurrentProjectDir);
-    if (file.empty()) return;
-    TDsProjectHandler &project = *FAppHandler->Project();
-    project.ProjectFile = file;
-    project.OptionsHandler.FileName = file;
-    FAppHandler->SaveProject();
-    FAppHandler->AppOptions().CurrentProjectPath = file;
-    UpdateCaption();
-}
-
 bool TMF::QuerySaveForRun() {
     TDsProjectHandler *project = FAppHandler->Project();
     if (!project) return false;
@@ -528,32 +564,220 @@ bool TMF::QuerySaveForRun() {
         if (FUnattended) return false;
         const int answer = ShowMessageBox(this, "Want to save changes to [noname]", "TAV",
                                           MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDYES) SaveProjectAs();
+        if (answer == IDYES) acFileSaveAsAccept();
         return !project->ProjectFile.empty();
     }
-    if (!project->Modified || FAppHandler->AppOptions().AutoSave || FUnattended) return true;
-    const int answer = ShowMessageBox(this, "Want to save changes to " + project->ProjectFile, "TAV",
-                                      MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES) FAppHandler->SaveProject();
-    return true;
+    return QuerySaveChanges(true);
 }
 
-bool TMF::QuerySaveChanges() {
+bool TMF::QuerySaveChanges(bool FromRun) {
     TDsProjectHandler *project = FAppHandler->Project();
     if (!project || !project->Modified || FUnattended) return true;
-    const std::string name = project->ProjectFile.empty() ? "[noname]" : project->ProjectFile;
-    const int answer = ShowMessageBox(this, "Want to save changes to " + name, "TAV",
-                                      MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES) {
-        if (project->ProjectFile.empty()) {
-            SaveProjectAs();
-            return !project->ProjectFile.empty();
+    if (!FromRun || !FAppHandler->AppOptions().AutoSave) {
+        const std::string &path = FAppHandler->AppOptions().CurrentProjectPath;
+        const int answer = ShowMessageBox(this, "Want to save changes to " + (path.empty() ? "[noname]" : path),
+                                          "TAV", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL) return false;
+        if (answer == IDNO) {
+            project->Modified = false;
+            return true;
         }
+    }
+    acFileSaveProjectExecute();
+    // A Save As cancelled keeps the changes: the caller stops.
+    return !project->ProjectFile.empty();
+}
+
+void TMF::CloseProject() {
+    if (!FAppHandler->HasProject() || !QuerySaveChanges(false)) return;
+    FAppHandler->CloseProject();
+    CloseViewer();
+    UpdateCaption();
+}
+
+void TMF::AddToRecentProjects(const std::string &Path) {
+    FRecentProjects->Add(Path);
+}
+
+void TMF::BeforeAction() {
+    ReportNewerVersion();
+}
+
+void TMF::acFileNewProjectExecute() {
+    if (!QuerySaveChanges(false)) return;
+    FAppHandler->NewProject();
+    UpdateCaption();
+    EditProjectOptions();
+    UpdateActions();
+}
+
+void TMF::acFileOpenProjectAccept() {
+    if (!QuerySaveChanges(false)) return;
+    TDsAppOptions &options = FAppHandler->AppOptions();
+    TOpenFileRequest request;
+    request.Folder = options.CurrentProjectDir;
+    request.FileName = ExtractFileName(options.CurrentProjectPath);
+    request.Filters = {"Tarnwick projects (*.twk)"};
+    const std::vector<std::string> files = Prompts().OpenFileNames(this, request);
+    if (files.empty()) return;
+    const std::string &file = files.front();
+    options.CurrentProjectDir = ExtractFilePath(file);
+    // Loaded before the open project goes: a file that cannot be read leaves it as it was.
+    FAppHandler->OpenProject(file);
+    AddToRecentProjects(FAppHandler->AppOptions().CurrentProjectPath);
+    ShowStatusFile();
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::acFileReopenProjectExecute(const std::string &Path) {
+    if (FAppHandler->HasProject() && FAppHandler->AppOptions().CurrentProjectPath == Path) return;
+    if (!FileExists(Path)) {
+        ShowMessageBox(this, "Cannot find " + Path, "TAV", MB_OK);
+        return;
+    }
+    if (!QuerySaveChanges(false)) return;
+    FAppHandler->OpenProject(Path);
+    ShowStatusFile();
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::acFileSaveProjectExecute() {
+    TDsProjectHandler *project = FAppHandler->Project();
+    if (!project) return;
+    if (project->ProjectFile.empty()) {
+        acFileSaveAsAccept();
+    } else {
+        TWaitCursor cursor;
         FAppHandler->SaveProject();
     }
-    return true;
+    UpdateActions();
+}
+
+void TMF::acFileSaveAsAccept() {
+    TDsProjectHandler *project = FAppHandler->Project();
+    if (!project) return;
+    TDsAppOptions &options = FAppHandler->AppOptions();
+    std::string proposal = project->ProjectFile;
+    const std::string &mainFile = project->OptionsHandler.ParserOptions.Path;
+    if (proposal.empty() && !mainFile.empty())
+        proposal = IncludeTrailingPathDelimiter(options.CurrentProjectDir) +
+                   WithProjectExtension(std::string(ExtractFileName(mainFile)));
+    const std::string chosen = Prompts().SaveProjectFileName(this, proposal.empty() ? options.CurrentProjectDir : proposal);
+    if (chosen.empty()) return;
+    // The dialog asked about the name chosen, not about the one the extension makes of it.
+    const std::string file = WithProjectExtension(chosen);
+    if (file != chosen && FileExists(file) &&
+        ShowMessageBox(this, file + " already exists. Do you want to replace it?", "TAV",
+                       MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    const std::string oldFile = project->ProjectFile;
+    const std::string oldPath = options.CurrentProjectPath;
+    options.CurrentProjectPath = file;
+    project->ProjectFile = file;
+    project->OptionsHandler.FileName = file;
+    try {
+        TWaitCursor cursor;
+        FAppHandler->SaveProject();
+    } catch (...) {
+        // Not saved: the project keeps its file.
+        options.CurrentProjectPath = oldPath;
+        project->ProjectFile = oldFile;
+        project->OptionsHandler.FileName = oldFile;
+        throw;
+    }
+    AddToRecentProjects(file);
+    UpdateCaption();
+    UpdateActions();
+}
+
+void TMF::acOptionsSetAsDefaultExecute() {
+    TDsProjectHandler *project = FAppHandler->Project();
+    if (!project) return;
+    if (ShowMessageBox(this, "Do you want to set as template for new projects?", "Message",
+                       MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+        return;
+    TDsProjectOptionsHandler &defaults = FAppHandler->TemplateOptions();
+    project->OptionsHandler.AssignTo(defaults);
+    defaults.ParserOptions.Path.clear();
+    defaults.Options.Description.clear();
+}
+
+void TMF::acOptionsViewerFontExecute() {
+    TDsAppOptions &options = FAppHandler->AppOptions();
+    TViewerFont font;
+    // The family the viewer shows, which the dialog's list of fixed-pitch families holds.
+    font.Name = QFontInfo(FViewer->font()).family().toStdString();
+    font.Size = options.FontSize;
+    font.Style = FontStyleFromFlags(options.FontBold, options.FontItalic, options.FontStrikeOut, options.FontUnderline);
+    font.Color = ColorFromTColor(options.FontColor, QApplication::palette());
+    if (!ExecuteViewerFontDialog(this, font)) return;
+    TWaitCursor cursor;
+    options.FontName = font.Name;
+    options.FontSize = font.Size;
+    FlagsFromFontStyle(font.Style, options.FontBold, options.FontItalic, options.FontStrikeOut, options.FontUnderline);
+    options.FontColor = TColorFromQColor(font.Color);
+    ApplyViewerOptions();
+    FViewer->setFocus();
+}
+
+void TMF::acOptionsViewerColorExecute() {
+    TDsAppOptions &options = FAppHandler->AppOptions();
+    const QColor color =
+        QColorDialog::getColor(ColorFromTColor(options.ViewerColor, QApplication::palette()), this, "Report viewer color");
+    if (!color.isValid()) return;
+    options.ViewerColor = TColorFromQColor(color);
+    UpdateActions();
+}
+
+void TMF::StartVersionCheck() {
+    if (FStart.Addresses.VersionPage.empty() || !FVersionChecks) return;
+    FVersionChecks->Start(FStart.Addresses.VersionPage, FStart.AppVersion, false,
+                          [this](const std::string &newText, const std::string &) {
+                              // Reported at the next update of the actions or before the next action.
+                              if (!newText.empty()) FNewerVersionText = newText;
+                          });
+}
+
+void TMF::ReportNewerVersion() {
+    if (FNewerVersionText.empty()) return;
+    // Cleared first: the box runs an event loop that may update the actions again.
+    const std::string version = std::exchange(FNewerVersionText, std::string());
+    const std::string &current = FStart.AppVersion;
+    // Only the first characters are compared: 9.x against 10.x counts as a new major version.
+    if (!current.empty() && version[0] != current[0]) {
+        ShowNewVersionDialog(this, version, FStart.Addresses.OrderPage);
+        return;
+    }
+    ShowMessageBox(this,
+                   "There is a newer version " + version + " available at our web site.\nYour current version is " +
+                       current,
+                   "Information", MB_OK | MB_ICONINFORMATION);
+}
+
+void TMF::acCheckNewerVersionExecute() {
+    const std::string url = FStart.Addresses.VersionPage;
+    if (url.empty() || FManualCheckRunning || !FVersionChecks) return;
+    // The start-up check gives way; its result would only repeat this one's.
+    FVersionChecks->AbortAll();
+    FManualCheckRunning = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FVersionChecks->Start(url, FStart.AppVersion, true, [this](const std::string &newText, const std::string &error) {
+        FManualCheckRunning = false;
+        QApplication::restoreOverrideCursor();
+        Guarded([&] {
+            if (!error.empty()) {
+                ShowMessageBox(this, error, "Error", MB_OK | MB_ICONERROR);
+            } else if (!newText.empty()) {
+                FNewerVersionText = newText;
+                ReportNewerVersion();
+            } else {
+                ShowMessageBox(this, "Your version " + FStart.AppVersion + " is the current one", "Information",
+                               MB_OK | MB_ICONINFORMATION);
+            }
+        });
+    });
 }
 
 void TMF::acBuildRunExecute() {

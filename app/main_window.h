@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/app_handler.h"
+#include "app/maker_links.h"
+#include "foundation/app_info.h"
 
 class QAction;
 class QMenu;
@@ -24,7 +26,9 @@ namespace tav {
 
 class IProgress;
 class TLineCounterPane;
+class TRecentProjectsMenu;
 class TUnattendedProgress;
+class TVersionCheckThreads;
 class TVelStatusPane;
 
 struct TStartOptions {
@@ -32,6 +36,8 @@ struct TStartOptions {
     bool Unattended = false;       // "/AUTO": no box, answers from the options, the end by exit status
     bool Verbose = false;          // unattended: the status texts on standard error
     std::string IniFileName;       // the settings file
+    TMakerAddresses Addresses = BuildMakerAddresses();
+    std::string AppVersion = GetAppVersionText(); // the program's version as the version check sees it
 };
 
 // The states an action's enabled state depends on.
@@ -68,6 +74,20 @@ public:
 
     void acBuildRunExecute();
     void acBuildStopExecute();
+
+    // The recent projects, most recent first; Reopen entries are RecentProjects()->Entry(k).
+    TRecentProjectsMenu *RecentProjects() const { return FRecentProjects.get(); }
+    void AddToRecentProjects(const std::string &Path);
+    // False when the user cancels; true when the caller may go on (the project saved, or not to be saved).
+    bool QuerySaveChanges(bool FromRun);
+    void CloseProject();
+    // The project options dialog on the open project; true on OK.
+    bool EditProjectOptions();
+
+    // A newer version waiting to be reported (empty: none).
+    const std::string &NewerVersionText() const { return FNewerVersionText; }
+    void ReportNewerVersion();
+    void acCheckNewerVersionExecute();
     void UpdateActions();
     void UpdateCaption();
     void ShowStatusFile();
@@ -101,13 +121,19 @@ private:
     bool IsEnabled(TEnableRule Rule) const;
     void OpenMainDocument();
     void ShowHelp(int Context);
-    // The project options dialog on the open project; true on OK (the project is then modified).
-    bool EditProjectOptions();
     // True when the run may start: the project is saved (asked unless AutoSave).
     bool QuerySaveForRun();
-    // True when the window may close: the project is saved, or the user does not want it saved.
-    bool QuerySaveChanges();
-    void SaveProjectAs();
+    // Runs before every action of the menus and toolbar (not the recent projects).
+    void BeforeAction();
+    void acFileNewProjectExecute();
+    void acFileOpenProjectAccept();
+    void acFileReopenProjectExecute(const std::string &Path);
+    void acFileSaveProjectExecute();
+    void acFileSaveAsAccept();
+    void acOptionsSetAsDefaultExecute();
+    void acOptionsViewerFontExecute();
+    void acOptionsViewerColorExecute();
+    void StartVersionCheck();
     // Runs a handler; an exception shows the "Application Error" box instead of reaching the event loop.
     void Guarded(const std::function<void()> &Handler);
     void ShowApplicationError(const std::string &Message);
@@ -119,6 +145,10 @@ private:
     TRunFunction FRunFunction;
     std::map<std::string, QAction *> FActions;
     QMenu *FReopenMenu = nullptr;
+    std::unique_ptr<TRecentProjectsMenu> FRecentProjects;
+    std::unique_ptr<TVersionCheckThreads> FVersionChecks;
+    std::string FNewerVersionText;
+    bool FManualCheckRunning = false;
     QToolBar *FToolBar = nullptr;
     QPlainTextEdit *FViewer = nullptr;
     bool FViewerOpen = false;

@@ -79,6 +79,10 @@ QColor ColorFromTColor(int Color, const QPalette &Palette) {
                   static_cast<int>((value >> 16) & 0xFFu));
 }
 
+int TColorFromQColor(const QColor &Color) {
+    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
+}
+
 TRect DrawSides(QPainter &Canvas, TRect Rect, const QColor &TopLeft, const QColor &BottomRight, int Sides) {
     const TRect r = Rect;
     Canvas.setPen(QPen(TopLeft, 1));

@@ -37,6 +37,8 @@ struct TRect {
 
 // A stored colour (0x00BBGGRR, or a system colour 0xFF0000nn) as the palette shows it.
 QColor ColorFromTColor(int Color, const QPalette &Palette);
+// A colour as stored (0x00BBGGRR).
+int TColorFromQColor(const QColor &Color);
 
 // Each draws with a one-pixel pen and returns the rectangle inside what it drew.
 TRect DrawSides(QPainter &Canvas, TRect Rect, const QColor &TopLeft, const QColor &BottomRight, int Sides);

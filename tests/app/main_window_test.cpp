@@ -30,6 +30,7 @@
 #include "project/progress.h"
 #include "project/project_handler.h"
 #include "qt_test_support.h"
+#include "window_test_support.h"
 
 namespace tav {
 namespace {
@@ -41,54 +42,7 @@ using test_support::TTempFolder;
 using test_support::UnderXvfb;
 using ::testing::HasSubstr;
 
-// Records every message box and answers from a list (then No).
-class TPromptRecorder final : public IPrompts {
-public:
-    TPromptRecorder() { SetPrompts(this); }
-    ~TPromptRecorder() override { SetPrompts(nullptr); }
-
-    int MessageBox(QWidget *, const std::string &Text, const std::string &Caption, int) override {
-        Boxes.push_back(Caption + ": " + Text);
-        if (Answers.empty()) return IDNO;
-        const int answer = Answers.front();
-        Answers.erase(Answers.begin());
-        return answer;
-    }
-    std::string SaveProjectFileName(QWidget *, const std::string &) override {
-        Boxes.push_back("Save As");
-        return SaveAs;
-    }
-
-    std::vector<std::string> Boxes;
-    std::vector<int> Answers;
-    std::string SaveAs;
-};
-
-// A window on settings in a temporary folder, and a project there with a main file.
-class MainWindowTest : public ::testing::Test {
-protected:
-    MainWindowTest() {
-        TestApplication();
-        ProjectFile = Folder.Write("p/Demo.twk", "[General]\r\nOutputRootDir=out\r\n[Project]\r\nPath=Demo.dpr\r\n");
-    }
-    TStartOptions Start(std::vector<std::string> args = {}) const {
-        TStartOptions start;
-        start.Args = std::move(args);
-        start.IniFileName = Folder / "tav.ini";
-        return start;
-    }
-    std::string Enabled(const TMF &window) const {
-        std::string flags;
-        for (const TActionDef &def : MainActionDefs())
-            flags += window.Action(def.Name)->isEnabled() ? '1' : '0';
-        return flags;
-    }
-
-    test_support::THomeSandbox Home;
-    TTempFolder Folder;
-    std::string ProjectFile;
-    TPromptRecorder Prompts;
-};
+using MainWindowTest = test_support::WindowTest;
 
 TEST_F(MainWindowTest, WithoutSettingsTheWindowIsCentredAndTheWholeFileIsWrittenAtTheEnd) {
     {
@@ -272,8 +226,9 @@ TEST_F(MainWindowTest, ARunNeedsASavedProject) {
     window.acBuildRunExecute(); // Yes, then Save As cancelled
     EXPECT_FALSE(ran);
     EXPECT_FALSE(window.Busy());
-    EXPECT_EQ(Prompts.Boxes, (std::vector<std::string>{"TAV: Want to save changes to [noname]",
-                                                       "TAV: Want to save changes to [noname]", "Save As"}));
+    EXPECT_EQ(Prompts.Boxes,
+              (std::vector<std::string>{"TAV: Want to save changes to [noname]", "TAV: Want to save changes to [noname]",
+                                        "Save As " + window.AppHandler().AppOptions().CurrentProjectDir}));
 }
 
 // After a successful run the main document is opened: only documents (others beep), and a project
