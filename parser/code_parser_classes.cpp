@@ -303,6 +303,7 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
         } else if (t.Kind == TToken::toSymbol) {
             switch (t.Keyword) {
             case Kw::End:
+                CloseStructuredType(classType);
                 NextToken();
                 ParseHintDirectives(classType);
                 t.Advance = false;
@@ -406,6 +407,7 @@ void TCodeParser::ParseObjectBody(TPascalType *objType) {
                 ParseFieldList(true, objType, classVar);
         } else if (t.Kind == TToken::toSymbol) {
             if (t.Keyword == Kw::End) {
+                CloseStructuredType(objType);
                 NextToken();
                 ParseHintDirectives(objType);
                 if (t.Kind != TToken::toSemicolon) Error(160);
@@ -452,6 +454,7 @@ void TCodeParser::ParseInterfaceBody(TPascalType *intfType, bool isDispInterface
         if (IsReservedWord(t)) {
             switch (t.Keyword) {
             case Kw::End:
+                CloseStructuredType(intfType);
                 NextToken();
                 ParseHintDirectives(intfType);
                 if (t.Kind != TToken::toSemicolon) Error(152);

@@ -594,6 +594,13 @@ void TCodeParser::SetTypeOfDeclared(TPascalType *typeElement) {
     }
 }
 
+void TCodeParser::CloseStructuredType(TPascalType *type) {
+    // A class, object, interface or record declaration ends with its "end"; one whose body runs on into
+    // another file keeps the line of its heading.
+    if (type && type->DeclBegins.ModIndex == ModIndex && Token().Line >= type->DeclBegins.Line)
+        type->DeclEndLine = Token().Line;
+}
+
 void TCodeParser::SetEndLineOfDeclared() {
     const std::int32_t line = Token().Line;
     for (TAbsElement *e : Context().DeclarationList)

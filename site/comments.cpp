@@ -4,6 +4,7 @@
 
 #include "foundation/string_list.h"
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
 #include "model/subprog_queries.h"
 #include "site/xml_stream_writer.h"
 #include "source/location_helpers.h"
@@ -59,9 +60,9 @@ std::string ExtractComment(const TAbsElement *element, const TCommentOptions &op
     if (!element || !element->IsDeclared()) return {};
     const TLoc start = element->DeclBegins;
     const auto *type = As<TPascalType>(element);
+    // A structured type's comment is read around its heading, not around its closing "end".
     const std::int32_t stopLine =
-        (type && type->PasTypeKind == ktClass) ? start.Line
-                                                                                        : element->DeclEndLine;
+        (type && IsStructuredKind(type->PasTypeKind)) ? start.Line : element->DeclEndLine;
     const auto *routine = As<TAbsSubprog>(element);
     std::string text;
     if (!routine || options.SubprogMode == 0 || options.SubprogMode == 2)

@@ -92,6 +92,37 @@ TEST_F(ClassesTest, WarehouseUnitParsesAtTarget119) {
 
 // ---- Class bodies.
 
+// A structured type's declaration runs from its name to its closing "end"; forward and reference
+// declarations end on their own line (rows count from 0).
+TEST_F(ClassesTest, StructuredTypesEndOnTheirEndLine) {
+    ParseOrFail(Unit("type\n"                              // row 2
+                     "  TFwd = class;\n"                   // 3
+                     "  TRef = class of TFwd;\n"           // 4
+                     "  TFwd = class(TObject)\n"           // 5
+                     "    F: Integer;\n"                   // 6
+                     "  end;\n"                            // 7
+                     "  IIntf = interface\n"               // 8
+                     "    procedure P;\n"                  // 9
+                     "  end;\n"                            // 10
+                     "  TRec = record\n"                   // 11
+                     "    A, B: Integer;\n"                // 12
+                     "    case Integer of 0: (C: Byte);\n" // 13
+                     "  end;\n"                            // 14
+                     "  TObj = object\n"                   // 15
+                     "  end platform;\n"),                 // 16
+                20);
+    const struct {
+        const char *Name;
+        int Begin, End;
+    } cases[] = {{"TRef", 4, 4}, {"TFwd", 5, 7}, {"IIntf", 8, 10}, {"TRec", 11, 14}, {"TObj", 15, 16}};
+    for (const auto &c : cases) {
+        const TPascalType *t = Type(c.Name);
+        ASSERT_NE(t, nullptr) << c.Name;
+        EXPECT_EQ(t->DeclBegins.Line, c.Begin) << c.Name;
+        EXPECT_EQ(t->DeclEndLine, c.End) << c.Name;
+    }
+}
+
 TEST_F(ClassesTest, ForwardClassStaysUndefinedUntilCompleted) {
     Parse(Unit("type\n  TFoo = class;\n"));
     ASSERT_NE(Type("TFoo"), nullptr);
