@@ -14,10 +14,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "foundation/app_info.h"
 #include "foundation/process.h"
@@ -182,6 +184,20 @@ QDialogButtonBox *NewDialogButtons(QDialog *Dialog, std::function<void()> OnHelp
     QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, Dialog, std::move(OnHelp));
     return buttons;
+}
+
+TBevelPanel NewBevelPanel(QDialog *Dialog, QVBoxLayout *DialogLayout, const std::string &Header,
+                          const char *HeaderName) {
+    auto *bevel = new QFrame(Dialog);
+    bevel->setObjectName("Bevel");
+    bevel->setFrameShape(QFrame::StyledPanel);
+    DialogLayout->addWidget(bevel, 1);
+    auto *inner = new QVBoxLayout(bevel);
+    auto *header = new QLabel(QString::fromStdString(Header), bevel);
+    header->setObjectName(HeaderName);
+    header->setTextFormat(Qt::PlainText);
+    inner->addWidget(header);
+    return {bevel, inner, header};
 }
 
 QPushButton *NewDotsButton(QWidget *Parent, const char *Name) {

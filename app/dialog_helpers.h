@@ -16,6 +16,7 @@ class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tav {
@@ -96,6 +97,15 @@ QDialogButtonBox *NewDialogButtons(QDialog *Dialog, std::function<void()> OnHelp
 
 // The ".." button of a field: bold, just wide enough.
 QPushButton *NewDotsButton(QWidget *Parent, const char *Name);
+
+// The framed panel that fills a list dialog above its buttons, opened by a plain-text header label.
+struct TBevelPanel {
+    QWidget *Bevel;
+    QVBoxLayout *Inner; // the panel's own layout, the header already in it
+    QLabel *Header;
+};
+TBevelPanel NewBevelPanel(QDialog *Dialog, QVBoxLayout *DialogLayout, const std::string &Header,
+                          const char *HeaderName);
 
 // A framed group of radio buttons laid out in Columns columns; a button's id is its index.
 struct TRadioGroup {

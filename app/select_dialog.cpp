@@ -53,15 +53,10 @@ TSelectDialog::TSelectDialog(bool Checks, const std::string &Hint, const std::st
     setObjectName(Checks ? "SelectCheckDialog" : "SelectDialog");
     setWindowTitle(QString::fromStdString(Caption));
     auto *layout = new QVBoxLayout(this);
-    auto *bevel = new QFrame(this);
-    bevel->setObjectName("Bevel");
-    bevel->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(bevel, 1);
-    auto *inner = new QVBoxLayout(bevel);
-    auto *header = new QLabel(QString::fromStdString(Header), bevel);
-    header->setObjectName("LblHeader");
-    header->setTextFormat(Qt::PlainText);
-    inner->addWidget(header);
+    const TBevelPanel panel = NewBevelPanel(this, layout, Header, "LblHeader");
+    QWidget *const bevel = panel.Bevel;
+    QVBoxLayout *const inner = panel.Inner;
+    QLabel *const header = panel.Header;
 
     // The list with the arrows beside it, the hint, and the edit field with ".." under the arrows.
     auto *grid = new QGridLayout;
