@@ -193,7 +193,10 @@ void TCodeParser::ParseFor() {
     NextToken();
     if (t.Kind != TToken::toSymbol) Error(220);
     TAbsElement *loopVariable = nullptr;
+    // A variable declared in the loop heading is bound until the end of the loop statement.
+    int loopScopeMark = -1;
     if (t.Keyword == Kw::Var) {
+        loopScopeMark = Finder().ScopeMark();
         if (Target() < 76) Error(261);
         NextToken();
         ParseVariableDeclaration(true);
@@ -224,6 +227,7 @@ void TCodeParser::ParseFor() {
     ++LoopDepth;
     ParseStatement();
     --LoopDepth;
+    if (loopScopeMark >= 0) EndBlockScope(loopScopeMark);
     if (structure->Stop == LocNone) structure->SetStop(Location());
     t.Advance = false;
     Context().OpenStructure(nullptr);
