@@ -237,7 +237,7 @@ public:
     void SetTypeKindOfDeclared(TPasTypeKind kind);
     void SetTypeOfDeclared(TPascalType *typeElement);
     void SetEndLineOfDeclared();
-    void CloseStructuredType(TPascalType *type);
+    void CloseTypeDeclaration(TPascalType *type);
     TPascalType *ParseArrayType(bool isParameter);
     void ParseEnumeration(TAbsElement *declared, bool inSet);
     void ParseSetType(TAbsElement *declared);

@@ -303,7 +303,7 @@ void TCodeParser::ParseClassBody(TPascalType *classType) {
         } else if (t.Kind == TToken::toSymbol) {
             switch (t.Keyword) {
             case Kw::End:
-                CloseStructuredType(classType);
+                CloseTypeDeclaration(classType);
                 NextToken();
                 ParseHintDirectives(classType);
                 t.Advance = false;
@@ -407,7 +407,7 @@ void TCodeParser::ParseObjectBody(TPascalType *objType) {
                 ParseFieldList(true, objType, classVar);
         } else if (t.Kind == TToken::toSymbol) {
             if (t.Keyword == Kw::End) {
-                CloseStructuredType(objType);
+                CloseTypeDeclaration(objType);
                 NextToken();
                 ParseHintDirectives(objType);
                 if (t.Kind != TToken::toSemicolon) Error(160);
@@ -454,7 +454,7 @@ void TCodeParser::ParseInterfaceBody(TPascalType *intfType, bool isDispInterface
         if (IsReservedWord(t)) {
             switch (t.Keyword) {
             case Kw::End:
-                CloseStructuredType(intfType);
+                CloseTypeDeclaration(intfType);
                 NextToken();
                 ParseHintDirectives(intfType);
                 if (t.Kind != TToken::toSemicolon) Error(152);

@@ -174,7 +174,7 @@ void TCodeParser::ParseRecordBody(TPascalType *recType) {
                     break;
                 }
                 case Kw::End:
-                    CloseStructuredType(recType);
+                    CloseTypeDeclaration(recType);
                     NextToken();
                     if (SameTextAscii(t.Text, "align") && t.Kind == TToken::toSymbol) {
                         CheckMinTarget(18);

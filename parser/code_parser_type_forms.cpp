@@ -259,6 +259,7 @@ void TCodeParser::ParseProceduralType(bool isFunction) {
     }
     signature->SetFlag(TElementFlag::ProcTypeSub, true);
     const std::vector<TAbsElement *> declared = c.DeclarationList;
+    std::int32_t endLine = t.Line;
     NextToken();
     for (bool finished = false; !finished;) {
         t.Advance = true;
@@ -342,11 +343,19 @@ void TCodeParser::ParseProceduralType(bool isFunction) {
         default:
             Error(172);
         }
-        if (!finished && t.Advance) NextToken();
+        if (!finished && t.Advance) {
+            endLine = t.Line;
+            NextToken();
+        }
     }
     for (TAbsElement *e : declared) {
         if (auto *typed = As<TAbsTypedElement>(e)) typed->ProcTypeSub = signature;
-        if (auto *type = As<TPascalType>(e)) signature->PasType = type;
+        if (auto *type = As<TPascalType>(e)) {
+            signature->PasType = type;
+            // The declaration ends with its last directive, not on the line where the next one begins.
+            if (type->DeclBegins.ModIndex == ModIndex && endLine >= type->DeclBegins.Line)
+                type->DeclEndLine = endLine;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "model/element_classes.h"
 #include "model/element_lists.h"
 #include "model/element_pools.h"
+#include "model/element_predicates.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/object_handler.h"
@@ -496,6 +497,11 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
             declared->DeclEndLine = t.Line;
         else
             SetEndLineOfDeclared();
+    } else if (auto *type = As<TPascalType>(declared);
+               type && !IsStructuredKind(type->PasTypeKind) && type->PasTypeKind != ktProceduralType) {
+        // An enumeration or range written over several lines ends where it was read to (a routine type
+        // reads on to the next declaration and sets its own end).
+        CloseTypeDeclaration(type);
     }
     c.PopDeclType(MinorDecl::TypeDefinition);
     LeaveNesting();
@@ -594,9 +600,9 @@ void TCodeParser::SetTypeOfDeclared(TPascalType *typeElement) {
     }
 }
 
-void TCodeParser::CloseStructuredType(TPascalType *type) {
-    // A class, object, interface or record declaration ends with its "end"; one whose body runs on into
-    // another file keeps the line of its heading.
+void TCodeParser::CloseTypeDeclaration(TPascalType *type) {
+    // A type declaration ends on the current token's line (a class, object, interface or record with its
+    // "end"); one that runs on into another file keeps the line of its heading.
     if (type && type->DeclBegins.ModIndex == ModIndex && Token().Line >= type->DeclBegins.Line)
         type->DeclEndLine = Token().Line;
 }

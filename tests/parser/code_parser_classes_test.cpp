@@ -92,8 +92,9 @@ TEST_F(ClassesTest, WarehouseUnitParsesAtTarget119) {
 
 // ---- Class bodies.
 
-// A structured type's declaration runs from its name to its closing "end"; forward and reference
-// declarations end on their own line (rows count from 0).
+// A type's declaration runs from its name to its end: a structured type's closing "end", the last line of
+// an enumeration, routine type or range; forward and reference declarations end on their own line (rows
+// count from 0).
 TEST_F(ClassesTest, StructuredTypesEndOnTheirEndLine) {
     ParseOrFail(Unit("type\n"                              // row 2
                      "  TFwd = class;\n"                   // 3
@@ -109,12 +110,20 @@ TEST_F(ClassesTest, StructuredTypesEndOnTheirEndLine) {
                      "    case Integer of 0: (C: Byte);\n" // 13
                      "  end;\n"                            // 14
                      "  TObj = object\n"                   // 15
-                     "  end platform;\n"),                 // 16
+                     "  end platform;\n"                   // 16
+                     "  TKind = (kOne,\n"                  // 17
+                     "    kTwo,\n"                         // 18
+                     "    kThree);\n"                      // 19
+                     "  TFunc = function(A: Integer;\n"    // 20
+                     "    B: Integer): Boolean;\n"         // 21
+                     "  TRange = 1..\n"                    // 22
+                     "    10;\n"),                         // 23
                 20);
     const struct {
         const char *Name;
         int Begin, End;
-    } cases[] = {{"TRef", 4, 4}, {"TFwd", 5, 7}, {"IIntf", 8, 10}, {"TRec", 11, 14}, {"TObj", 15, 16}};
+    } cases[] = {{"TRef", 4, 4}, {"TFwd", 5, 7}, {"IIntf", 8, 10}, {"TRec", 11, 14}, {"TObj", 15, 16},
+                 {"TKind", 17, 19},  {"TFunc", 20, 21}, {"TRange", 22, 23}};
     for (const auto &c : cases) {
         const TPascalType *t = Type(c.Name);
         ASSERT_NE(t, nullptr) << c.Name;
