@@ -74,8 +74,10 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
             auto *type =
                 As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
             if (generic && type) {
+                // A constraint is noted for member lookups on its parameter; the parameter itself stays
+                // in the list, so that the generic keeps its name and its instances put their arguments
+                // in its place.
                 if (constraint) {
-                    generic->SetLastGenericParam(type);
                     if (!GenericParamNames.empty())
                         FFinder->NoteConstraint(generic, IdentifierId(GenericParamNames.back()), type);
                 } else
