@@ -146,6 +146,18 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi104_linux64", {94}, "AddPredefinedDeclsDelphi104Linux64", 1281, {743, 538}, 39,
          {{"TObject", 137}, {"TObjectFree", 139}, {"TMethod", 203}, {"IInterface", 312}, {"TInterfacedObject", 339},
           {"AllocMem", 868}, {"Move", 935}, {"GetMemory", 1224}}, 1, 2},
+        // Delphi 10 Win32: the six sections of the Delphi 10.1 iOS Device 64-bit table it is told against
+        {"delphi10_win32", {54}, "AddPredefinedDeclsDelphi10Win32", 1260, {213, 184, 252, 260, 172, 179}, 36,
+         {{"TObject", 177}, {"TObjectFree", 179}, {"TMethod", 238}, {"IInterface", 346}, {"GetMemory", 1218}}, 1, 5},
+        // Delphi 10 Win64, OSX, iOS Device 32-bit and 64-bit: two halves each; no GetMemory store
+        {"delphi10_win64", {55}, "AddPredefinedDeclsDelphi10Win64", 1266, {778, 488}, 39,
+         {{"TObject", 180}, {"TObjectFree", 182}, {"TMethod", 245}, {"IInterface", 353}}, 1, 2},
+        {"delphi10_osx", {56}, "AddPredefinedDeclsDelphi10OSX", 1236, {720, 516}, 36,
+         {{"TObject", 127}, {"TObjectFree", 129}, {"TMethod", 188}, {"IInterface", 296}}, 1, 2},
+        {"delphi10_iosdevice32", {57}, "AddPredefinedDeclsDelphi10IOSDevice32", 1215, {714, 501}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 199}, {"IInterface", 308}}, 1, 2},
+        {"delphi10_iosdevice64", {58}, "AddPredefinedDeclsDelphi10IOSDevice64", 1215, {715, 500}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 200}, {"IInterface", 309}}, 1, 2},
         // Delphi 10.1 Win32, Win64, OSX and iOS Device 32-bit: one region per run of the merged rows
         {"delphi101_win32", {61}, "AddPredefinedDeclsDelphi101Win32", 1268,
          {73, 105, 38, 59, 72, 48, 63, 172, 71, 70, 103, 94, 35, 40, 39, 66, 29, 48, 43}, 36,
@@ -211,6 +223,21 @@ struct TOperationManifest {
 // clang-format off
 const TOperationManifest kOperationManifest[] = {
     //  table             region  var const type root field proc func meth
+    // the six sections of the Delphi 10 Win32 table and the two halves of the other Delphi 10 tables
+    {"delphi10_win32",       1, { 17,  94,  34,   1,  23,   4,   4,  36}},
+    {"delphi10_win32",       2, {  0,  14,  47,   1,  35,   4,   4,  79}},
+    {"delphi10_win32",       3, {  0,  49,  87,   0, 116,   0,   0,   0}},
+    {"delphi10_win32",       4, { 57,  13,  36,   0,  44,   9,  25,  76}},
+    {"delphi10_win32",       5, {  4,  24,  19,   0,  30,  39,  56,   0}},
+    {"delphi10_win32",       6, {  1,  38,  21,   0,  25,  25,  42,  27}},
+    {"delphi10_win64",       1, { 17, 159, 182,   2, 208,   8,   8, 194}},
+    {"delphi10_win64",       2, { 62,  75,  66,   0,  64,  72, 122,  27}},
+    {"delphi10_osx",         1, { 14, 151, 166,   2, 184,   6,   6, 191}},
+    {"delphi10_osx",         2, { 59,  83,  69,   0,  74,  75, 129,  27}},
+    {"delphi10_iosdevice32", 1, { 13, 154, 161,   2, 180,   6,   5, 193}},
+    {"delphi10_iosdevice32", 2, { 55,  93,  70,   0,  67,  65, 124,  27}},
+    {"delphi10_iosdevice64", 1, { 13, 154, 161,   2, 181,   6,   5, 193}},
+    {"delphi10_iosdevice64", 2, { 55,  93,  70,   0,  66,  65, 124,  27}},
     {"delphi11_win32", 1, {17, 98, 38, 1, 23,  4,   4,  36}},
     {"delphi11_win32", 2, {0,  14, 29, 0, 32,  4,   4,  52}},
     {"delphi11_win32", 3, {0,  51, 108, 1, 120, 0,  0,  27}},
@@ -389,7 +416,8 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{54, 55, 56, 57, 58,
+                                     61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
@@ -425,11 +453,13 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(method.Name, "TMethod");
         EXPECT_EQ(method.Kind, "ktRecord");
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
-        const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
-        EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
-        // routines have a region of their own.
-        EXPECT_GE(getMemory.Region, static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
+        // routines have a region of their own; the Delphi 10 tables keep no pointer to it.
+        if (m.Pointers.count("GetMemory")) {
+            const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
+            EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
+            EXPECT_GE(getMemory.Region, static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
+        }
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
@@ -567,13 +597,14 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
+// The Delphi 10.x tables predate the version routines; the 10.3 to 10 ones also TGUID.IsEmpty.
 bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10");
 }
 
 bool LacksTGUIDIsEmpty(std::string_view table) {
-    return table.starts_with("delphi103_") || table.starts_with("delphi102_") || table.starts_with("delphi101_");
+    return table.starts_with("delphi103_") || table.starts_with("delphi102_") ||
+           table.starts_with("delphi101_") || table.starts_with("delphi10_");
 }
 
 TEST(DeclTables, TGUIDMembers) {
@@ -628,10 +659,13 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
         EXPECT_EQ(Find(rows, "Move", 3), nullptr);
 
-        const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
-        EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
-        EXPECT_EQ(getMemory.TypeName, "Pointer");
-        EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
+        const TDeclTableRow *getMemory =
+            m.Pointers.count("GetMemory") ? &rows[m.Pointers.at("GetMemory") - 1] : Find(rows, "GetMemory");
+        ASSERT_NE(getMemory, nullptr);
+        EXPECT_EQ(getMemory->Operation, TDeclOperation::AddPredefinedFunction);
+        EXPECT_EQ(ParamText(*getMemory), ".Size:NativeInt");
+        EXPECT_EQ(getMemory->TypeName, "Pointer");
+        EXPECT_EQ(getMemory->Directives, (std::vector<std::string>{"Cdecl"}));
         // The version routines close the newer tables; Delphi 11 and 10.x have none.
         if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
