@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
@@ -338,6 +339,125 @@ TEST_F(RebuildTest, Delphi10TypeTextsResolveAtTheirRow) {
     auto *getThisModuleHandle = As<TPascalFunction>(Registered("GetThisModuleHandle"));
     ASSERT_NE(getThisModuleHandle, nullptr);
     EXPECT_EQ(getThisModuleHandle->GetResultType(), nullptr);
+}
+
+// The iOS Simulator and Android tables are told against the Delphi XE8 Win32 table, Android against the
+// simulator: rows and members that tell the three apart.
+TEST(DeclTablesDelphi10, SimulatorAndAndroidRows) {
+    const auto &sim = Rows("delphi10_iossimulator");
+    const auto &android = Rows("delphi10_android");
+    EXPECT_EQ(sim[0].Name, "ExeBaseAddress");
+    EXPECT_EQ(sim[1].Name, "ModuleIsLib");
+    EXPECT_EQ(android[1].Name, "TlsStart");
+    EXPECT_EQ(Find(android, "TlsIndex")->TypeName, "Integer");
+    EXPECT_EQ(Find(sim, "TlsIndex")->TypeName, "LongWord");
+    EXPECT_EQ(sim.back().Name, "LibCPP");
+    EXPECT_EQ(sim.back().Value, "stdc++");
+    EXPECT_EQ(android.back().Value, "gnustl_static");
+
+    struct TValueCase {
+        const char *Name;
+        const char *Sim, *Android; // nullptr: no value text
+    } values[] = {
+        {"RTLVersion", "30.00", "30.00"},     {"vmtSelfPtr", "0", nullptr},
+        {"vmtArcOffset", nullptr, nullptr},   {"vtString", nullptr, nullptr},
+        {"NumSmallBlockTypes", "55", "46"},   {"feeALLEXCEPT", "$003F", "$009F"},
+        {"femALLEXCEPT", "$003F", "$9F00"},   {"ferTONEAREST", "$0000", "$00000000"},
+        {"PTHREAD_ATTR_SIZE", "36", nullptr}, {"CP_UTF8", "65001", "65001"},
+    };
+    for (const TValueCase &c : values) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Find(sim, c.Name)->HasValue, c.Sim != nullptr);
+        if (c.Sim) {
+            EXPECT_EQ(Find(sim, c.Name)->Value, c.Sim);
+        }
+        if (!std::string_view(c.Name).starts_with("PTHREAD")) {
+            EXPECT_EQ(Find(android, c.Name)->HasValue, c.Android != nullptr);
+            if (c.Android) {
+                EXPECT_EQ(Find(android, c.Name)->Value, c.Android);
+            }
+        }
+    }
+    EXPECT_EQ(Find(android, "PTHREAD_ATTR_SIZE"), nullptr);
+
+    // Rows one of the two has and the other lacks.
+    for (const char *name : {"TextStartAdj", "TUnwinder", "GetUnwinder", "Test8086", "CPUi386", "Set8087CW",
+                             "TRaisedException", "feeDENORMALOPERAND", "CodeSegEnd"}) {
+        EXPECT_NE(Find(sim, name), nullptr) << name;
+        EXPECT_EQ(Find(android, name), nullptr) << name;
+    }
+    for (const char *name :
+         {"TSize_T", "DefaultFPSCR", "UTF8CompareCollator", "SetFPSCR", "GetFPSCR", "TVarArgList",
+          "TUnwindException", "feeFLUSHTOZERO", "JavaMachine", "CPP_ABI_1"}) {
+        EXPECT_EQ(Find(sim, name), nullptr) << name;
+        EXPECT_NE(Find(android, name), nullptr) << name;
+    }
+    EXPECT_EQ(Find(android, "CPP_ABI_1")->Visibility, "Protected");
+
+    // Member runs that the edits reshape.
+    EXPECT_TRUE(Members(sim, "TExceptionRecord").empty());
+    EXPECT_EQ(Members(android, "TExceptionRecord").size(), 7u);
+    EXPECT_EQ(Members(sim, "TRaisedException").size(), 8u);
+    EXPECT_EQ(Members(android, "TUnwindException").size(), 12u);
+    EXPECT_EQ(Names(Members(sim, "pthread_attr_t")), (std::vector<std::string>{"__sig"}));
+    EXPECT_EQ(Names(Members(android, "pthread_attr_t")),
+              (std::vector<std::string>{"flags", "stack_base", "stack_size", "guard_size", "sched_policy",
+                                        "sched_priority"}));
+    EXPECT_EQ(Members(sim, "TLibModule").size(), 12u);
+    EXPECT_EQ(Members(android, "TLibModule").size(), 10u);
+    EXPECT_EQ(Names(Members(android, "TResStringRec")), (std::vector<std::string>{"Key"}));
+    EXPECT_EQ(
+        Names(Members(sim, "TInitContext")),
+        (std::vector<std::string>{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP",
+                                  "DLLSaveEBX", "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
+    EXPECT_EQ(Members(android, "TInitContext").size(), 7u);
+    EXPECT_EQ(Names(Members(sim, "AlignAttribute")), (std::vector<std::string>{"FAlign", "Create"}));
+    EXPECT_EQ(Members(sim, "TVarRec").size(), 14u);
+    EXPECT_EQ(Members(sim, "TRuntimeError").size(), 31u);
+
+    // Routines whose kind or columns differ.
+    EXPECT_EQ(Find(sim, "FPower10")->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_EQ(ParamText(*Find(android, "FPower10")), ".val:Extended;.power:Integer");
+    EXPECT_EQ(Find(sim, "UTF8CompareLocale")->TypeName, "Pointer");
+    EXPECT_EQ(Find(android, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(ParamText(*Find(sim, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(android, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+    for (const auto *rows : {&sim, &android}) {
+        EXPECT_EQ(ParamText(*Find(*rows, "StringRefCount", 3)), "/S:_WideStr");
+        EXPECT_TRUE(Find(*rows, "GetLastError")->Directives.empty());
+        EXPECT_EQ(ParamText(*Find(*rows, "BeginThread")),
+                  ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;1ThreadId:TThreadID");
+    }
+    // HINST: none in the simulator's first section, a placeholder after VclInit on Android.
+    EXPECT_EQ(Find(sim, "HINST")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(sim, "HINST", 2), nullptr);
+    EXPECT_EQ(Find(android, "HINST")->Kind, "ktUnknown");
+    EXPECT_EQ(android[static_cast<std::size_t>(Find(android, "HINST")->Number - 2)].Name, "VclInit");
+}
+
+// The simulator and Android tables hand over TMethod, TInterfacedObject and the memory routines.
+TEST_F(RebuildTest, Delphi10SimulatorAndAndroidPointersAndTypeTexts) {
+    for (int target : {59, 60}) {
+        SCOPED_TRACE(target);
+        Rebuild(target);
+        EXPECT_EQ(Predefined().Types.TMethod, Type("TMethod"));
+        ExpectHandedOverMemoryRoutines();
+
+        // HINST texts of the module record find the first type of that name: the simulator's only one
+        // (ktUInt32), Android's placeholder after VclInit.
+        TPascalType *libModule = Type("TLibModule");
+        ASSERT_NE(libModule, nullptr);
+        auto *instance = As<TPascalField>(Member(libModule, "Instance"));
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->PasType, Type("HINST"));
+        EXPECT_EQ(instance->PasTypeKind, target == 59 ? ktUInt32 : ktUnknown);
+        // OuterContext names PInitContext, which the first section declares without a kind.
+        auto *outer = As<TPascalField>(Member(Type("TInitContext"), "OuterContext"));
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(outer->PasTypeKind, ktUnknown);
+    }
 }
 
 } // namespace

@@ -158,6 +158,13 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 199}, {"IInterface", 308}}, 1, 2},
         {"delphi10_iosdevice64", {58}, "AddPredefinedDeclsDelphi10IOSDevice64", 1215, {715, 500}, 46,
          {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 200}, {"IInterface", 309}}, 1, 2},
+        // Delphi 10 iOS Simulator and Android: the four sections of the Delphi XE8 Win32 table they are told against
+        {"delphi10_iossimulator", {59}, "AddPredefinedDeclsDelphi10IOSSimulator", 1227, {305, 336, 312, 274}, 43,
+         {{"TObject", 129}, {"TObjectFree", 131}, {"TMethod", 197}, {"IInterface", 306}, {"TInterfacedObject", 333},
+          {"AllocMem", 847}, {"Move", 908}, {"GetMemory", 1174}}, 1, 3},
+        {"delphi10_android", {60}, "AddPredefinedDeclsDelphi10Android", 1229, {307, 337, 282, 303}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 199}, {"IInterface", 308}, {"TInterfacedObject", 335},
+          {"AllocMem", 824}, {"Move", 886}, {"GetMemory", 1170}}, 1, 3},
         // Delphi 10.1 Win32, Win64, OSX and iOS Device 32-bit: one region per run of the merged rows
         {"delphi101_win32", {61}, "AddPredefinedDeclsDelphi101Win32", 1268,
          {73, 105, 38, 59, 72, 48, 63, 172, 71, 70, 103, 94, 35, 40, 39, 66, 29, 48, 43}, 36,
@@ -243,7 +250,7 @@ struct TOperationManifest {
 // clang-format off
 const TOperationManifest kOperationManifest[] = {
     //  table             region  var const type root field proc func meth
-    // the six sections of the Delphi 10 Win32 table and the two halves of the other Delphi 10 tables
+    // the sections of the Delphi 10 Win32, iOS Simulator and Android tables, the halves of the others
     {"delphi10_win32",       1, { 17,  94,  34,   1,  23,   4,   4,  36}},
     {"delphi10_win32",       2, {  0,  14,  47,   1,  35,   4,   4,  79}},
     {"delphi10_win32",       3, {  0,  49,  87,   0, 116,   0,   0,   0}},
@@ -258,6 +265,14 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi10_iosdevice32", 2, { 55,  93,  70,   0,  67,  65, 124,  27}},
     {"delphi10_iosdevice64", 1, { 13, 154, 161,   2, 181,   6,   5, 193}},
     {"delphi10_iosdevice64", 2, { 55,  93,  70,   0,  66,  65, 124,  27}},
+    {"delphi10_iossimulator", 1, { 14, 105,  49,   1,  33,   6,   6,  91}},
+    {"delphi10_iossimulator", 2, {  0,  49, 109,   1, 147,   0,   0,  30}},
+    {"delphi10_iossimulator", 3, { 56,  39,  40,   0,  35,  31,  42,  69}},
+    {"delphi10_iossimulator", 4, {  3,  44,  30,   0,  39,  44,  87,  27}},
+    {"delphi10_android",     1, { 13, 105,  50,   1,  33,   6,   5,  94}},
+    {"delphi10_android",     2, {  0,  49, 110,   1, 147,   0,   0,  30}},
+    {"delphi10_android",     3, { 51,  34,  36,   0,  33,  22,  37,  69}},
+    {"delphi10_android",     4, { 10,  56,  35,   0,  44,  43,  88,  27}},
     {"delphi11_win32", 1, {17, 98, 38, 1, 23,  4,   4,  36}},
     {"delphi11_win32", 2, {0,  14, 29, 0, 32,  4,   4,  52}},
     {"delphi11_win32", 3, {0,  51, 108, 1, 120, 0,  0,  27}},
@@ -455,7 +470,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+    EXPECT_EQ(served, (std::set<int>{47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
                                      61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
