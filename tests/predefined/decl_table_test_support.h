@@ -54,6 +54,15 @@ inline std::string ParamText(const TDeclTableRow &row) {
     return text;
 }
 
+// The parameters of a table's rows that a call may leave out.
+inline int DefaultParams(const std::vector<TDeclTableRow> &rows) {
+    int n = 0;
+    for (const TDeclTableRow &r : rows)
+        for (const TDeclTableParam &p : r.Params)
+            n += p.Optional ? 1 : 0;
+    return n;
+}
+
 // Rows per operation of a table, indexed by TDeclOperation (variable, constant, type, root type, field,
 // procedure, function, method).
 inline std::array<int, 8> OperationCounts(const std::vector<TDeclTableRow> &rows) {

@@ -26,14 +26,6 @@ using testing::RebuildTest;
 const char *const kDesktopTables[] = {"delphi101_win32", "delphi101_win64", "delphi101_osx",
                                       "delphi101_iosdevice32"};
 
-int DefaultParams(const std::vector<TDeclTableRow> &rows) {
-    int n = 0;
-    for (const TDeclTableRow &r : rows)
-        for (const TDeclTableParam &p : r.Params)
-            n += p.Optional ? 1 : 0;
-    return n;
-}
-
 // Rows per operation of each whole table, its value texts and its parameters with a default.
 TEST(DeclTablesDelphi101, CountsPerOperation) {
     struct TCase {

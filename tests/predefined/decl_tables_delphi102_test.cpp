@@ -453,15 +453,8 @@ TEST_F(RebuildTest, Delphi102MobileAndLinuxTypeTextsResolveAtTheirRow) {
         SCOPED_TRACE(target);
         Rebuild(target);
         const TPredefinedState &s = Predefined();
-        EXPECT_EQ(s.Types.TInterfacedObject, Type("TInterfacedObject"));
         EXPECT_EQ(s.Types.TMethod, Type("TMethod"));
-        auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
-        ASSERT_NE(allocMem, nullptr);
-        EXPECT_EQ(allocMem->Owner, nullptr); // not TMarshal.AllocMem
-        auto *move = As<TPascalProcedure>(s.Routines.Get(TRoutineField::Move));
-        ASSERT_NE(move, nullptr);
-        EXPECT_EQ(move->GetParamCount(), 3);
-        EXPECT_NE(s.Routines.Get(TRoutineField::GetMemory), nullptr);
+        ExpectHandedOverMemoryRoutines();
         EXPECT_NE(s.Routines.Get(TRoutineField::Free), nullptr);
         EXPECT_EQ(Type("IntPtr")->PasTypeKind, target == 75 ? ktInt64 : ktInt32);
         TPascalType *vuint32 =

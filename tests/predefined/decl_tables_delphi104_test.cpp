@@ -601,19 +601,8 @@ TEST_F(RebuildTest, DeclarationPointersOfTheDelphi104Targets) {
     for (int target : {86, 87, 95}) {
         SCOPED_TRACE(target);
         Rebuild(target);
-        const TPredefinedState &s = Predefined();
-        ASSERT_NE(s.Types.TInterfacedObject, nullptr);
-        EXPECT_EQ(s.Types.TInterfacedObject, Type("TInterfacedObject"));
-        EXPECT_EQ(s.Types.TMethod, Type("TMethod"));
-        auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
-        ASSERT_NE(allocMem, nullptr);
-        EXPECT_EQ(allocMem->Owner, nullptr); // not TMarshal.AllocMem
-        auto *move = As<TPascalProcedure>(s.Routines.Get(TRoutineField::Move));
-        ASSERT_NE(move, nullptr);
-        EXPECT_EQ(move->GetParamCount(), 3);
-        auto *getMemory = As<TPascalFunction>(s.Routines.Get(TRoutineField::GetMemory));
-        ASSERT_NE(getMemory, nullptr);
-        EXPECT_EQ(getMemory->GetName(), "GetMemory");
+        EXPECT_EQ(Predefined().Types.TMethod, Type("TMethod"));
+        ExpectHandedOverMemoryRoutines();
     }
     for (int target : {88, 89}) {
         SCOPED_TRACE(target);

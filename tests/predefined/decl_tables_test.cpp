@@ -146,6 +146,25 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphi104_linux64", {94}, "AddPredefinedDeclsDelphi104Linux64", 1281, {743, 538}, 39,
          {{"TObject", 137}, {"TObjectFree", 139}, {"TMethod", 203}, {"IInterface", 312}, {"TInterfacedObject", 339},
           {"AllocMem", 868}, {"Move", 935}, {"GetMemory", 1224}}, 1, 2},
+        // Delphi 10 Win32: the six sections of the Delphi 10.1 iOS Device 64-bit table it is told against
+        {"delphi10_win32", {54}, "AddPredefinedDeclsDelphi10Win32", 1260, {213, 184, 252, 260, 172, 179}, 36,
+         {{"TObject", 177}, {"TObjectFree", 179}, {"TMethod", 238}, {"IInterface", 346}, {"GetMemory", 1218}}, 1, 5},
+        // Delphi 10 Win64, OSX, iOS Device 32-bit and 64-bit: two halves each; no GetMemory store
+        {"delphi10_win64", {55}, "AddPredefinedDeclsDelphi10Win64", 1266, {778, 488}, 39,
+         {{"TObject", 180}, {"TObjectFree", 182}, {"TMethod", 245}, {"IInterface", 353}}, 1, 2},
+        {"delphi10_osx", {56}, "AddPredefinedDeclsDelphi10OSX", 1236, {720, 516}, 36,
+         {{"TObject", 127}, {"TObjectFree", 129}, {"TMethod", 188}, {"IInterface", 296}}, 1, 2},
+        {"delphi10_iosdevice32", {57}, "AddPredefinedDeclsDelphi10IOSDevice32", 1215, {714, 501}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 199}, {"IInterface", 308}}, 1, 2},
+        {"delphi10_iosdevice64", {58}, "AddPredefinedDeclsDelphi10IOSDevice64", 1215, {715, 500}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 200}, {"IInterface", 309}}, 1, 2},
+        // Delphi 10 iOS Simulator and Android: the four sections of the Delphi XE8 Win32 table they are told against
+        {"delphi10_iossimulator", {59}, "AddPredefinedDeclsDelphi10IOSSimulator", 1227, {305, 336, 312, 274}, 43,
+         {{"TObject", 129}, {"TObjectFree", 131}, {"TMethod", 197}, {"IInterface", 306}, {"TInterfacedObject", 333},
+          {"AllocMem", 847}, {"Move", 908}, {"GetMemory", 1174}}, 1, 3},
+        {"delphi10_android", {60}, "AddPredefinedDeclsDelphi10Android", 1229, {307, 337, 282, 303}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"TMethod", 199}, {"IInterface", 308}, {"TInterfacedObject", 335},
+          {"AllocMem", 824}, {"Move", 886}, {"GetMemory", 1170}}, 1, 3},
         // Delphi 10.1 Win32, Win64, OSX and iOS Device 32-bit: one region per run of the merged rows
         {"delphi101_win32", {61}, "AddPredefinedDeclsDelphi101Win32", 1268,
          {73, 105, 38, 59, 72, 48, 63, 172, 71, 70, 103, 94, 35, 40, 39, 66, 29, 48, 43}, 36,
@@ -166,6 +185,26 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 145}, {"TObjectFree", 147}, {"TMethod", 213}, {"IInterface", 322}, {"GetMemory", 1200}}, 1, 5},
         {"delphi101_android", {67}, "AddPredefinedDeclsDelphi101Android", 1240, {176, 174, 251, 234, 179, 226}, 46,
          {{"TObject", 130}, {"TObjectFree", 132}, {"TMethod", 201}, {"IInterface", 310}, {"GetMemory", 1181}}, 1, 5},
+        // Delphi XE8 tables: four sections
+        {"delphixe8_win32", {47}, "AddPredefinedDeclsDelphiXE8Win32", 1256, {341, 355, 302, 258}, 36,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 342}, {"AllocMem", 892}, {"Move", 953},
+          {"GetMemory", 1214}}, 1, 3},
+        {"delphixe8_win64", {48}, "AddPredefinedDeclsDelphiXE8Win64", 1263, {349, 356, 300, 258}, 39,
+         {{"TObject", 180}, {"TObjectFree", 182}, {"IInterface", 350}, {"AllocMem", 899}, {"Move", 960},
+          {"GetMemory", 1221}}, 1, 3},
+        // Delphi XE8 OSX and iOS tables: two halves, storing Free and GetMemory only
+        {"delphixe8_osx", {49}, "AddPredefinedDeclsDelphiXE8OSX", 1233, {596, 637}, 36,
+         {{"TObject", 127}, {"TObjectFree", 129}, {"IInterface", 293}, {"GetMemory", 1180}}, 1, 2},
+        {"delphixe8_iosdevice32", {50}, "AddPredefinedDeclsDelphiXE8IOSDevice32", 1212, {590, 622}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"IInterface", 305}, {"GetMemory", 1159}}, 1, 2},
+        {"delphixe8_iosdevice64", {51}, "AddPredefinedDeclsDelphiXE8IOSDevice64", 1212, {591, 621}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"IInterface", 306}, {"GetMemory", 1159}}, 1, 2},
+        {"delphixe8_iossimulator", {52}, "AddPredefinedDeclsDelphiXE8IOSSimulator", 1224, {587, 637}, 43,
+         {{"TObject", 129}, {"TObjectFree", 131}, {"IInterface", 303}, {"GetMemory", 1171}}, 1, 2},
+        // Delphi XE8 Android: two parts, storing Free, AllocMem, Move and GetMemory
+        {"delphixe8_android", {53}, "AddPredefinedDeclsDelphiXE8Android", 1224, {739, 485}, 46,
+         {{"TObject", 128}, {"TObjectFree", 130}, {"IInterface", 305}, {"AllocMem", 821}, {"Move", 883},
+          {"GetMemory", 1167}}, 1, 2},
         // Delphi 10.2 tables
         {"delphi102_win32", {68}, "AddPredefinedDeclsDelphi102Win32", 1279,
          {773, 506}, 36,
@@ -211,6 +250,29 @@ struct TOperationManifest {
 // clang-format off
 const TOperationManifest kOperationManifest[] = {
     //  table             region  var const type root field proc func meth
+    // the sections of the Delphi 10 Win32, iOS Simulator and Android tables, the halves of the others
+    {"delphi10_win32",       1, { 17,  94,  34,   1,  23,   4,   4,  36}},
+    {"delphi10_win32",       2, {  0,  14,  47,   1,  35,   4,   4,  79}},
+    {"delphi10_win32",       3, {  0,  49,  87,   0, 116,   0,   0,   0}},
+    {"delphi10_win32",       4, { 57,  13,  36,   0,  44,   9,  25,  76}},
+    {"delphi10_win32",       5, {  4,  24,  19,   0,  30,  39,  56,   0}},
+    {"delphi10_win32",       6, {  1,  38,  21,   0,  25,  25,  42,  27}},
+    {"delphi10_win64",       1, { 17, 159, 182,   2, 208,   8,   8, 194}},
+    {"delphi10_win64",       2, { 62,  75,  66,   0,  64,  72, 122,  27}},
+    {"delphi10_osx",         1, { 14, 151, 166,   2, 184,   6,   6, 191}},
+    {"delphi10_osx",         2, { 59,  83,  69,   0,  74,  75, 129,  27}},
+    {"delphi10_iosdevice32", 1, { 13, 154, 161,   2, 180,   6,   5, 193}},
+    {"delphi10_iosdevice32", 2, { 55,  93,  70,   0,  67,  65, 124,  27}},
+    {"delphi10_iosdevice64", 1, { 13, 154, 161,   2, 181,   6,   5, 193}},
+    {"delphi10_iosdevice64", 2, { 55,  93,  70,   0,  66,  65, 124,  27}},
+    {"delphi10_iossimulator", 1, { 14, 105,  49,   1,  33,   6,   6,  91}},
+    {"delphi10_iossimulator", 2, {  0,  49, 109,   1, 147,   0,   0,  30}},
+    {"delphi10_iossimulator", 3, { 56,  39,  40,   0,  35,  31,  42,  69}},
+    {"delphi10_iossimulator", 4, {  3,  44,  30,   0,  39,  44,  87,  27}},
+    {"delphi10_android",     1, { 13, 105,  50,   1,  33,   6,   5,  94}},
+    {"delphi10_android",     2, {  0,  49, 110,   1, 147,   0,   0,  30}},
+    {"delphi10_android",     3, { 51,  34,  36,   0,  33,  22,  37,  69}},
+    {"delphi10_android",     4, { 10,  56,  35,   0,  44,  43,  88,  27}},
     {"delphi11_win32", 1, {17, 98, 38, 1, 23,  4,   4,  36}},
     {"delphi11_win32", 2, {0,  14, 29, 0, 32,  4,   4,  52}},
     {"delphi11_win32", 3, {0,  51, 108, 1, 120, 0,  0,  27}},
@@ -335,6 +397,25 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi104_android64",    2, { 62,  91,  73,   0,  77,  74, 128, 103}},
     {"delphi104_linux64",      1, { 16, 156, 173,   2, 190,   7,   5, 194}},
     {"delphi104_linux64",      2, { 65,  93,  73,   0,  78,  73, 129,  27}},
+    // the four sections of the Delphi XE8 tables
+    {"delphixe8_win32", 1, { 16, 107,  61,   1,  54,   8,   8,  86}},
+    {"delphixe8_win32", 2, {  0,  50, 117,   1, 152,   0,   0,  35}},
+    {"delphixe8_win32", 3, { 59,  37,  34,   0,  30,  30,  43,  69}},
+    {"delphixe8_win32", 4, {  3,  38,  31,   0,  36,  43,  80,  27}},
+    {"delphixe8_win64", 1, { 17, 109,  62,   1,  55,   8,   8,  89}},
+    {"delphixe8_win64", 2, {  0,  50, 118,   1, 152,   0,   0,  35}},
+    {"delphixe8_win64", 3, { 59,  37,  34,   0,  30,  30,  41,  69}},
+    {"delphixe8_win64", 4, {  3,  38,  33,   0,  34,  42,  81,  27}},
+    {"delphixe8_osx",         1, { 14, 151, 153,   2, 150,   6,   6, 114}},
+    {"delphixe8_osx",         2, { 59,  83,  81,   0, 107,  75, 129, 103}},
+    {"delphixe8_iosdevice32", 1, { 13, 154, 148,   2, 146,   6,   5, 116}},
+    {"delphixe8_iosdevice32", 2, { 55,  93,  82,   0, 100,  65, 124, 103}},
+    {"delphixe8_iosdevice64", 1, { 13, 154, 148,   2, 147,   6,   5, 116}},
+    {"delphixe8_iosdevice64", 2, { 55,  93,  82,   0,  99,  65, 124, 103}},
+    {"delphixe8_iossimulator", 1, { 14, 154, 146,  2, 146,   6,   6, 113}},
+    {"delphixe8_iossimulator", 2, { 59,  83,  81,   0, 107,  75, 129, 103}},
+    {"delphixe8_android",     1, { 13, 161, 173,   2, 187,   6,   5, 192}},
+    {"delphixe8_android",     2, { 59,  83,  57,   0,  69,  65, 125,  27}},
     // the six sections of the Delphi 10.1 mobile tables
     {"delphi101_iosdevice64",  1, { 16,  93,  25,   1,   6,   3,   1,  45}},
     {"delphi101_iosdevice64",  2, {  0,  13,  45,   1,  35,   4,   4,  73}},
@@ -389,7 +470,8 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+                                     61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
@@ -421,15 +503,19 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(free.Name, "Free");
         EXPECT_EQ(free.OwnerRow, tobject.Number);
         EXPECT_EQ(free.MethodKind, "ikClassProcedure");
-        const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
-        EXPECT_EQ(method.Name, "TMethod");
-        EXPECT_EQ(method.Kind, "ktRecord");
+        // TMethod has its row in every table, but not every table hands it to the pointer.
+        const TDeclTableRow *method = m.Pointers.count("TMethod") ? &rows[m.Pointers.at("TMethod") - 1]
+                                                                    : Find(rows, "TMethod");
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(method->Kind, "ktRecord");
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
-        const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
-        EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
-        // routines have a region of their own.
-        EXPECT_GE(getMemory.Region, static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
+        // routines have a region of their own; some tables keep no pointer to it.
+        if (m.Pointers.count("GetMemory")) {
+            const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
+            EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
+            EXPECT_GE(getMemory.Region, static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
+        }
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
             EXPECT_EQ(intfObject.Kind, "ktClass");
@@ -439,6 +525,8 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
                 std::any_of(tobjectMembers.begin(), tobjectMembers.end(),
                             [](const TDeclTableRow *r) { return r->Name == "FRefCount"; });
             EXPECT_EQ(Members(rows, "TInterfacedObject").size(), countInTObject ? 3u : 10u);
+        }
+        if (m.Pointers.count("AllocMem")) {
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
@@ -567,13 +655,14 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
+// The Delphi 10.x and XE tables predate the version routines; the 10.3 to 10 and XE8 ones also TGUID.IsEmpty.
 bool IsDelphi10(std::string_view table) {
-    return table.starts_with("delphi10");
+    return table.starts_with("delphi10") || table.starts_with("delphixe");
 }
 
 bool LacksTGUIDIsEmpty(std::string_view table) {
-    return table.starts_with("delphi103_") || table.starts_with("delphi102_") || table.starts_with("delphi101_");
+    return table.starts_with("delphi103_") || table.starts_with("delphi102_") ||
+           table.starts_with("delphi101_") || table.starts_with("delphi10_") || table.starts_with("delphixe8_");
 }
 
 TEST(DeclTables, TGUIDMembers) {
@@ -628,10 +717,13 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
         EXPECT_EQ(Find(rows, "Move", 3), nullptr);
 
-        const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
-        EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
-        EXPECT_EQ(getMemory.TypeName, "Pointer");
-        EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
+        const TDeclTableRow *getMemory =
+            m.Pointers.count("GetMemory") ? &rows[m.Pointers.at("GetMemory") - 1] : Find(rows, "GetMemory");
+        ASSERT_NE(getMemory, nullptr);
+        EXPECT_EQ(getMemory->Operation, TDeclOperation::AddPredefinedFunction);
+        EXPECT_EQ(ParamText(*getMemory), ".Size:NativeInt");
+        EXPECT_EQ(getMemory->TypeName, "Pointer");
+        EXPECT_EQ(getMemory->Directives, (std::vector<std::string>{"Cdecl"}));
         // The version routines close the newer tables; Delphi 11 and 10.x have none.
         if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");

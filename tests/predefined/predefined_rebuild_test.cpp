@@ -413,16 +413,7 @@ TEST_F(RebuildTest, DeclarationPointersOfTheDelphi11Targets) {
     for (int target : {100, 101, 102, 103, 104}) {
         SCOPED_TRACE(target);
         Rebuild(target);
-        const TPredefinedState &s = Predefined();
-        ASSERT_NE(s.Types.TInterfacedObject, nullptr);
-        EXPECT_EQ(s.Types.TInterfacedObject, Type("TInterfacedObject"));
-        auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
-        ASSERT_NE(allocMem, nullptr);
-        EXPECT_EQ(allocMem->Owner, nullptr);
-        auto *move = As<TPascalProcedure>(s.Routines.Get(TRoutineField::Move));
-        ASSERT_NE(move, nullptr);
-        EXPECT_EQ(move->GetParamCount(), 3);
-        EXPECT_NE(s.Routines.Get(TRoutineField::GetMemory), nullptr);
+        ExpectHandedOverMemoryRoutines();
     }
     for (int target : {96, 97, 105, 106}) {
         SCOPED_TRACE(target);

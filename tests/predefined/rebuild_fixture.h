@@ -46,6 +46,23 @@ protected:
         return nullptr;
     }
 
+    // The elements a table hands to TInterfacedObject, AllocMem, Move and GetMemory: the class and the System
+    // routines, not the TMarshal methods of the same names.
+    void ExpectHandedOverMemoryRoutines() {
+        const TPredefinedState &s = Predefined();
+        ASSERT_NE(s.Types.TInterfacedObject, nullptr);
+        EXPECT_EQ(s.Types.TInterfacedObject, Type("TInterfacedObject"));
+        auto *allocMem = As<TPascalFunction>(s.Routines.Get(TRoutineField::AllocMem));
+        ASSERT_NE(allocMem, nullptr);
+        EXPECT_EQ(allocMem->Owner, nullptr);
+        auto *move = As<TPascalProcedure>(s.Routines.Get(TRoutineField::Move));
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->GetParamCount(), 3);
+        auto *getMemory = As<TPascalFunction>(s.Routines.Get(TRoutineField::GetMemory));
+        ASSERT_NE(getMemory, nullptr);
+        EXPECT_EQ(getMemory->GetName(), "GetMemory");
+    }
+
     std::unique_ptr<TAnalysisGlobals> Context;
 };
 
