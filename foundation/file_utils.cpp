@@ -315,14 +315,25 @@ void LoadStreamWithRetry(const std::string &fileName, std::string &bytes) {
     WithRetries([&] { ReadWholeFile(fileName, bytes); }, [](const EFileError &) { throw; });
 }
 
+namespace {
+
+[[noreturn]] void RaiseLoadError(const std::string &fileName, const EFileError &e) {
+    if (dynamic_cast<const EEncodingError *>(&e))
+        throw EFileError("An encoding error occurred in " + fileName +
+                         ". Please check the file for any invalid characters.");
+    throw;
+}
+
+} // namespace
+
 void LoadStringsWithRetry(const std::string &fileName, TStringList &list) {
     WithRetries([&] { list.LoadFromFile(NormalizePathSeparators(fileName)); },
-                [&](const EFileError &e) {
-                    if (dynamic_cast<const EEncodingError *>(&e))
-                        throw EFileError("An encoding error occurred in " + fileName +
-                                         ". Please check the file for any invalid characters.");
-                    throw;
-                });
+                [&](const EFileError &e) { RaiseLoadError(fileName, e); });
+}
+
+void LoadTextWithRetry(const std::string &fileName, std::string &text, TTextEncoding &encoding) {
+    WithRetries([&] { LoadTextFromFile(NormalizePathSeparators(fileName), text, encoding); },
+                [&](const EFileError &e) { RaiseLoadError(fileName, e); });
 }
 
 void SaveBytesToFile(const std::string &fileName, std::string_view bytes) {

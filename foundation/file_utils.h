@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text.h"
+
 namespace tav {
 
 class TStringList;
@@ -79,6 +81,8 @@ void LoadStreamWithRetry(const std::string &fileName, std::string &bytes);
 // When the third error is an encoding error, raises EFileError "An encoding error occurred in <file>.
 // Please check the file for any invalid characters."; any other third error is raised as it came.
 void LoadStringsWithRetry(const std::string &fileName, TStringList &list);
+// The same as LoadStringsWithRetry, giving the decoded text and its encoding instead of a list.
+void LoadTextWithRetry(const std::string &fileName, std::string &text, TTextEncoding &encoding);
 // Writes `bytes` as the whole file (created or overwritten). Raises EFileError "Cannot create file
 // \"<file>\"" or "Cannot write file \"<file>\"".
 void SaveBytesToFile(const std::string &fileName, std::string_view bytes);

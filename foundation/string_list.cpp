@@ -278,47 +278,71 @@ std::string TStringList::GetText() const {
     return text;
 }
 
-void TStringList::SetText(std::string_view text) {
-    std::vector<TStringItem> lines;
+void SplitTextLines(std::string_view text, std::vector<std::string_view> &lines) {
+    lines.clear();
     std::size_t pos = 0;
     const std::size_t n = text.size();
     // One line per LF, or per CR in CR-only text.
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    lines.reserve((breaks ? breaks : static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'))) + 1);
+    lines.reserve((breaks ? breaks : static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'))) +
+                  1);
     while (pos < n) {
         const std::size_t start = pos;
         while (pos < n && text[pos] != '\r' && text[pos] != '\n')
             ++pos;
-        lines.push_back(TStringItem{std::string(text.substr(start, pos - start)), nullptr});
+        lines.push_back(text.substr(start, pos - start));
         // One CR, then one LF: CR LF ends one line, LF CR ends two.
         if (pos < n && text[pos] == '\r') ++pos;
         if (pos < n && text[pos] == '\n') ++pos;
     }
+}
+
+void TStringList::SetText(std::string_view text) {
+    std::vector<std::string_view> views;
+    SplitTextLines(text, views);
+    std::vector<TStringItem> lines;
+    lines.reserve(views.size());
+    for (std::string_view line : views)
+        lines.push_back(TStringItem{std::string(line), nullptr});
     Clear();
     AddItems(std::move(lines));
 }
 
-void TStringList::LoadFromStream(std::istream &stream) {
+namespace {
+
+void DecodeStream(std::istream &stream, std::string &text, TTextEncoding &encoding) {
     const std::string bytes = ReadRest(stream);
-    std::string text;
-    TTextEncoding encoding = TTextEncoding::None;
-    if (!DecodeText(bytes, text, encoding))
-        throw EEncodingError(std::string("Invalid ") + EncodingName(encoding) + " text");
+    TTextEncoding detected = TTextEncoding::None;
+    if (!DecodeText(bytes, text, detected))
+        throw EEncodingError(std::string("Invalid ") + EncodingName(detected) + " text");
     // Without a mark, plain ASCII is recorded as the ANSI it also is.
-    FEncoding = encoding == TTextEncoding::None ? TTextEncoding::Ansi : encoding;
-    SetText(text);
+    encoding = detected == TTextEncoding::None ? TTextEncoding::Ansi : detected;
 }
 
-void TStringList::LoadFromFile(const std::filesystem::path &fileName) {
+} // namespace
+
+void LoadTextFromFile(const std::filesystem::path &fileName, std::string &text, TTextEncoding &encoding) {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) throw EFileError("Cannot open file \"" + fileName.string() + "\". " + SystemErrorText());
     try {
-        LoadFromStream(file);
+        DecodeStream(file, text, encoding);
     } catch (EEncodingError &e) {
         e.AppendMessage(" in " + fileName.string());
         throw;
     }
     if (file.bad()) throw EFileError("Cannot read file \"" + fileName.string() + "\". " + SystemErrorText());
+}
+
+void TStringList::LoadFromStream(std::istream &stream) {
+    std::string text;
+    DecodeStream(stream, text, FEncoding);
+    SetText(text);
+}
+
+void TStringList::LoadFromFile(const std::filesystem::path &fileName) {
+    std::string text;
+    LoadTextFromFile(fileName, text, FEncoding);
+    SetText(text);
 }
 
 std::string TStringList::EncodedText(TTextEncoding encoding) const {

@@ -43,6 +43,14 @@ struct TStringItem {
     TListObject Object = nullptr;
 };
 
+// Reads the whole file and decodes it as TStringList::LoadFromFile does (same encodings, same errors);
+// `encoding` is the one the list would record.
+void LoadTextFromFile(const std::filesystem::path &fileName, std::string &text, TTextEncoding &encoding);
+
+// The lines of `text` as TStringList::SetText splits it (CR LF, a lone CR or a lone LF ends a line),
+// as views into `text`.
+void SplitTextLines(std::string_view text, std::vector<std::string_view> &lines);
+
 class TStringList {
 public:
     // Compares the items at two indexes of the list; negative, zero or positive.

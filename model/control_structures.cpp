@@ -38,9 +38,9 @@ bool WrittenBetween(const TAbsElement *element, TLoc first, TLoc last) {
     return base && base->HasWriteRefBetween(first, last);
 }
 
-const TRefArray *RefsOf(const TAbsElement *element) {
+TRefSpan RefsOf(const TAbsElement *element) {
     const auto *base = As<TAbsBaseElement>(element);
-    return base && base->Refs ? &base->Refs->Items() : nullptr;
+    return base && base->Refs ? base->Refs->Items() : TRefSpan();
 }
 
 } // namespace
@@ -214,10 +214,9 @@ bool TLoopStructure::InMainBlock(TLoc loc) const {
 }
 
 bool TForStructure::LoopsAtLeastOnce() const {
-    const TRefArray *refs = RefsOf(LoopVariable);
-    if (!refs) return false;
+    const TRefSpan refs = RefsOf(LoopVariable);
     const TExprManager *manager = AnalysisGlobals ? AnalysisGlobals->ExprManager.get() : nullptr;
-    for (const TRef &r : *refs) {
+    for (const TRef &r : refs) {
         if (r.Loc.ModIndex != Start.ModIndex || r.Loc.Line < Start.Line || r.Loc.Line > Stop.Line) continue;
         if (!RefIsForInit1(r) || r.ExprIndex == 0 || !manager) continue;
         const auto &expressions = manager->GetExpressions();
@@ -231,9 +230,8 @@ bool TForStructure::LoopsAtLeastOnce() const {
 }
 
 bool TForStructure::LoopVariableUsed() const {
-    const TRefArray *refs = RefsOf(LoopVariable);
-    if (!refs) return false;
-    for (const TRef &r : *refs)
+    const TRefSpan refs = RefsOf(LoopVariable);
+    for (const TRef &r : refs)
         if (InMainBlock(r.Loc)) return true;
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace tav {
@@ -165,6 +166,8 @@ struct TRef {
 };
 
 using TRefArray = std::vector<TRef>;
+// A read-only view of a reference list's records.
+using TRefSpan = std::span<const TRef>;
 
 inline constexpr TRef EmptyRef{};
 
@@ -236,10 +239,17 @@ int CompareRefsByIndex(const TRef &a, const TRef &b) noexcept;
 int CompareRefsByLocIndex(const TRef &a, const TRef &b) noexcept;
 
 // ---- The uses of one element. Indexes are the caller's obligation (checked only in debug builds).
+//
+// The records live in blocks of a power-of-two number of records taken from a shared store of such
+// blocks (one free list per block size), not from the general heap: most elements are used once or twice,
+// and a heap allocation per element costs more than the rest of recording the use.
 
 class TRefList {
 public:
     explicit TRefList(std::uint16_t growthStep = 8);
+    TRefList(const TRefList &source);
+    TRefList &operator=(const TRefList &source);
+    ~TRefList();
 
     // Appends a use made by the parser (context may be null); see the notes in the source.
     void Add(TAbsElement *element, TParserContext *context, TLoc loc, TRefKinds kinds,
@@ -255,7 +265,7 @@ public:
     void SetItem(int n, const TRef &ref);
     TRefKinds GetKinds(int n) const;
     void SetKinds(int n, TRefKinds kinds);
-    int GetCount() const noexcept { return static_cast<int>(FItems.size()); }
+    int GetCount() const noexcept { return static_cast<int>(FCount); }
     std::uint16_t GrowthStep() const noexcept { return FGrowthStep; }
     void Delete(int n);
 
@@ -273,13 +283,19 @@ public:
     bool AllImplicit() const noexcept;
     bool AllReadsInLoop() const noexcept;
 
-    const TRefArray &Items() const noexcept { return FItems; }
+    TRefSpan Items() const noexcept { return {FItems, FCount}; }
 
 private:
-    void Reserve();
+    const TRef *begin() const noexcept { return FItems; }
+    const TRef *end() const noexcept { return FItems + FCount; }
+    // Makes room for one more record at position `at`, moving the records from there up by one.
+    TRef *OpenSlot(std::uint32_t at);
+    void Release() noexcept;
 
+    TRef *FItems = nullptr;
+    std::uint32_t FCount = 0;
+    std::uint32_t FCapacity = 0;
     std::uint16_t FGrowthStep;
-    TRefArray FItems;
 };
 
 } // namespace tav

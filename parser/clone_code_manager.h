@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "parser/tokens.h"
@@ -23,8 +25,21 @@ TCloneTokenCode CloneTokenCode(TToken kind, TKeywordCode keyword) noexcept;
 // The identifier code: a plain identifier not (yet) bound to an element.
 inline constexpr TCloneTokenCode kCloneIdentifier = 22;
 
+// Leaves fresh elements unset: the token array grows ahead of the tokens stored into it, and filling
+// the part not yet used costs as much as storing the tokens.
+template <class T> struct TUninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = TUninitializedAllocator<U>; };
+    TUninitializedAllocator() = default;
+    template <class U> TUninitializedAllocator(const TUninitializedAllocator<U> &) noexcept {}
+    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... Args> void construct(U *p, Args &&...args) {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Each element is a TCloneTokenCode or, for a bound identifier, the identity of an element (0 for none).
-using TCloneTokenArray = std::vector<std::uint64_t>;
+// Only the first GetCount() elements hold tokens.
+using TCloneTokenArray = std::vector<std::uint64_t, TUninitializedAllocator<std::uint64_t>>;
 
 struct TCloneStatement {
     std::int32_t Line = 0;

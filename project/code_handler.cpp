@@ -670,7 +670,8 @@ void TCodeHandler::CopyCallReferencesToDescendants() {
                 if (j == i || !t || !t->Owner || !IsAncestorType(s->Owner, t->Owner)) continue;
                 if (s->GetRefCount() == 0) break;
                 const std::uint8_t visibility = t->GetVisibility();
-                const TRefArray refs = s->Refs->Items();
+                const TRefSpan items = s->Refs->Items();
+                const TRefArray refs(items.begin(), items.end());
                 for (const TRef &r : refs) {
                     if (!IsCallRef(r) || visibility == static_cast<std::uint8_t>(TElementFlag::StrictPrivate))
                         continue;
@@ -728,7 +729,8 @@ void TCodeHandler::CopySelfCallsToOverrides() {
                         !IsMemberOfDescendantOrHelper(ownerType, t))
                         continue;
                     if (s->GetRefCount() == 0) break;
-                    const TRefArray refs = s->Refs->Items();
+                    const TRefSpan items = s->Refs->Items();
+                    const TRefArray refs(items.begin(), items.end());
                     for (const TRef &r : refs) {
                         if (!r.Has(TRefKind::Read) || r.Loc.ModIndex != s->GetModIdx()) continue;
                         const bool inside =

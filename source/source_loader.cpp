@@ -19,9 +19,9 @@ namespace {
 constexpr std::size_t MaxIncludeDepth = 64;
 
 // A NUL byte means that the file is no source text (binary data, or UTF-16 without a byte-order mark).
-void CheckTextFile(const TStringList &rows, const std::string &fileName) {
-    for (int r = 0; r < rows.GetCount(); ++r)
-        if (rows[r].find('\0') != std::string::npos)
+void CheckTextFile(const std::vector<std::string_view> &rows, const std::string &fileName) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].find('\0') != std::string_view::npos)
             throw EOwnHandledError("Cannot read " + fileName + ": it is not a text file (NUL byte at row " +
                                    std::to_string(r + 1) + ")");
 }
@@ -52,24 +52,38 @@ std::string ByteOrderMark(const std::string &fileName) {
 } // namespace
 
 void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
-    TStringList rows;
+    // The rows are views into `text` or into the include file's list.
+    std::vector<std::string_view> rows;
+    std::string text;
+    TStringList list;
+    TTextEncoding encoding = TTextEncoding::None;
     TIncludeFileCache *cache = AnalysisGlobals ? AnalysisGlobals->IncludeFileCache.get() : nullptr;
     TTextEncoding cachedEncoding = TTextEncoding::None;
     const TStringList *cached = useCache && cache ? cache->GetLines(fileName, cachedEncoding) : nullptr;
     if (cached) {
-        rows.Assign(*cached);
+        list.Assign(*cached);
+    } else if (useCache) {
+        LoadStringsWithRetry(fileName, list);
     } else {
-        LoadStringsWithRetry(fileName, rows);
+        LoadTextWithRetry(fileName, text, encoding);
+        SplitTextLines(text, rows);
+    }
+    if (useCache) {
+        encoding = list.GetEncoding();
+        rows.reserve(static_cast<std::size_t>(list.GetCount()));
+        for (const TStringItem &item : list)
+            rows.push_back(item.Text);
+    }
+    if (!cached) {
         CheckTextFile(rows, fileName);
         if (!useCache) Preamble = ByteOrderMark(fileName);
-        if (useCache && cache) cache->Store(fileName, rows);
+        if (useCache && cache) cache->Store(fileName, list);
     }
-    TTextEncoding encoding = rows.GetEncoding();
     FileEncodings.push_back(encoding);
     Status("Loading ", std::string(ExtractFileName(fileName)));
     const int fileIndex = FileCount - 1;
     if (fileIndex >= 0 && fileIndex < Files.GetCount())
-        Files.PutObject(fileIndex, IntToListObject(rows.GetCount()));
+        Files.PutObject(fileIndex, IntToListObject(static_cast<std::intptr_t>(rows.size())));
     if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE)
         encoding = TTextEncoding::Utf8;
     if (encoding == TTextEncoding::None) encoding = TTextEncoding::Ansi;
@@ -83,13 +97,14 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
     Loaded = true;
 }
 
-void TSourceModule::LoadRows(const TStringList &rows, const std::string &fileName, int fileIndex) {
+void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, const std::string &fileName,
+                             int fileIndex) {
     const int target = AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
     const std::string moduleName = QualifiedName.empty() ? Name : QualifiedName;
     const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(fileName));
-    for (int r = 0; r < rows.GetCount(); ++r) {
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         ++LinesLoaded;
-        const std::string &row = rows[r];
+        const std::string_view row = rows[static_cast<std::size_t>(r)];
         int indent = 0;
         while (indent < static_cast<int>(row.size()) && row[static_cast<std::size_t>(indent)] == ' ')
             ++indent;

@@ -159,7 +159,7 @@ private:
     bool HeadingIsProgram() const;
     void Status(const std::string &text, const std::string &detail) const;
     void LineProgress(int line, int linesToAdd) const;
-    void LoadRows(const TStringList &rows, const std::string &fileName, int fileIndex);
+    void LoadRows(const std::vector<std::string_view> &rows, const std::string &fileName, int fileIndex);
 
     // The module whose interface this module waits for while its own interface is not parsed.
     TSourceModule *FWaitingOn = nullptr;

@@ -2,6 +2,8 @@
 #include "model/loc_list.h"
 #include "model/locations.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "model/fake_locator.h"
@@ -108,8 +110,49 @@ TEST(RefList, Queries) {
     EXPECT_EQ(list.ReadCount(), 1);
     TRefList copy(4);
     copy.Assign(list);
-    EXPECT_EQ(copy.Items(), list.Items());
+    EXPECT_TRUE(std::ranges::equal(copy.Items(), list.Items()));
     EXPECT_EQ(copy.GrowthStep(), 4);
+}
+
+// Lists grow through every block size, past the largest stored one, with inserts and deletes in the
+// middle; copies and freed blocks taken again by other lists must not share or lose records.
+TEST(RefList, KeepsItsRecordsThroughGrowthCopiesAndReuse) {
+    std::vector<TRef> model;
+    TRefList list;
+    for (int i = 0; i < 10000; ++i) {
+        const TRef ref = RefAt(2, i);
+        if (i % 7 == 3) {
+            list.InsertFirst(ref);
+            model.insert(model.begin(), ref);
+        } else {
+            list.Append(ref);
+            model.push_back(ref);
+        }
+        if (i % 11 == 5) {
+            const int at = list.GetCount() / 2;
+            list.Delete(at);
+            model.erase(model.begin() + at);
+        }
+    }
+    list.Append(list.Items()[0]); // a record of the list itself
+    model.push_back(model[0]);
+    ASSERT_TRUE(std::ranges::equal(list.Items(), model));
+
+    TRefList copy(list);
+    TRefList small;
+    small.Append(RefAt(3, 1));
+    small = copy;
+    list = TRefList();
+    std::vector<TRefList> others(100);
+    for (TRefList &other : others)
+        for (int i = 0; i < 40; ++i)
+            other.Append(RefAt(5, i));
+    EXPECT_TRUE(std::ranges::equal(copy.Items(), model));
+    EXPECT_TRUE(std::ranges::equal(small.Items(), model));
+    for (const TRefList &other : others) {
+        ASSERT_EQ(other.GetCount(), 40);
+        EXPECT_EQ(other.GetItem(39).Loc, (TLoc{5, 39}));
+    }
 }
 
 TEST(LocList, GrowthDeletePack) {
