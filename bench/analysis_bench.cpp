@@ -45,6 +45,19 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+struct TResourceUse {
+    double User = 0;
+    double System = 0;
+    long PageFaults = 0;
+};
+
+TResourceUse ResourceUse() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_minflt + usage.ru_majflt};
+}
+
 struct TRunTimes {
     double Cpu = 0;
     double Wall = 0;
@@ -138,11 +151,16 @@ void RunSetupCase(const fs::path &folder) {
         UseCodeParserForModules();
         constexpr int Repeats = 50;
         std::vector<double> later;
+        const TResourceUse before = ResourceUse();
         const double first = Analyse("", options).Cpu;
+        const TResourceUse after = ResourceUse();
         for (int r = 0; r < Repeats; ++r)
             later.push_back(Analyse("", options).Cpu);
         std::sort(later.begin(), later.end());
-        std::printf("  first build of the process %.2f ms CPU\n", first * 1e3);
+        // Fresh memory costs a page fault on first touch: on a virtual machine most of the first build.
+        std::printf("  first build of the process %.2f ms CPU (user %.2f ms, system %.2f ms, %ld page faults)\n",
+                    first * 1e3, (after.User - before.User) * 1e3, (after.System - before.System) * 1e3,
+                    after.PageFaults - before.PageFaults);
         std::printf("  later builds: best %.3f ms, median %.3f ms CPU\n", later.front() * 1e3,
                     later[later.size() / 2] * 1e3);
     });

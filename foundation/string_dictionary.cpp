@@ -42,16 +42,24 @@ inline int ValidSize(int Size) noexcept {
     return Size < 1 ? 1 : Size;
 }
 
+// Room for every entry up to the next growth of a dictionary of that many buckets: the entries never move
+// while the buckets suffice, and the pages of the room not yet used are never touched.
+template <class TNodes> void ReserveNodes(TNodes &nodes, int buckets) {
+    nodes.reserve(static_cast<std::size_t>(buckets / 2 + 1));
+}
+
 } // namespace
 
 // ---- TVelDictionaryString
 
 TVelDictionaryString::TVelDictionaryString(bool CaseSensitive, int Size, TValueDeleter FreeValue)
-    : FBuckets(static_cast<std::size_t>(ValidSize(Size))), FCaseSensitive(CaseSensitive),
-      FInitialSize(ValidSize(Size)), FSize(ValidSize(Size)), FFreeValue(FreeValue) {}
+    : FBuckets(static_cast<std::size_t>(ValidSize(Size)), NoNode), FCaseSensitive(CaseSensitive),
+      FInitialSize(ValidSize(Size)), FSize(ValidSize(Size)), FFreeValue(FreeValue) {
+    ReserveNodes(FNodes, FSize);
+}
 
 TVelDictionaryString::~TVelDictionaryString() {
-    FreeEntries();
+    FreeValues();
 }
 
 template <bool CaseSensitive>
@@ -59,134 +67,96 @@ inline std::uint32_t TVelDictionaryString::HashOf(std::string_view Key) noexcept
     return CaseSensitive ? HashDJB2(Key) : HashDJB2Upper(Key);
 }
 
+void TVelDictionaryString::Link(std::int32_t node) {
+    TStringNode &n = FNodes[static_cast<std::size_t>(node)];
+    std::int32_t &first = FBuckets[n.Hash % static_cast<std::uint32_t>(FSize)];
+    if (first == NoNode) {
+        n.Next = NoNode;
+        first = node;
+    } else {
+        TStringNode &head = FNodes[static_cast<std::size_t>(first)];
+        n.Next = head.Next;
+        head.Next = node;
+    }
+}
+
 template <bool CaseSensitive> void TVelDictionaryString::Insert(std::string_view Key, TValue Value) {
     const std::uint32_t hash = HashOf<CaseSensitive>(Key);
-    TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
-    if (!b.Used) {
-        b.Value = Value;
-        b.Hash = hash;
-        b.Used = true;
-        b.Key.assign(Key);
-        b.Next = nullptr;
+    std::int32_t node = FFreeNodes;
+    if (node != NoNode) {
+        FFreeNodes = FNodes[static_cast<std::size_t>(node)].Next;
     } else {
-        b.Next = new TLinkedStringNode{Value, hash, std::string(Key), b.Next};
+        node = static_cast<std::int32_t>(FNodes.size());
+        FNodes.emplace_back();
     }
+    TStringNode &n = FNodes[static_cast<std::size_t>(node)];
+    n.Key.assign(Key);
+    n.Value = Value;
+    n.Hash = hash;
+    Link(node);
     ++FCount;
-    if (2 * FCount >= FSize) Regrow<CaseSensitive>(NextBucketSize(FSize));
+    if (2 * FCount >= FSize) Regrow(NextBucketSize(FSize));
 }
 
 template <bool CaseSensitive>
 bool TVelDictionaryString::Lookup(std::string_view Key, TValue &Value) const noexcept {
     const std::uint32_t hash = HashOf<CaseSensitive>(Key);
-    const TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
-    if (!b.Used) return false;
-    if (b.Hash == hash && SameKey<CaseSensitive>(b.Key, Key)) {
-        Value = b.Value;
-        return true;
-    }
-    for (const TLinkedStringNode *n = b.Next; n; n = n->Next)
-        if (n->Hash == hash && SameKey<CaseSensitive>(n->Key, Key)) {
-            Value = n->Value;
+    for (std::int32_t i = FBuckets[hash % static_cast<std::uint32_t>(FSize)]; i != NoNode;) {
+        const TStringNode &n = FNodes[static_cast<std::size_t>(i)];
+        if (n.Hash == hash && SameKey<CaseSensitive>(n.Key, Key)) {
+            Value = n.Value;
             return true;
         }
+        i = n.Next;
+    }
     return false;
 }
 
 template <bool CaseSensitive> bool TVelDictionaryString::Remove(std::string_view Key) {
     const std::uint32_t hash = HashOf<CaseSensitive>(Key);
-    TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
-    if (!b.Used) return false;
-    if (b.Hash == hash && SameKey<CaseSensitive>(b.Key, Key)) {
-        FreeValue(b.Value);
-        if (TLinkedStringNode *first = b.Next) {
-            b.Value = first->Value;
-            b.Hash = first->Hash;
-            b.Key = std::move(first->Key);
-            b.Next = first->Next;
-            delete first;
-        } else {
-            b.Value = 0;
-            b.Hash = 0;
-            b.Used = false;
-            b.Key.clear();
-            b.Next = nullptr;
-        }
-        --FCount;
-        return true;
-    }
-    for (TLinkedStringNode **link = &b.Next; *link; link = &(*link)->Next) {
-        TLinkedStringNode *n = *link;
-        if (n->Hash == hash && SameKey<CaseSensitive>(n->Key, Key)) {
-            FreeValue(n->Value);
-            *link = n->Next;
-            delete n;
+    for (std::int32_t *link = &FBuckets[hash % static_cast<std::uint32_t>(FSize)]; *link != NoNode;) {
+        const std::int32_t node = *link;
+        TStringNode &n = FNodes[static_cast<std::size_t>(node)];
+        if (n.Hash == hash && SameKey<CaseSensitive>(n.Key, Key)) {
+            FreeValue(n.Value);
+            *link = n.Next; // a removed first entry makes the next one the first
+            n.Key.clear();
+            n.Value = 0;
+            n.Next = FFreeNodes;
+            FFreeNodes = node;
             --FCount;
             return true;
         }
+        link = &n.Next;
     }
     return false;
 }
 
-template <bool CaseSensitive> void TVelDictionaryString::Regrow(int NewSize) {
-    std::vector<TMainStringNode> old(static_cast<std::size_t>(ValidSize(NewSize)));
+void TVelDictionaryString::Regrow(int NewSize) {
+    std::vector<std::int32_t> old(static_cast<std::size_t>(ValidSize(NewSize)), NoNode);
     old.swap(FBuckets);
     FSize = ValidSize(NewSize);
-    FCount = 0;
-    // Re-insert bucket by bucket: the inline entry, then the chain from its head.
-    for (TMainStringNode &b : old) {
-        if (!b.Used) continue;
-        Reinsert<CaseSensitive>(b.Key, b.Hash, b.Value, nullptr);
-        for (TLinkedStringNode *n = b.Next; n;) {
-            TLinkedStringNode *next = n->Next;
-            Reinsert<CaseSensitive>(n->Key, n->Hash, n->Value, n);
-            n = next;
+    ReserveNodes(FNodes, FSize);
+    // Re-link bucket by bucket, each chain in its order. A dictionary is filled by one bucket rule, so the
+    // stored hash is the key's hash under this one.
+    for (std::int32_t first : old)
+        for (std::int32_t i = first; i != NoNode;) {
+            const std::int32_t next = FNodes[static_cast<std::size_t>(i)].Next;
+            Link(i);
+            i = next;
         }
-        b.Next = nullptr;
-    }
-}
-
-template <bool CaseSensitive>
-void TVelDictionaryString::Reinsert(std::string &Key, std::uint32_t Hash, TValue Value,
-                                    TLinkedStringNode *Node) {
-    // A dictionary is filled by one bucket rule, so the stored hash is the key's hash under this one.
-    const std::uint32_t hash = Hash;
-    TMainStringNode &b = FBuckets[hash % static_cast<std::uint32_t>(FSize)];
-    if (!b.Used) {
-        b.Value = Value;
-        b.Hash = hash;
-        b.Used = true;
-        b.Key = std::move(Key);
-        b.Next = nullptr;
-        delete Node;
-    } else {
-        if (Node) { // Key is the node's own
-            Node->Hash = hash;
-            Node->Next = b.Next;
-        } else {
-            Node = new TLinkedStringNode{Value, hash, std::move(Key), b.Next};
-        }
-        b.Next = Node;
-    }
-    ++FCount;
-    if (2 * FCount >= FSize) Regrow<CaseSensitive>(NextBucketSize(FSize));
+    if (2 * FCount >= FSize) Regrow(NextBucketSize(FSize));
 }
 
 void TVelDictionaryString::FreeValue(TValue Value) const {
     if (FFreeValue && Value) FFreeValue(Value);
 }
 
-void TVelDictionaryString::FreeEntries() {
-    for (TMainStringNode &b : FBuckets) {
-        if (!b.Used) continue;
-        FreeValue(b.Value);
-        for (TLinkedStringNode *n = b.Next; n;) {
-            FreeValue(n->Value);
-            TLinkedStringNode *next = n->Next;
-            delete n;
-            n = next;
-        }
-        b.Next = nullptr;
-    }
+void TVelDictionaryString::FreeValues() const {
+    if (!FFreeValue) return;
+    for (std::int32_t first : FBuckets)
+        for (std::int32_t i = first; i != NoNode; i = FNodes[static_cast<std::size_t>(i)].Next)
+            FreeValue(FNodes[static_cast<std::size_t>(i)].Value);
 }
 
 void TVelDictionaryString::Add(std::string_view Key, TValue Value) {
@@ -214,17 +184,20 @@ bool TVelDictionaryString::Delete(std::string_view Key) {
 }
 
 void TVelDictionaryString::Clear() {
-    FreeEntries();
+    FreeValues();
     FCount = 0;
-    std::vector<TMainStringNode>(static_cast<std::size_t>(FInitialSize)).swap(FBuckets);
+    FFreeNodes = NoNode;
+    std::vector<std::int32_t>(static_cast<std::size_t>(FInitialSize), NoNode).swap(FBuckets);
     FSize = FInitialSize;
+    std::vector<TStringNode>().swap(FNodes);
+    ReserveNodes(FNodes, FSize);
 }
 
 void TVelDictionaryString::Rehash(int NewSize) {
-    Regrow<false>(NewSize);
+    Regrow(NewSize);
 }
 void TVelDictionaryString::RehashCaseSensitive(int NewSize) {
-    Regrow<true>(NewSize);
+    Regrow(NewSize);
 }
 
 // ---- TVelDictionaryDualNumeric

@@ -23,10 +23,12 @@ std::uint32_t HashDJB2(std::string_view S) noexcept;
 // The same over the text with a-z folded to A-Z, computed without copying it.
 std::uint32_t HashDJB2Upper(std::string_view S) noexcept;
 
-// Maps strings to pointer-sized values with separate chaining. The first entry of a bucket sits inline
-// in the bucket array; further entries hang off it, newest first. A dictionary is used either with the
-// case-insensitive operations (ASCII folding) or with the case-sensitive ones, never both. Grows along
-// BucketSizeLadder when 2 * Count >= Size.
+// Maps strings to pointer-sized values with separate chaining. The entries of a bucket form a chain:
+// the bucket's first entry, then the later ones, newest first. The bucket array holds only the index of
+// its first entry and the entries sit together in one array, so that an empty dictionary of many buckets
+// costs four bytes a bucket. A dictionary is used either with the case-insensitive operations (ASCII
+// folding) or with the case-sensitive ones, never both. Grows along BucketSizeLadder when
+// 2 * Count >= Size.
 class TVelDictionaryString {
 public:
     using TValue = std::intptr_t;
@@ -45,7 +47,7 @@ public:
     // Inserts without testing for an existing key.
     void Add(std::string_view Key, TValue Value);
     void AddCaseSensitive(std::string_view Key, TValue Value);
-    // The value of the first equal key (the inline entry, then the chain from its head).
+    // The value of the first equal key (the bucket's first entry, then the later ones newest first).
     bool Find(std::string_view Key, TValue &Value) const noexcept;
     bool FindCaseSensitive(std::string_view Key, TValue &Value) const noexcept;
     bool Exists(std::string_view Key) const noexcept;
@@ -64,35 +66,30 @@ public:
     int GetCount() const noexcept { return FCount; }
 
 private:
+    static constexpr std::int32_t NoNode = -1;
+
     // Each entry keeps the hash of its key, so that a lookup compares texts only when the hashes agree.
-    struct TLinkedStringNode {
-        TValue Value;
-        std::uint32_t Hash;
+    struct TStringNode {
         std::string Key;
-        TLinkedStringNode *Next;
-    };
-    struct TMainStringNode {
         TValue Value = 0;
         std::uint32_t Hash = 0;
-        bool Used = false;
-        std::string Key;
-        TLinkedStringNode *Next = nullptr; // owned chain
+        std::int32_t Next = NoNode; // the next entry of the bucket, or of the free list
     };
 
     template <bool CaseSensitive> static std::uint32_t HashOf(std::string_view Key) noexcept;
     template <bool CaseSensitive> void Insert(std::string_view Key, TValue Value);
     template <bool CaseSensitive> bool Lookup(std::string_view Key, TValue &Value) const noexcept;
     template <bool CaseSensitive> bool Remove(std::string_view Key);
-    template <bool CaseSensitive> void Regrow(int NewSize);
-    // Inserts an entry taken out of the old buckets during growth: moves Key (for a chained entry, Key is
-    // Node's own and Node is re-linked rather than copied).
-    template <bool CaseSensitive>
-    void Reinsert(std::string &Key, std::uint32_t Hash, TValue Value, TLinkedStringNode *Node);
+    void Regrow(int NewSize);
+    // Links node into its bucket by the insertion rule (first entry, or right after it).
+    void Link(std::int32_t node);
     void FreeValue(TValue Value) const;
-    // Frees every chained node (and the values when owning); the buckets stay.
-    void FreeEntries();
+    // Frees the values of every entry when owning; the entries stay.
+    void FreeValues() const;
 
-    std::vector<TMainStringNode> FBuckets;
+    std::vector<std::int32_t> FBuckets; // the first entry of each bucket, NoNode when empty
+    std::vector<TStringNode> FNodes;
+    std::int32_t FFreeNodes = NoNode; // removed entries, reused by the next insertions
     bool FCaseSensitive;
     int FInitialSize;
     int FSize = 0;

@@ -147,6 +147,28 @@ TEST(VelDictionaryString, DeleteOnCaseSensitiveDictionaryUsesItsBucketRule) {
     EXPECT_EQ(d.GetCount(), 2);
 }
 
+// Deleted entries make room for later ones; neither the reuse nor the growth that follows may lose or
+// revive an entry.
+TEST(VelDictionaryString, DeletedEntriesAreReusedThroughGrowth) {
+    TVelDictionaryString d(false, 53);
+    for (int i = 0; i < 20; ++i)
+        d.Add("k" + std::to_string(i), i);
+    for (int i = 0; i < 20; i += 2)
+        ASSERT_TRUE(d.Delete("k" + std::to_string(i)));
+    for (int i = 20; i < 60; ++i)
+        d.Add("k" + std::to_string(i), i);
+    EXPECT_GT(d.GetSize(), 97);
+    EXPECT_EQ(d.GetCount(), 50);
+    for (int i = 0; i < 60; ++i) {
+        TValue v = -1;
+        const bool kept = i >= 20 || i % 2 == 1;
+        ASSERT_EQ(d.Find("K" + std::to_string(i), v), kept) << i;
+        if (kept) {
+            EXPECT_EQ(v, i);
+        }
+    }
+}
+
 TEST(VelDictionaryString, ClearReturnsToInitialSize) {
     TVelDictionaryString d(false, 53);
     for (int i = 0; i < 100; ++i)
