@@ -41,6 +41,7 @@ TEST(DeclTablesDelphiXE5, CountsPerOperation) {
         {"delphixe5_win32", {78, 199, 234, 2, 267, 77, 131, 207}, 22},
         {"delphixe5_win64", {79, 201, 239, 2, 266, 76, 130, 212}, 22},
         {"delphixe5_osx",   {74, 200, 225, 2, 252, 77, 135, 207}, 22},
+        {"delphixe5_iosdevice32", {69, 212, 220, 2, 249, 67, 129, 211}, 22},
     };
     // clang-format on
     for (const TCase &c : cases) {
@@ -255,6 +256,85 @@ TEST(DeclTablesDelphiXE5, TargetDifferences) {
     EXPECT_EQ(osx.back().Value, "65001");
 }
 
+// The iOS Device table, told row by row: pinned rows of both halves, namesakes and the rows set apart.
+TEST(DeclTablesDelphiXE5, IOSDeviceRows) {
+    const auto &rows = Rows("delphixe5_iosdevice32");
+    struct TPinned {
+        int Number;
+        const char *Name;
+        TDeclOperation Operation;
+        const char *Kind; // "" where the row has none
+    } pinned[] = {
+        {1, "ExeBaseAddress", TDeclOperation::AddPredefinedConstant, "ktUnknown"},
+        {2, "TlsStart", TDeclOperation::AddPredefinedVariable, ""},
+        {17, "PInitContext", TDeclOperation::AddPredefinedType, "ktUnknown"},
+        {20, "HINST", TDeclOperation::AddPredefinedType, "ktUnknown"},
+        {35, "MarshaledAString", TDeclOperation::AddPredefinedType, "ktUnknown"},
+        {125, "TObject", TDeclOperation::AddRootType, "ktClass"},
+        {153, "FRefCount", TDeclOperation::AddRecordField, ""},
+        {210, "CheckForCyclesProc", TDeclOperation::AddPredefinedType, "ktProceduralType"},
+        {283, "IInterface", TDeclOperation::AddRootType, "ktInterface"},
+        {543, "TVarArgList", TDeclOperation::AddPredefinedType, "ktPointer"},
+        {664, "WriteStringAsUtf8", TDeclOperation::AddPredefinedMethod, ""},
+        {665, "TChunkStatus", TDeclOperation::AddPredefinedType, "ktEnum"},
+        {691, "PackageInfo", TDeclOperation::AddPredefinedType, "ktPointer"},
+        {754, "HINST", TDeclOperation::AddPredefinedType, "ktUInt32"},
+        {1021, "PInitContext", TDeclOperation::AddPredefinedType, "ktPointer"},
+        {1056, "DelphiExceptionPersonality", TDeclOperation::AddPredefinedConstant, "ktUnknown"},
+        {1159, "CP_UTF8", TDeclOperation::AddPredefinedConstant, "ktUnknown"},
+    };
+    for (const TPinned &p : pinned) {
+        SCOPED_TRACE(p.Name);
+        const TDeclTableRow &row = rows[p.Number - 1];
+        EXPECT_EQ(row.Name, p.Name);
+        EXPECT_EQ(row.Operation, p.Operation);
+        EXPECT_EQ(row.Kind, p.Kind);
+        EXPECT_EQ(row.Region, p.Number <= 664 ? 1 : 2);
+    }
+    EXPECT_EQ(rows[1].TypeName, "NativeInt");
+    EXPECT_EQ(Find(rows, "RTLVersion")->Value, "26.00");
+    EXPECT_EQ(Find(rows, "NumSmallBlockTypes")->Value, "46");
+    EXPECT_EQ(Find(rows, "ferTOWARDZERO")->Value, "$00C00000");
+    EXPECT_EQ(Find(rows, "ferALLROUND")->Value, "$00C00000");
+    EXPECT_FALSE(Find(rows, "femFLUSHTOZERO")->HasValue);
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+
+    // TObject: 43 methods, two constants and the reference count; the destructor and the ABI slots are
+    // protected, two hidden class methods close it.
+    const auto tobject = Members(rows, "TObject");
+    ASSERT_EQ(tobject.size(), 46u);
+    EXPECT_EQ(tobject.back()->Name, "__SetDisposed");
+    EXPECT_TRUE(tobject.back()->ClassMethod);
+    EXPECT_EQ(ParamText(*tobject.back()), "0Obj");
+    EXPECT_EQ(Find(rows, "Destroy")->Visibility, "Protected");
+    EXPECT_EQ(Find(rows, "__ObjAddRef")->Directives, (std::vector<std::string>{"Virtual"}));
+    EXPECT_EQ(Find(rows, "objDisposedFlag")->OwnerRow, 125);
+    // TInterfacedObject has its three interface methods only; the count lives in TObject.
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
+              (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
+    EXPECT_EQ(Find(rows, "VObject")->TypeName, "Pointer");
+
+    // Second half: the runtime variables of the device, the modules' platform fields, the unwinding records.
+    EXPECT_EQ(Find(rows, "ArgValues")->TypeName, "_PPAnsiChr");
+    EXPECT_EQ(Find(rows, "DefaultFPSCR")->Directives, (std::vector<std::string>{"Platform"}));
+    EXPECT_EQ(Find(rows, "CmdLine"), nullptr);
+    EXPECT_EQ(Members(rows, "TLibModule").size(), 10u);
+    EXPECT_EQ(Names(Members(rows, "TResStringRec")), (std::vector<std::string>{"Key"}));
+    EXPECT_EQ(Members(rows, "TUnwindReasonCode").size(), 10u);
+    EXPECT_EQ(Find(rows, "exception_cleanup")->TypeName, "_Unwind_Exception_Cleanup_Fn");
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 11u);
+    EXPECT_EQ(Find(rows, "FPower10")->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(Find(rows, "SetFPSCR")->Directives, (std::vector<std::string>{"Platform"}));
+    EXPECT_EQ(Find(rows, "GetLastError")->Directives, (std::vector<std::string>{}));
+    int defaults = 0;
+    for (const TDeclTableRow &r : rows)
+        if (r.Region == 2)
+            for (const TDeclTableParam &p : r.Params)
+                defaults += p.Optional ? 1 : 0;
+    EXPECT_EQ(defaults, 12);
+}
+
 // What the rows' type texts find while the XE5 Win32 table runs, and the well-known elements it fills.
 TEST_F(RebuildTest, DelphiXE5Win32TypeTextsResolveAtTheirRow) {
     Rebuild(29);
@@ -303,6 +383,38 @@ TEST_F(RebuildTest, DelphiXE5Win32TypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TPascalField>(Member(varRec, "VChar"))->PasType, Type("AnsiChar"));
     EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt32);
     EXPECT_EQ(Type("THandle")->PasTypeKind, ktUInt32);
+}
+
+// The iOS Device table: its slots, and the type texts that take the type listed last.
+TEST_F(RebuildTest, DelphiXE5IOSDeviceTypeTextsResolveAtTheirRow) {
+    Rebuild(32);
+    const TPredefinedState &s = Predefined();
+    TPascalType *tobject = s.Types.TObject;
+    ASSERT_NE(tobject, nullptr);
+    EXPECT_EQ(s.Routines.Get(TRoutineField::Free), Member(tobject, "Free"));
+    auto *allocMem = s.Routines.Get(TRoutineField::AllocMem);
+    ASSERT_NE(allocMem, nullptr);
+    EXPECT_EQ(allocMem->GetName(), "AllocMem");
+    auto *move = As<TAbsSubprog>(s.Routines.Get(TRoutineField::Move));
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(move->GetParamCount(), 3);
+    EXPECT_EQ(move->GetParam(0)->PasType, nullptr);
+    EXPECT_EQ(s.Routines.Get(TRoutineField::GetMemory)->GetName(), "GetMemory");
+    EXPECT_EQ(s.Types.TMethod, nullptr);
+
+    // HINST names the placeholder of the first half; VclInit, which names it a row early, takes PackageInfo.
+    TPascalType *hinst = Type("HINST");
+    ASSERT_NE(hinst, nullptr);
+    EXPECT_EQ(hinst->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasType, hinst);
+    EXPECT_EQ(As<TAbsSubprog>(Registered("VclInit"))->GetParam(2)->PasType, Type("PackageInfo"));
+    // The target has no AnsiChar: TVarRec's character fields fall back to the record itself.
+    TPascalType *varRec = Type("TVarRec");
+    EXPECT_EQ(As<TPascalField>(Member(varRec, "VChar"))->PasType, varRec);
+    EXPECT_EQ(As<TPascalField>(Member(varRec, "VClass"))->PasType, Type("TClass"));
+    EXPECT_EQ(As<TPascalFunction>(Member(tobject, "ClassType"))->GetResultType(), tobject);
+    TPascalType *unwind = Type("TUnwindException");
+    EXPECT_EQ(As<TPascalField>(Member(unwind, "exception_cleanup"))->PasType, unwind);
 }
 
 } // namespace

@@ -202,6 +202,9 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 327}, {"GetMemory", 1163}}, 1, 6},
         {"delphixe5_osx", {31}, "AddPredefinedDeclsDelphiXE5OSX", 1172, {159, 110, 272, 121, 162, 160, 69, 119}, 36,
          {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 270}, {"GetMemory", 1120}}, 1, 6},
+        {"delphixe5_iosdevice32", {32}, "AddPredefinedDeclsDelphiXE5IOSDevice", 1159, {664, 495}, 46,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 283}, {"AllocMem", 774}, {"Move", 835},
+          {"GetMemory", 1107}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -376,6 +379,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe5_osx",   1, {14, 88,  16, 1,   0,  2,  2, 36}},
     {"delphixe5_osx",   5, {57, 20,  33, 0,  16, 11, 25,  0}},
     {"delphixe5_osx",   8, { 0, 34,  10, 0,  18, 19, 38,  0}},
+    {"delphixe5_iosdevice32", 1, {14, 122, 152, 2, 179,  6,   5, 184}},
+    {"delphixe5_iosdevice32", 2, {55,  90,  68, 0,  70, 61, 124,  27}},
 };
 // clang-format on
 
@@ -411,7 +416,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
