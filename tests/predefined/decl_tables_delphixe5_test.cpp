@@ -42,6 +42,8 @@ TEST(DeclTablesDelphiXE5, CountsPerOperation) {
         {"delphixe5_win64", {79, 201, 239, 2, 266, 76, 130, 212}, 22},
         {"delphixe5_osx",   {74, 200, 225, 2, 252, 77, 135, 207}, 22},
         {"delphixe5_iosdevice32", {69, 212, 220, 2, 249, 67, 129, 211}, 22},
+        {"delphixe5_iossimulator", {74, 204, 218, 2, 252, 77, 135, 208}, 22},
+        {"delphixe5_android",     {73, 210, 220, 2, 259, 68, 130, 211}, 22},
     };
     // clang-format on
     for (const TCase &c : cases) {
@@ -335,6 +337,80 @@ TEST(DeclTablesDelphiXE5, IOSDeviceRows) {
     EXPECT_EQ(defaults, 12);
 }
 
+// The iOS Simulator and Android tables against the iOS Device one: rows at the seams of their row maps, and
+// the rows each leaves out, adds or changes.
+TEST(DeclTablesDelphiXE5, MobileDifferencesFromTheIOSDeviceTable) {
+    const auto &dev = Rows("delphixe5_iosdevice32");
+    const auto &sim = Rows("delphixe5_iossimulator");
+    const auto &droid = Rows("delphixe5_android");
+    struct TSeam {
+        const std::vector<TDeclTableRow> *Rows;
+        int Number;
+        const char *Name;
+    } seams[] = {
+        {&sim, 2, "ModuleIsLib"},         {&sim, 13, "dbkFCallWrapperAddr"}, {&sim, 16, "GetTextStart"},
+        {&sim, 17, "PtrToNil"},           {&sim, 21, "VclExit"},             {&sim, 146, "GetDisposed"},
+        {&sim, 454, "NumSmallBlockTypes"}, {&sim, 540, "PMemoryManager"},   {&sim, 660, "WriteStringAsUtf8"},
+        {&sim, 671, "PUnwinder"},         {&sim, 741, "Test8086"},           {&sim, 756, "CPUi386"},
+        {&sim, 777, "HINST"},             {&sim, 875, "feeDENORMALOPERAND"}, {&sim, 897, "Reset8087CW"},
+        {&sim, 956, "CodeSegStart"},      {&sim, 985, "Module"},             {&sim, 1066, "PRaisedException"},
+        {&sim, 1078, "StringElementSize"}, {&sim, 1111, "FPower10"},         {&sim, 1170, "CP_UTF8"},
+        {&droid, 2, "TlsStart"},          {&droid, 13, "CoverageLibraryName"}, {&droid, 14, "PtrToNil"},
+        {&droid, 662, "WriteStringAsUtf8"}, {&droid, 743, "UTF8CompareCollator"}, {&droid, 779, "TSize_T"},
+        {&droid, 786, "sched_priority"},  {&droid, 787, "TThreadAttr"},      {&droid, 1054, "barrier_cache_sp"},
+        {&droid, 1061, "PUnwindException"}, {&droid, 1166, "CP_UTF8"},      {&droid, 1173, "LibICUSuffix"},
+    };
+    for (const TSeam &seam : seams) {
+        EXPECT_EQ((*seam.Rows)[seam.Number - 1].Name, seam.Name) << seam.Number;
+        EXPECT_EQ((*seam.Rows)[seam.Number - 1].Region, seam.Number <= (seam.Rows == &sim ? 660 : 662) ? 1 : 2)
+            << seam.Number;
+    }
+
+    // iOS Simulator, first half: LongInt for hInst, no first HINST, the VMT offsets valued, no C++ ABI slots.
+    EXPECT_EQ(ParamText(*Find(sim, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(Find(sim, "HINST")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(sim, "HINST", 2), nullptr);
+    EXPECT_EQ(Find(sim, "vmtSelfPtr")->Value, "0");
+    EXPECT_FALSE(Find(sim, "vmtArcOffset")->HasValue);
+    EXPECT_FALSE(Find(sim, "vmtObjAddRef")->HasValue);
+    EXPECT_FALSE(Find(dev, "vmtSelfPtr")->HasValue);
+    EXPECT_EQ(Find(sim, "CPP_ABI_1"), nullptr);
+    EXPECT_EQ(Find(sim, "TVarArgList"), nullptr);
+    for (const char *gone : {"TlsStart", "TypeImportsTable", "DefaultFPSCR", "SetFPSCR", "feeFLUSHTOZERO",
+                             "TUnwindReasonCode", "_URC_FAILURE", "TUnwindException", "DelphiExceptionPersonality",
+                             "TRaiseExceptObjProc", "Key"})
+        EXPECT_EQ(Find(sim, gone), nullptr) << gone;
+    // Second half: the x87 and SSE controls come back, the exception record loses its fields.
+    EXPECT_EQ(Find(sim, "feeALLEXCEPT")->Value, "$003F");
+    EXPECT_EQ(Find(sim, "ferTONEAREST")->Value, "$0000");
+    EXPECT_EQ(Find(sim, "ferALLROUND")->Value, "$0C00");
+    EXPECT_TRUE(Find(sim, "SetMXCSRExceptionFlag")->Directives.empty());
+    EXPECT_EQ(Find(sim, "GetMXCSR")->Directives, (std::vector<std::string>{"Platform"}));
+    EXPECT_TRUE(Members(sim, "TExceptionRecord").empty());
+    EXPECT_EQ(Members(sim, "TRaisedException").size(), 8u);
+    EXPECT_EQ(Names(Members(sim, "TResStringRec")), (std::vector<std::string>{"Module", "Identifier"}));
+    EXPECT_EQ(Members(sim, "TLibModule").size(), 12u);
+    EXPECT_EQ(Members(sim, "TInitContext").size(), 10u);
+    const TDeclTableRow *power = Find(sim, "FPower10");
+    EXPECT_EQ(power->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(power->Params.empty());
+    EXPECT_EQ(power->Directives, (std::vector<std::string>{"Deprecated"}));
+
+    // Android: two variables fewer at the head, its own thread attributes and unwind fields, and the
+    // activity and ICU variables at the end.
+    EXPECT_EQ(Find(droid, "dbkFCallWrapperAddr"), nullptr);
+    EXPECT_EQ(Find(droid, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(Find(dev, "UTF8CompareLocale")->TypeName, "Pointer");
+    EXPECT_EQ(Find(droid, "PTHREAD_ATTR_SIZE"), nullptr);
+    EXPECT_EQ(Names(Members(droid, "pthread_attr_t")),
+              (std::vector<std::string>{"flags", "stack_base", "stack_size", "guard_size", "sched_policy",
+                                        "sched_priority"}));
+    EXPECT_EQ(Find(droid, "stack_size")->TypeName, "TSize_T");
+    EXPECT_EQ(Members(droid, "TUnwindException").size(), 12u);
+    EXPECT_EQ(Find(droid, "InitEvents")->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_EQ(Find(droid, "HICUUC")->TypeName, "NativeUInt");
+}
+
 // What the rows' type texts find while the XE5 Win32 table runs, and the well-known elements it fills.
 TEST_F(RebuildTest, DelphiXE5Win32TypeTextsResolveAtTheirRow) {
     Rebuild(29);
@@ -415,6 +491,25 @@ TEST_F(RebuildTest, DelphiXE5IOSDeviceTypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TPascalFunction>(Member(tobject, "ClassType"))->GetResultType(), tobject);
     TPascalType *unwind = Type("TUnwindException");
     EXPECT_EQ(As<TPascalField>(Member(unwind, "exception_cleanup"))->PasType, unwind);
+}
+
+// The simulator names HINST only in its second half: the module fields find that type.
+TEST_F(RebuildTest, DelphiXE5MobileTypeTextsResolveAtTheirRow) {
+    Rebuild(33);
+    TPascalType *hinst = Type("HINST");
+    ASSERT_NE(hinst, nullptr);
+    EXPECT_EQ(hinst->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasType, hinst);
+    EXPECT_EQ(As<TAbsSubprog>(Registered("VclInit"))->GetParam(2)->PasType, Type("LongInt"));
+    EXPECT_EQ(As<TAbsSubprog>(Predefined().Routines.Get(TRoutineField::Move))->GetParamCount(), 3);
+
+    Rebuild(34);
+    TPascalType *attr = Type("pthread_attr_t");
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(As<TPascalField>(Member(attr, "stack_size"))->PasType, Type("TSize_T"));
+    EXPECT_EQ(Type("TSize_T")->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("TlsStart"))->PasType, Type("NativeInt"));
+    EXPECT_EQ(Predefined().Routines.Get(TRoutineField::GetMemory)->GetName(), "GetMemory");
 }
 
 } // namespace

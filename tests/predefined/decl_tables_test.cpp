@@ -205,6 +205,12 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphixe5_iosdevice32", {32}, "AddPredefinedDeclsDelphiXE5IOSDevice", 1159, {664, 495}, 46,
          {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 283}, {"AllocMem", 774}, {"Move", 835},
           {"GetMemory", 1107}}, 1, 2},
+        {"delphixe5_iossimulator", {33}, "AddPredefinedDeclsDelphiXE5IOSSimulator", 1170, {660, 510}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 280}, {"AllocMem", 797}, {"Move", 858},
+          {"GetMemory", 1118}}, 1, 2},
+        {"delphixe5_android", {34}, "AddPredefinedDeclsDelphiXE5Android", 1173, {662, 511}, 46,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 281}, {"AllocMem", 773}, {"Move", 835},
+          {"GetMemory", 1114}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -381,6 +387,10 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe5_osx",   8, { 0, 34,  10, 0,  18, 19, 38,  0}},
     {"delphixe5_iosdevice32", 1, {14, 122, 152, 2, 179,  6,   5, 184}},
     {"delphixe5_iosdevice32", 2, {55,  90,  68, 0,  70, 61, 124,  27}},
+    {"delphixe5_iossimulator", 1, {14, 122, 150, 2, 179,  6,   6, 181}},
+    {"delphixe5_iossimulator", 2, {60,  82,  68, 0,  73, 71, 129,  27}},
+    {"delphixe5_android",     1, {12, 122, 152, 2, 179,  6,   5, 184}},
+    {"delphixe5_android",     2, {61,  88,  68, 0,  80, 62, 125,  27}},
 };
 // clang-format on
 
@@ -416,7 +426,8 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 33, 34,
+                                     61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
