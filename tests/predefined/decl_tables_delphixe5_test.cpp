@@ -1,5 +1,5 @@
-// The Delphi XE5 System declaration tables: the rows that set them apart from their neighbours, and what their
-// type texts resolve to when the rows run.
+// The Delphi XE5 System declaration tables: the rows that set them apart from their neighbours, and what
+// their type texts resolve to when the rows run.
 #include "model/well_known.h"
 #include "predefined/decl_table_rows.h"
 #include "predefined/decl_table_test_support.h"
@@ -93,8 +93,8 @@ TEST(DeclTablesDelphiXE5, Win32TellingRows) {
     // TInterfacedObject has its reference count and six methods; TAggregatedObject keeps the controller as a
     // plain pointer behind GetController.
     EXPECT_EQ(Names(Members(w32, "TInterfacedObject")),
-              (std::vector<std::string>{"FRefCount", "QueryInterface", "_AddRef", "_Release", "AfterConstruction",
-                                        "BeforeDestruction", "NewInstance"}));
+              (std::vector<std::string>{"FRefCount", "QueryInterface", "_AddRef", "_Release",
+                                        "AfterConstruction", "BeforeDestruction", "NewInstance"}));
     EXPECT_EQ(Names(Members(w32, "TAggregatedObject")),
               (std::vector<std::string>{"FController", "GetController", "Create"}));
     EXPECT_EQ(Find(w32, "FController")->TypeName, "Pointer");
@@ -128,14 +128,16 @@ TEST(DeclTablesDelphiXE5, TargetDifferences) {
     };
     EXPECT_EQ(namesFrom(w32, "PtrToNil", 5),
               (std::vector<std::string>{"PtrToNil", "HINST", "PackageInfo", "VclInit", "VclExit"}));
-    EXPECT_EQ(namesFrom(w64, "PtrToNil", 8), (std::vector<std::string>{"PtrToNil", "FSSegBase", "GSSegBase",
-                                                                       "PInitContext", "PackageInfo", "HINST",
-                                                                       "VclInit", "VclExit"}));
-    EXPECT_EQ(namesFrom(osx, "PtrToNil", 6), (std::vector<std::string>{"PtrToNil", "PInitContext", "PackageInfo",
-                                                                       "VclInit", "VclExit", "GetThisModuleHandle"}));
+    EXPECT_EQ(namesFrom(w64, "PtrToNil", 8),
+              (std::vector<std::string>{"PtrToNil", "FSSegBase", "GSSegBase", "PInitContext", "PackageInfo",
+                                        "HINST", "VclInit", "VclExit"}));
+    EXPECT_EQ(namesFrom(osx, "PtrToNil", 6),
+              (std::vector<std::string>{"PtrToNil", "PInitContext", "PackageInfo", "VclInit", "VclExit",
+                                        "GetThisModuleHandle"}));
     EXPECT_EQ(osx.front().Name, "ExeBaseAddress");
     EXPECT_EQ(ParamText(*Find(w64, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
-    EXPECT_EQ(ParamText(*Find(osx, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(osx, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
 
     struct TKindCase {
         const char *Name;
@@ -176,11 +178,11 @@ TEST(DeclTablesDelphiXE5, TargetDifferences) {
         const char *Name;
         const char *W32, *W64, *Osx;
     } values[] = {
-        {"RTLVersion", "26.00", "26.00", "26.00"},     {"vmtArcOffset", "0", "0", "0"},
-        {"vmtSelfPtr", "0", nullptr, "0"},             {"vmtParent", "0", nullptr, "0"},
-        {"hfMonitorOffset", "0", "0", "0"},            {"NumSmallBlockTypes", "55", "46", "55"},
-        {"femALLEXCEPT", "$003F", "$1F80", "$003F"},   {"ferTOWARDZERO", "$0C00", "$6000", "$0C00"},
-        {"feeALLEXCEPT", "$003F", "$003F", "$003F"},   {"femDENORMALOPERAND", nullptr, nullptr, nullptr},
+        {"RTLVersion", "26.00", "26.00", "26.00"},   {"vmtArcOffset", "0", "0", "0"},
+        {"vmtSelfPtr", "0", nullptr, "0"},           {"vmtParent", "0", nullptr, "0"},
+        {"hfMonitorOffset", "0", "0", "0"},          {"NumSmallBlockTypes", "55", "46", "55"},
+        {"femALLEXCEPT", "$003F", "$1F80", "$003F"}, {"ferTOWARDZERO", "$0C00", "$6000", "$0C00"},
+        {"feeALLEXCEPT", "$003F", "$003F", "$003F"}, {"femDENORMALOPERAND", nullptr, nullptr, nullptr},
     };
     for (const TValueCase &c : values) {
         SCOPED_TRACE(c.Name);
@@ -348,6 +350,7 @@ TEST(DeclTablesDelphiXE5, MobileDifferencesFromTheIOSDeviceTable) {
         int Number;
         const char *Name;
     } seams[] = {
+        // clang-format off
         {&sim, 2, "ModuleIsLib"},         {&sim, 13, "dbkFCallWrapperAddr"}, {&sim, 16, "GetTextStart"},
         {&sim, 17, "PtrToNil"},           {&sim, 21, "VclExit"},             {&sim, 146, "GetDisposed"},
         {&sim, 454, "NumSmallBlockTypes"}, {&sim, 540, "PMemoryManager"},   {&sim, 660, "WriteStringAsUtf8"},
@@ -359,15 +362,18 @@ TEST(DeclTablesDelphiXE5, MobileDifferencesFromTheIOSDeviceTable) {
         {&droid, 662, "WriteStringAsUtf8"}, {&droid, 743, "UTF8CompareCollator"}, {&droid, 779, "TSize_T"},
         {&droid, 786, "sched_priority"},  {&droid, 787, "TThreadAttr"},      {&droid, 1054, "barrier_cache_sp"},
         {&droid, 1061, "PUnwindException"}, {&droid, 1166, "CP_UTF8"},      {&droid, 1173, "LibICUSuffix"},
+        // clang-format on
     };
     for (const TSeam &seam : seams) {
         EXPECT_EQ((*seam.Rows)[seam.Number - 1].Name, seam.Name) << seam.Number;
-        EXPECT_EQ((*seam.Rows)[seam.Number - 1].Region, seam.Number <= (seam.Rows == &sim ? 660 : 662) ? 1 : 2)
+        EXPECT_EQ((*seam.Rows)[seam.Number - 1].Region,
+                  seam.Number <= (seam.Rows == &sim ? 660 : 662) ? 1 : 2)
             << seam.Number;
     }
 
     // iOS Simulator, first half: LongInt for hInst, no first HINST, the VMT offsets valued, no C++ ABI slots.
-    EXPECT_EQ(ParamText(*Find(sim, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(sim, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(Find(sim, "HINST")->Kind, "ktUInt32");
     EXPECT_EQ(Find(sim, "HINST", 2), nullptr);
     EXPECT_EQ(Find(sim, "vmtSelfPtr")->Value, "0");
@@ -376,9 +382,9 @@ TEST(DeclTablesDelphiXE5, MobileDifferencesFromTheIOSDeviceTable) {
     EXPECT_FALSE(Find(dev, "vmtSelfPtr")->HasValue);
     EXPECT_EQ(Find(sim, "CPP_ABI_1"), nullptr);
     EXPECT_EQ(Find(sim, "TVarArgList"), nullptr);
-    for (const char *gone : {"TlsStart", "TypeImportsTable", "DefaultFPSCR", "SetFPSCR", "feeFLUSHTOZERO",
-                             "TUnwindReasonCode", "_URC_FAILURE", "TUnwindException", "DelphiExceptionPersonality",
-                             "TRaiseExceptObjProc", "Key"})
+    for (const char *gone :
+         {"TlsStart", "TypeImportsTable", "DefaultFPSCR", "SetFPSCR", "feeFLUSHTOZERO", "TUnwindReasonCode",
+          "_URC_FAILURE", "TUnwindException", "DelphiExceptionPersonality", "TRaiseExceptObjProc", "Key"})
         EXPECT_EQ(Find(sim, gone), nullptr) << gone;
     // Second half: the x87 and SSE controls come back, the exception record loses its fields.
     EXPECT_EQ(Find(sim, "feeALLEXCEPT")->Value, "$003F");
@@ -435,7 +441,8 @@ TEST_F(RebuildTest, DelphiXE5Win32TypeTextsResolveAtTheirRow) {
     auto *fieldAddress = As<TAbsSubprog>(Member(tobject, "FieldAddress"));
     ASSERT_NE(fieldAddress, nullptr);
     EXPECT_EQ(fieldAddress->GetParam(0)->PasType, Type("ShortString"));
-    EXPECT_EQ(As<TAbsSubprog>(Member(tobject, "FieldAddress", 2))->GetParam(0)->PasType, Type("UnicodeString"));
+    EXPECT_EQ(As<TAbsSubprog>(Member(tobject, "FieldAddress", 2))->GetParam(0)->PasType,
+              Type("UnicodeString"));
 
     // The placeholder HINST and PackageInfo of the first section are the ones later rows find.
     TPascalType *hinst = Type("HINST");
