@@ -234,6 +234,22 @@ const std::vector<TDeclManifest> &Manifest() {
          {135, 181, 180, 168, 182, 198, 110, 109}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"TInterfacedObject", 344},
           {"AllocMem", 858}, {"Move", 925}, {"GetMemory", 1206}}, 2, 6},
+        // Delphi XE5: eight sections; the tables store Free and GetMemory, not TMethod
+        {"delphixe5_win32", {29}, "AddPredefinedDeclsDelphiXE5Win32", 1195, {208, 110, 272, 121, 151, 155, 69, 109}, 36,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 319}, {"GetMemory", 1153}}, 1, 6},
+        {"delphixe5_win64", {30}, "AddPredefinedDeclsDelphiXE5Win64", 1205, {215, 111, 273, 121, 149, 155, 69, 112}, 39,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 327}, {"GetMemory", 1163}}, 1, 6},
+        {"delphixe5_osx", {31}, "AddPredefinedDeclsDelphiXE5OSX", 1172, {159, 110, 272, 121, 162, 160, 69, 119}, 36,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 270}, {"GetMemory", 1120}}, 1, 6},
+        {"delphixe5_iosdevice32", {32}, "AddPredefinedDeclsDelphiXE5IOSDevice", 1159, {664, 495}, 46,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 283}, {"AllocMem", 774}, {"Move", 835},
+          {"GetMemory", 1107}}, 1, 2},
+        {"delphixe5_iossimulator", {33}, "AddPredefinedDeclsDelphiXE5IOSSimulator", 1170, {660, 510}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 280}, {"AllocMem", 797}, {"Move", 858},
+          {"GetMemory", 1118}}, 1, 2},
+        {"delphixe5_android", {34}, "AddPredefinedDeclsDelphiXE5Android", 1173, {662, 511}, 46,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 281}, {"AllocMem", 773}, {"Move", 835},
+          {"GetMemory", 1114}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -435,6 +451,27 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
     {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
     {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
+    // the eight sections of the Delphi XE5 tables
+    {"delphixe5_win32", 1, {16, 94,  30, 1,  23,  4,  4, 36}},
+    {"delphixe5_win32", 2, { 0,  9,  24, 0,  27,  4,  4, 42}},
+    {"delphixe5_win32", 3, { 0, 21, 105, 1, 119,  0,  0, 26}},
+    {"delphixe5_win32", 4, { 0,  0,  12, 0,  33,  0,  0, 76}},
+    {"delphixe5_win32", 5, {59, 18,  27, 0,  11, 10, 26,  0}},
+    {"delphixe5_win32", 6, { 2, 19,  14, 0,  28, 38, 54,  0}},
+    {"delphixe5_win32", 7, { 1,  9,  11, 0,   6,  3, 12, 27}},
+    {"delphixe5_win32", 8, { 0, 29,  11, 0,  20, 18, 31,  0}},
+    {"delphixe5_win64", 1, {17, 96,  31, 1,  23,  4,  4, 39}},
+    {"delphixe5_win64", 5, {59, 18,  27, 0,  11, 10, 24,  0}},
+    {"delphixe5_win64", 8, { 0, 29,  14, 0,  18, 17, 32,  2}},
+    {"delphixe5_osx",   1, {14, 88,  16, 1,   0,  2,  2, 36}},
+    {"delphixe5_osx",   5, {57, 20,  33, 0,  16, 11, 25,  0}},
+    {"delphixe5_osx",   8, { 0, 34,  10, 0,  18, 19, 38,  0}},
+    {"delphixe5_iosdevice32", 1, {14, 122, 152, 2, 179,  6,   5, 184}},
+    {"delphixe5_iosdevice32", 2, {55,  90,  68, 0,  70, 61, 124,  27}},
+    {"delphixe5_iossimulator", 1, {14, 122, 150, 2, 179,  6,   6, 181}},
+    {"delphixe5_iossimulator", 2, {60,  82,  68, 0,  73, 71, 129,  27}},
+    {"delphixe5_android",     1, {12, 122, 152, 2, 179,  6,   5, 184}},
+    {"delphixe5_android",     2, {61,  88,  68, 0,  80, 62, 125,  27}},
 };
 // clang-format on
 
@@ -470,13 +507,11 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
-                                     61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
-                                     73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
-                                     85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
-                                     101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
-                                     115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126,
-                                     127}));
+    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 33, 34, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+                                     61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
+                                     81, 82, 83, 84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103,
+                                     104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
+                                     122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -660,6 +695,11 @@ bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10") || table.starts_with("delphixe");
 }
 
+// The Delphi XE tables have neither: their TGUID has no Create and a LongWord D1.
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
+}
+
 bool LacksTGUIDIsEmpty(std::string_view table) {
     return table.starts_with("delphi103_") || table.starts_with("delphi102_") ||
            table.starts_with("delphi101_") || table.starts_with("delphi10_") || table.starts_with("delphixe8_");
@@ -672,15 +712,16 @@ TEST(DeclTables, TGUIDMembers) {
         auto members = Members(rows, "TGUID");
         std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
                                              "Equal", "NotEqual", "Empty", "Create", "Create"};
-        if (LacksTGUIDIsEmpty(m.Table)) expected.erase(expected.begin() + 4);
+        if (LacksTGUIDIsEmpty(m.Table) || IsDelphiXE(m.Table)) expected.erase(expected.begin() + 4);
+        if (IsDelphiXE(m.Table)) expected.resize(expected.size() - 2);
         ASSERT_EQ(Names(members), expected);
-        if (!LacksTGUIDIsEmpty(m.Table)) {
+        if (!LacksTGUIDIsEmpty(m.Table) && !IsDelphiXE(m.Table)) {
             EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
             EXPECT_FALSE(members[4]->ClassMethod);
             // The checks below index the members that every table has.
             members.erase(members.begin() + 4);
         }
-        const char *fieldTypes[] = {"Cardinal", "Word", "Word", "array"};
+        const char *fieldTypes[] = {IsDelphiXE(m.Table) ? "LongWord" : "Cardinal", "Word", "Word", "array"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
             EXPECT_EQ(members[i]->TypeName, fieldTypes[i]);
@@ -691,10 +732,12 @@ TEST(DeclTables, TGUIDMembers) {
         EXPECT_EQ(members[5]->TypeName, "Boolean");
         EXPECT_TRUE(members[6]->ClassMethod);
         EXPECT_EQ(members[6]->TypeName, "TGUID");
-        EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
-        EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
-        EXPECT_TRUE(members[8]->HasDirective("Overload"));
-        EXPECT_TRUE(members[8]->ClassMethod);
+        if (!IsDelphiXE(m.Table)) {
+            EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
+            EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
+            EXPECT_TRUE(members[8]->HasDirective("Overload"));
+            EXPECT_TRUE(members[8]->ClassMethod);
+        }
         // GetInterface names TGUID before the row that declares it.
         EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
     }
@@ -725,7 +768,7 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(getMemory->TypeName, "Pointer");
         EXPECT_EQ(getMemory->Directives, (std::vector<std::string>{"Cdecl"}));
         // The version routines close the newer tables; Delphi 11 and 10.x have none.
-        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table) && !IsDelphiXE(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
