@@ -28,6 +28,10 @@ struct TDeclManifest {
     int MoveRegion;                      // the region of the procedure System.Move
 };
 
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
+}
+
 const std::vector<TDeclManifest> &Manifest() {
     // clang-format off
     static const std::vector<TDeclManifest> m = {
@@ -195,6 +199,9 @@ const std::vector<TDeclManifest> &Manifest() {
          {135, 181, 180, 168, 182, 198, 110, 109}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"TInterfacedObject", 344},
           {"AllocMem", 858}, {"Move", 925}, {"GetMemory", 1206}}, 2, 6},
+        // Delphi XE6 tables: two halves split at AcquireExceptionObject, storing Free and GetMemory only
+        {"delphixe6_win64", {36}, "AddPredefinedDeclsDelphiXE6Win64", 1202, {748, 454}, 39,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 327}, {"GetMemory", 1160}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -354,6 +361,9 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
     {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
     {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
+    // the two halves of the Delphi XE6 tables
+    {"delphixe6_win64", 1, { 17, 133, 186,   2, 211,   8,   8, 183}},
+    {"delphixe6_win64", 2, { 62,  68,  52,   0,  55,  68, 122,  27}},
 };
 // clang-format on
 
@@ -389,7 +399,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{36, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
@@ -421,10 +431,13 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(free.Name, "Free");
         EXPECT_EQ(free.OwnerRow, tobject.Number);
         EXPECT_EQ(free.MethodKind, "ikClassProcedure");
-        const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
-        EXPECT_EQ(method.Name, "TMethod");
-        EXPECT_EQ(method.Kind, "ktRecord");
+        // The XE tables have a TMethod row (two fields and six operators) but store no pointer to it.
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
+        if (!IsDelphiXE(m.Table)) {
+            const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
+            EXPECT_EQ(method.Name, "TMethod");
+            EXPECT_EQ(method.Kind, "ktRecord");
+        }
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
@@ -567,13 +580,14 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
-bool IsDelphi10(std::string_view table) {
-    return table.starts_with("delphi10");
+// The Delphi 10.x and XE tables predate the version routines; the 10.3, 10.1 and XE ones also TGUID.IsEmpty.
+bool IsDelphi10OrXE(std::string_view table) {
+    return table.starts_with("delphi10") || IsDelphiXE(table);
 }
 
 bool LacksTGUIDIsEmpty(std::string_view table) {
-    return table.starts_with("delphi103_") || table.starts_with("delphi102_") || table.starts_with("delphi101_");
+    return table.starts_with("delphi103_") || table.starts_with("delphi102_") || table.starts_with("delphi101_") ||
+           IsDelphiXE(table);
 }
 
 TEST(DeclTables, TGUIDMembers) {
@@ -584,6 +598,8 @@ TEST(DeclTables, TGUIDMembers) {
         std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
                                              "Equal", "NotEqual", "Empty", "Create", "Create"};
         if (LacksTGUIDIsEmpty(m.Table)) expected.erase(expected.begin() + 4);
+        // The XE tables have no Create overloads.
+        if (IsDelphiXE(m.Table)) expected.resize(expected.size() - 2);
         ASSERT_EQ(Names(members), expected);
         if (!LacksTGUIDIsEmpty(m.Table)) {
             EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
@@ -591,7 +607,8 @@ TEST(DeclTables, TGUIDMembers) {
             // The checks below index the members that every table has.
             members.erase(members.begin() + 4);
         }
-        const char *fieldTypes[] = {"Cardinal", "Word", "Word", "array"};
+        // The XE tables declare D1 as LongWord.
+        const char *fieldTypes[] = {IsDelphiXE(m.Table) ? "LongWord" : "Cardinal", "Word", "Word", "array"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
             EXPECT_EQ(members[i]->TypeName, fieldTypes[i]);
@@ -602,6 +619,7 @@ TEST(DeclTables, TGUIDMembers) {
         EXPECT_EQ(members[5]->TypeName, "Boolean");
         EXPECT_TRUE(members[6]->ClassMethod);
         EXPECT_EQ(members[6]->TypeName, "TGUID");
+        if (IsDelphiXE(m.Table)) continue;
         EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
         EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
         EXPECT_TRUE(members[8]->HasDirective("Overload"));
@@ -633,7 +651,7 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
         // The version routines close the newer tables; Delphi 11 and 10.x have none.
-        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10OrXE(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
