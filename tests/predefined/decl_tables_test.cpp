@@ -202,6 +202,15 @@ const std::vector<TDeclManifest> &Manifest() {
         // Delphi XE6 tables: two halves split at AcquireExceptionObject, storing Free and GetMemory only
         {"delphixe6_win64", {36}, "AddPredefinedDeclsDelphiXE6Win64", 1202, {748, 454}, 39,
          {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 327}, {"GetMemory", 1160}}, 1, 2},
+        {"delphixe6_osx", {37}, "AddPredefinedDeclsDelphiXE6OSX", 1172, {699, 473}, 36,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 270}, {"GetMemory", 1120}}, 1, 2},
+        {"delphixe6_iossimulator", {39}, "AddPredefinedDeclsDelphiXE6IOSSimulator", 1166, {693, 473}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 280}, {"GetMemory", 1114}}, 1, 2},
+        {"delphixe6_iosdevice", {38}, "AddPredefinedDeclsDelphiXE6IOSDevice", 1154, {688, 466}, 46,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 283}, {"GetMemory", 1102}}, 1, 2},
+        // the Win32 table splits after the last TMarshal method
+        {"delphixe6_win32", {35}, "AddPredefinedDeclsDelphiXE6Win32", 1195, {711, 484}, 36,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 319}, {"GetMemory", 1153}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -364,6 +373,14 @@ const TOperationManifest kOperationManifest[] = {
     // the two halves of the Delphi XE6 tables
     {"delphixe6_win64", 1, { 17, 133, 186,   2, 211,   8,   8, 183}},
     {"delphixe6_win64", 2, { 62,  68,  52,   0,  55,  68, 122,  27}},
+    {"delphixe6_osx",    1, { 14, 125, 174,   2, 192,   6,   6, 180}},
+    {"delphixe6_osx",    2, { 60,  75,  51,   0,  60,  71, 129,  27}},
+    {"delphixe6_iossimulator", 1, { 14, 129, 167,   2, 188,   6,   6, 181}},
+    {"delphixe6_iossimulator", 2, { 60,  75,  51,   0,  60,  71, 129,  27}},
+    {"delphixe6_iosdevice", 1, { 14, 129, 165,   2, 183,   6,   5, 184}},
+    {"delphixe6_iosdevice", 2, { 56,  84,  56,   0,  58,  61, 124,  27}},
+    {"delphixe6_win32",  1, { 16, 124, 171,   2, 202,   8,   8, 180}},
+    {"delphixe6_win32",  2, { 62,  75,  63,   0,  65,  69, 123,  27}},
 };
 // clang-format on
 
@@ -399,7 +416,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{36, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{35, 36, 37, 38, 39, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
