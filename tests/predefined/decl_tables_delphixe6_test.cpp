@@ -494,13 +494,94 @@ TEST(DeclTablesDelphiXE6, Win32Rows) {
     EXPECT_EQ(pos, 4);
 }
 
+// The Android table: the XE5 Win32 rows with the Android edits, in eight sections.
+TEST(DeclTablesDelphiXE6, AndroidRows) {
+    const auto &rows = Rows("delphixe6_android");
+    std::vector<std::string> firsts;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (i == 0 || rows[i].Region != rows[i - 1].Region) firsts.push_back(rows[i].Name);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"ExeBaseAddress", "TClass", "IInterface", "PMemoryManager",
+                                                "TChunkStatus", "TFileRec", "PResStringRec", "PInitContext"}));
+    EXPECT_EQ(rows.back().Name, "LibICUSuffix");
+    EXPECT_EQ(rows[1].Name, "TlsStart");
+    EXPECT_EQ(Find(rows, "RTLVersion")->Value, "27.00");
+    EXPECT_EQ(Find(rows, "NumSmallBlockTypes")->Value, "46");
+    EXPECT_EQ(Find(rows, "THandle")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(rows, "MarshaledAString")->Kind, "ktUnknown");
+    for (const char *name : {"vtChar", "vtString", "vtPChar", "vtAnsiString", "vmtArcOffset", "vmtParent"})
+        EXPECT_FALSE(Find(rows, name)->HasValue) << name;
+    EXPECT_EQ(Find(rows, "vtExtended")->Value, "3");
+    EXPECT_EQ(Find(rows, "hfMonitorOffset")->Value, "0");
+    EXPECT_EQ(Find(rows, "vmtParent")->Number + 1, Find(rows, "vmtObjAddRef")->Number);
+    EXPECT_EQ(Find(rows, "VclInit")->Number + 1, Find(rows, "HINST")->Number);
+    EXPECT_EQ(Find(rows, "TImageThunkData"), nullptr);
+    // TObject: 43 methods, two flag constants and the reference count.
+    const auto tobject = Members(rows, "TObject");
+    EXPECT_EQ(tobject.size(), 46u);
+    EXPECT_EQ(std::count_if(tobject.begin(), tobject.end(),
+                            [](const TDeclTableRow *r) { return r->Operation == TDeclOperation::AddPredefinedMethod; }),
+              43);
+    for (const TDeclTableRow *m : tobject) {
+        const std::string_view n = m->Name;
+        const bool isProtected = n == "Destroy" || n.starts_with("CPP_ABI_") || n == "GetDisposed" ||
+                                 n == "CheckDisposed" || n == "FRefCount" || n == "__MarkDestroying" ||
+                                 n == "__SetDisposed";
+        if (m->Operation != TDeclOperation::AddPredefinedConstant) {
+            EXPECT_EQ(m->Visibility, isProtected ? "Protected" : "Public") << n;
+        }
+    }
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),
+              (std::vector<std::string>{"QueryInterface", "_AddRef", "_Release"}));
+    EXPECT_EQ(Members(rows, "TVarRec").size(), 14u);
+    EXPECT_EQ(Find(rows, "VObject")->TypeName, "Pointer");
+    EXPECT_EQ(Find(rows, "CheckForCyclesProc")->Kind, "ktProceduralType");
+    // Section 5: no stdcall, the collator and locale functions, the thread attribute record.
+    const TDeclTableRow *collator = Find(rows, "UTF8CompareCollator");
+    ASSERT_NE(collator, nullptr);
+    EXPECT_EQ(collator->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(collator->TypeName, "Pointer");
+    EXPECT_EQ(Find(rows, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(Find(rows, "SetUTF8CompareLocale")->Directives, (std::vector<std::string>{"Platform"}));
+    for (const TDeclTableRow &r : rows)
+        if (r.Region == 5) {
+            EXPECT_FALSE(r.HasDirective("Stdcall")) << r.Name;
+        }
+    EXPECT_EQ(Members(rows, "pthread_attr_t").size(), 6u);
+    EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
+    EXPECT_EQ(Find(rows, "RaiseList"), nullptr);
+    EXPECT_EQ(Find(rows, "CmdLine"), nullptr);
+    // Section 6: FPSCR routines, three more TLibModule fields, GetModuleFileName last.
+    EXPECT_EQ(Find(rows, "feeALLEXCEPT")->Value, "$009F");
+    EXPECT_EQ(Find(rows, "ferALLROUND")->Value, "$00C00000");
+    EXPECT_FALSE(Find(rows, "femFLUSHTOZERO")->HasValue);
+    EXPECT_EQ(Find(rows, "feeDENORMALOPERAND"), nullptr);
+    EXPECT_EQ(Find(rows, "GetFPSCR")->Directives, (std::vector<std::string>{"Platform"}));
+    EXPECT_EQ(Find(rows, "Set8087CW"), nullptr);
+    const auto libModule = Members(rows, "TLibModule");
+    ASSERT_EQ(libModule.size(), 10u);
+    EXPECT_TRUE(libModule[9]->HasDirective("Platform"));
+    EXPECT_FALSE(libModule[6]->HasDirective("Platform"));
+    EXPECT_EQ(Find(rows, "GetModuleFileName")->Number + 1, Find(rows, "PResStringRec")->Number);
+    // Sections 7 and 8.
+    EXPECT_EQ(Names(Members(rows, "TResStringRec")), (std::vector<std::string>{"Key"}));
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 7u);
+    EXPECT_EQ(Members(rows, "TUnwindException").size(), 12u);
+    EXPECT_EQ(Members(rows, "TExceptionRecord").size(), 7u);
+    EXPECT_EQ(Find(rows, "ExceptObject", 2)->TypeName, "TObject");
+    EXPECT_EQ(Find(rows, "ExceptObjProc")->TypeName, "TGetExceptionObject");
+    EXPECT_EQ(Find(rows, "FPower10")->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_TRUE(Find(rows, "GetLastError")->Directives.empty());
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Find(rows, "CP_UTF8")->Value, "65001");
+}
+
 // What the XE6 rows' type texts find while a table runs, and the well-known elements it fills.
 TEST_F(RebuildTest, DelphiXE6TypeTextsResolveAtTheirRow) {
     auto field = [this](const char *type, const char *name) {
         TPascalType *owner = Type(type);
         return owner ? As<TPascalField>(Member(owner, name)) : nullptr;
     };
-    for (int target : {35, 36, 37, 38, 39}) {
+    for (int target : {35, 36, 37, 38, 39, 40}) {
         SCOPED_TRACE(target);
         Rebuild(target);
         const TPredefinedState &s = Predefined();
@@ -584,6 +665,19 @@ TEST_F(RebuildTest, DelphiXE6TypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TPascalVariable>(Registered("ExceptObjProc"))->PasType, Type("TGetExceptionObject"));
     EXPECT_EQ(As<TPascalVariable>(Registered("TlsStart"))->PasTypeKind, ktInt32);
     EXPECT_EQ(As<TPascalVariable>(Registered("TypeImportsTable"))->PasTypeKind, ktArrayDyn);
+
+    Rebuild(40);
+    EXPECT_EQ(As<TAbsSubprog>(Registered("VclInit"))->GetParam(2)->PasType, Type("PackageInfo"));
+    EXPECT_EQ(field("TPackageTypeInfo", "UnitNames")->PasType, Type("TPackageTypeInfo"));
+    EXPECT_EQ(As<TPascalVariable>(Registered("ArgValues"))->PasType, Type("TRaiseExceptionProc"));
+    auto *locale = As<TPascalFunction>(Registered("UTF8CompareLocale"));
+    ASSERT_NE(locale, nullptr);
+    EXPECT_EQ(locale->GetResultType(), Type("MarshaledAString"));
+    EXPECT_EQ(field("pthread_attr_t", "stack_size")->PasType, Type("TSize_T"));
+    EXPECT_EQ(field("TUnwindException", "exception_cleanup")->PasType, Type("TUnwindException"));
+    EXPECT_EQ(field("TUnwindException", "private_1")->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalVariable>(Registered("ExceptObjProc"))->PasType, Type("TGetExceptionObject"));
+    EXPECT_EQ(field("TResStringRec", "Key")->PasType, Type("MarshaledAString"));
 }
 
 } // namespace

@@ -211,6 +211,9 @@ const std::vector<TDeclManifest> &Manifest() {
         // the Win32 table splits after the last TMarshal method
         {"delphixe6_win32", {35}, "AddPredefinedDeclsDelphiXE6Win32", 1195, {711, 484}, 36,
          {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 319}, {"GetMemory", 1153}}, 1, 2},
+        // the Android table: the eight sections of the XE5 tables
+        {"delphixe6_android", {40}, "AddPredefinedDeclsDelphiXE6Android", 1169, {170, 111, 257, 121, 137, 153, 68, 152}, 46,
+         {{"TObject", 124}, {"TObjectFree", 126}, {"IInterface", 282}, {"GetMemory", 1110}}, 1, 6},
     };
     // clang-format on
     return m;
@@ -381,6 +384,14 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe6_iosdevice", 2, { 56,  84,  56,   0,  58,  61, 124,  27}},
     {"delphixe6_win32",  1, { 16, 124, 171,   2, 202,   8,   8, 180}},
     {"delphixe6_win32",  2, { 62,  75,  63,   0,  65,  69, 123,  27}},
+    {"delphixe6_android", 1, { 13,  92,  17,   1,   1,   2,   1,  43}},
+    {"delphixe6_android", 2, {  0,   9,  25,   0,  27,   4,   4,  42}},
+    {"delphixe6_android", 3, {  0,  21,  98,   1, 114,   0,   0,  23}},
+    {"delphixe6_android", 4, {  0,   0,  12,   0,  33,   0,   0,  76}},
+    {"delphixe6_android", 5, { 52,  15,  29,   0,  14,   6,  21,   0}},
+    {"delphixe6_android", 6, {  2,  19,  14,   0,  31,  34,  53,   0}},
+    {"delphixe6_android", 7, {  1,   9,  11,   0,   5,   3,  12,  27}},
+    {"delphixe6_android", 8, {  7,  46,  15,   0,  26,  19,  39,   0}},
 };
 // clang-format on
 
@@ -416,7 +427,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{35, 36, 37, 38, 39, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{35, 36, 37, 38, 39, 40, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
