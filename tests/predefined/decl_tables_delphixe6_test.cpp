@@ -37,8 +37,10 @@ TColumnTotals Totals(const std::vector<TDeclTableRow> &rows, int region) {
         if (r.Region != region) continue;
         t.Values += r.HasValue;
         t.ClassMethods += r.ClassMethod;
-        if (r.Operation == TDeclOperation::AddPredefinedMethod) t.MethodsWithDirectives += !r.Directives.empty();
-        if (r.Operation == TDeclOperation::AddPredefinedFunction || r.Operation == TDeclOperation::AddPredefinedProcedure)
+        if (r.Operation == TDeclOperation::AddPredefinedMethod)
+            t.MethodsWithDirectives += !r.Directives.empty();
+        if (r.Operation == TDeclOperation::AddPredefinedFunction ||
+            r.Operation == TDeclOperation::AddPredefinedProcedure)
             for (const std::string &d : r.Directives)
                 ++t.RoutineDirectives[d];
         for (const TDeclTableParam &p : r.Params) {
@@ -93,15 +95,18 @@ TEST(DeclTablesDelphiXE6, HalvesOpenAndCloseOnTheirRows) {
         const char *First, *LastOfFirstHalf, *FirstOfSecondHalf, *Last;
     } cases[] = {
         {"delphixe6_win32", "ModuleIsLib", "WriteStringAsUtf8", "TChunkStatus", "UnicodeFromLocaleChars"},
-        {"delphixe6_win64", "ModuleIsLib", "GetPackageInfoTable", "AcquireExceptionObject", "UnicodeFromLocaleChars"},
+        {"delphixe6_win64", "ModuleIsLib", "GetPackageInfoTable", "AcquireExceptionObject",
+         "UnicodeFromLocaleChars"},
         {"delphixe6_osx", "ExeBaseAddress", "GetPackageInfoTable", "AcquireExceptionObject", "CP_UTF8"},
-        {"delphixe6_iossimulator", "ExeBaseAddress", "GetPackageInfoTable", "AcquireExceptionObject", "CP_UTF8"},
+        {"delphixe6_iossimulator", "ExeBaseAddress", "GetPackageInfoTable", "AcquireExceptionObject",
+         "CP_UTF8"},
         {"delphixe6_iosdevice", "ExeBaseAddress", "GetPackageInfoTable", "AcquireExceptionObject", "CP_UTF8"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Table);
         const auto &rows = Rows(c.Table);
-        const auto seam = std::find_if(rows.begin(), rows.end(), [](const TDeclTableRow &r) { return r.Region == 2; });
+        const auto seam =
+            std::find_if(rows.begin(), rows.end(), [](const TDeclTableRow &r) { return r.Region == 2; });
         ASSERT_NE(seam, rows.end());
         EXPECT_EQ(rows.front().Name, c.First);
         EXPECT_EQ((seam - 1)->Name, c.LastOfFirstHalf);
@@ -111,8 +116,8 @@ TEST(DeclTablesDelphiXE6, HalvesOpenAndCloseOnTheirRows) {
     EXPECT_EQ(Rows("delphixe6_osx").back().Value, "65001");
 }
 
-const char *const kTables[] = {"delphixe6_win32", "delphixe6_win64", "delphixe6_osx", "delphixe6_iossimulator",
-                               "delphixe6_iosdevice"};
+const char *const kTables[] = {"delphixe6_win32", "delphixe6_win64", "delphixe6_osx",
+                               "delphixe6_iossimulator", "delphixe6_iosdevice"};
 
 // Cells that differ from table to table, and rows only some tables have.
 TEST(DeclTablesDelphiXE6, RowsThatSetTheTablesApart) {
@@ -188,7 +193,7 @@ TEST(DeclTablesDelphiXE6, RowsThatSetTheTablesApart) {
         int Counts[5];
     } members[] = {
         {"TObject", {36, 39, 36, 43, 46}},     {"TInterfacedObject", {7, 7, 7, 3, 3}},
-        {"TInitContext", {12, 9, 10, 10, 7}}, {"TLibModule", {7, 7, 12, 12, 10}},
+        {"TInitContext", {12, 9, 10, 10, 7}},  {"TLibModule", {7, 7, 12, 12, 10}},
         {"TExceptionRecord", {8, 8, 0, 0, 7}}, {"TRuntimeError", {29, 29, 31, 31, 31}},
         {"TVarRec", {18, 18, 18, 14, 14}},     {"TResStringRec", {2, 2, 2, 2, 1}},
         {"TMonitor", {38, 38, 38, 38, 38}},    {"TSingleRec", {22, 22, 22, 22, 22}},
@@ -204,9 +209,13 @@ TEST(DeclTablesDelphiXE6, RowsThatSetTheTablesApart) {
         const char *Ops[5]; // "f" function, "p" procedure, "v" variable, nullptr: no such row
         const char *Directives[5];
     } routines[] = {
-        {"FPower10", {"p", "f", "p", "p", "f"}, {"Deprecated", "Deprecated", "Deprecated", "Deprecated", "Deprecated"}},
+        {"FPower10",
+         {"p", "f", "p", "p", "f"},
+         {"Deprecated", "Deprecated", "Deprecated", "Deprecated", "Deprecated"}},
         {"UTF8CompareLocale", {"v", "v", "f", "f", "f"}, {"", "", "", "", ""}},
-        {"SetUTF8CompareLocale", {"p", "p", "f", "f", "f"}, {"Platform", "Platform", "Platform", "Platform", "Platform"}},
+        {"SetUTF8CompareLocale",
+         {"p", "p", "f", "f", "f"},
+         {"Platform", "Platform", "Platform", "Platform", "Platform"}},
         {"FindResource", {"f", "f", "f", "f", "f"}, {"Stdcall", "Stdcall", "", "", ""}},
         {"GetLastError", {"f", "f", "f", "f", "f"}, {"Stdcall", "Stdcall", "", "", ""}},
         {"Reset8087CW", {"p", "p", "p", "p", nullptr}, {"", "", "", "Platform", ""}},
@@ -244,11 +253,11 @@ TEST(DeclTablesDelphiXE6, Win64TellingRows) {
         int Nth;
         const char *Text; // nullptr: no value text
     } values[] = {
-        {"RTLVersion", 1, "27.00"},   {"S_FALSE", 1, "$00000001"},   {"varTypeMask", 1, "$0FFF"},
-        {"vmtArcOffset", 1, "0"},     {"vmtSelfPtr", 1, nullptr},    {"NumSmallBlockTypes", 1, "46"},
-        {"YieldThreshold", 1, "10"},  {"hfMonitorOffset", 1, "0"},   {"ferTOWARDZERO", 1, "$6000"},
-        {"ferALLROUND", 1, "$6000"},  {"sLineBreak", 1, nullptr},    {"feeDENORMALOPERAND", 1, nullptr},
-        {"femALLEXCEPT", 1, "$1F80"}, {"tfCRLF", 1, "$1"},           {"PtrToNil", 1, nullptr},
+        {"RTLVersion", 1, "27.00"},   {"S_FALSE", 1, "$00000001"}, {"varTypeMask", 1, "$0FFF"},
+        {"vmtArcOffset", 1, "0"},     {"vmtSelfPtr", 1, nullptr},  {"NumSmallBlockTypes", 1, "46"},
+        {"YieldThreshold", 1, "10"},  {"hfMonitorOffset", 1, "0"}, {"ferTOWARDZERO", 1, "$6000"},
+        {"ferALLROUND", 1, "$6000"},  {"sLineBreak", 1, nullptr},  {"feeDENORMALOPERAND", 1, nullptr},
+        {"femALLEXCEPT", 1, "$1F80"}, {"tfCRLF", 1, "$1"},         {"PtrToNil", 1, nullptr},
     };
     for (const TValue &v : values) {
         SCOPED_TRACE(v.Name);
@@ -268,10 +277,12 @@ TEST(DeclTablesDelphiXE6, Win64TellingRows) {
         int Nth;
         const char *Kind;
     } kinds[] = {
-        {"IntPtr", 1, "ktInt64"},         {"UIntPtr", 1, "ktUInt64"},       {"THandle", 1, "ktUInt64"},
-        {"HINST", 1, "ktUnknown"},        {"HINST", 2, "ktUInt64"},         {"PackageInfo", 1, "ktUnknown"},
-        {"PackageInfo", 2, "ktPointer"},  {"PInitContext", 1, "ktUnknown"}, {"PInitContext", 2, "ktPointer"},
-        {"OleVariant", 1, "ktUnknown"},   {"TVarOp", 1, "ktInt32"},         {"MarshaledAString", 1, "ktPAnsiChar"},
+        {"IntPtr", 1, "ktInt64"},         {"UIntPtr", 1, "ktUInt64"},
+        {"THandle", 1, "ktUInt64"},       {"HINST", 1, "ktUnknown"},
+        {"HINST", 2, "ktUInt64"},         {"PackageInfo", 1, "ktUnknown"},
+        {"PackageInfo", 2, "ktPointer"},  {"PInitContext", 1, "ktUnknown"},
+        {"PInitContext", 2, "ktPointer"}, {"OleVariant", 1, "ktUnknown"},
+        {"TVarOp", 1, "ktInt32"},         {"MarshaledAString", 1, "ktPAnsiChar"},
     };
     for (const TKind &k : kinds) {
         const TDeclTableRow *row = Find(rows, k.Name, k.Nth);
@@ -288,15 +299,17 @@ TEST(DeclTablesDelphiXE6, Win64TellingRows) {
     EXPECT_EQ(std::vector<std::string>(destroy + 1, destroy + 4),
               (std::vector<std::string>{"CPP_ABI_1", "CPP_ABI_2", "CPP_ABI_3"}));
     for (const TDeclTableRow *m : tobject)
-        EXPECT_EQ(m->Visibility, m->Name == "GetDisposed" || m->Name == "CheckDisposed" ? "Protected" : "Public")
+        EXPECT_EQ(m->Visibility,
+                  m->Name == "GetDisposed" || m->Name == "CheckDisposed" ? "Protected" : "Public")
             << m->Name;
 
     // The eight TMonitor methods without any visibility flag.
     std::vector<std::string> hidden;
     for (const TDeclTableRow *m : Members(rows, "TMonitor"))
-        if (m->Operation == TDeclOperation::AddPredefinedMethod && m->Visibility.empty()) hidden.push_back(m->Name);
-    EXPECT_EQ(hidden, (std::vector<std::string>{"Destroy", "TryEnter", "Wait", "Pulse", "PulseAll", "GetFieldAddress",
-                                                "GetMonitor", "SetDefaultSpinCount"}));
+        if (m->Operation == TDeclOperation::AddPredefinedMethod && m->Visibility.empty())
+            hidden.push_back(m->Name);
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Destroy", "TryEnter", "Wait", "Pulse", "PulseAll",
+                                                "GetFieldAddress", "GetMonitor", "SetDefaultSpinCount"}));
     EXPECT_EQ(Members(rows, "TMonitor").size(), 38u);
     const TDeclTableRow *monitor = Find(rows, "TMonitor");
     for (const char *nested : {"PWaitingThread", "TWaitingThread", "TSpinWait", "TSpinLock"})
@@ -313,7 +326,8 @@ TEST(DeclTablesDelphiXE6, Win64TellingRows) {
 
     // Late records: the float records and their operators, a record without members, private fields.
     EXPECT_EQ(Members(rows, "TSingleRec").size(), 22u);
-    EXPECT_EQ(Names(Members(rows, "TDoubleRec")), (std::vector<std::string>{"aDouble", "Explicit", "Explicit"}));
+    EXPECT_EQ(Names(Members(rows, "TDoubleRec")),
+              (std::vector<std::string>{"aDouble", "Explicit", "Explicit"}));
     EXPECT_TRUE(Members(rows, "TExtendedRec").empty());
     for (const TDeclTableRow *m : Members(rows, "TExtended80Rec"))
         if (m->Name == "Explicit") {
@@ -327,10 +341,12 @@ TEST(DeclTablesDelphiXE6, Win64TellingRows) {
     EXPECT_EQ(Members(rows, "TVariantManager").size(), 44u);
 
     // Routines: stdcall resource functions but UnlockResource, overload on single rows, untyped parameters.
-    for (const char *name : {"FindResource", "LoadResource", "SizeofResource", "LockResource", "FreeResource"})
+    for (const char *name :
+         {"FindResource", "LoadResource", "SizeofResource", "LockResource", "FreeResource"})
         EXPECT_EQ(Find(rows, name)->Directives, (std::vector<std::string>{"Stdcall"})) << name;
     EXPECT_TRUE(Find(rows, "UnlockResource")->Directives.empty());
-    EXPECT_EQ(Find(rows, "GetMemoryManager", 1)->Directives, (std::vector<std::string>{"Deprecated", "Overload"}));
+    EXPECT_EQ(Find(rows, "GetMemoryManager", 1)->Directives,
+              (std::vector<std::string>{"Deprecated", "Overload"}));
     EXPECT_EQ(Find(rows, "GetMemoryManager", 2)->Directives, (std::vector<std::string>{"Overload"}));
     EXPECT_EQ(Find(rows, "Tangent")->Directives, (std::vector<std::string>{"Overload"}));
     EXPECT_EQ(ParamText(*Find(rows, "MoveChars")), "0Source;2Dest;.Length:Integer");
@@ -356,7 +372,8 @@ TEST(DeclTablesDelphiXE6, OSXAndIOSRows) {
     const auto &sim = Rows("delphixe6_iossimulator");
     const auto &dev = Rows("delphixe6_iosdevice");
     // OSX: VclInit takes a LongInt, the delay-load run is gone, the unwinder record has untyped fields.
-    EXPECT_EQ(ParamText(*Find(osx, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(osx, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(Find(osx, "VclExit")->Number + 1, Find(osx, "GetThisModuleHandle")->Number);
     EXPECT_EQ(Find(osx, "DelayLoadInfo"), nullptr);
     for (const TDeclTableRow *f : Members(osx, "TUnwinder")) {
@@ -369,17 +386,19 @@ TEST(DeclTablesDelphiXE6, OSXAndIOSRows) {
     const auto destroy = std::find(osxObject.begin(), osxObject.end(), "Destroy");
     ASSERT_NE(destroy, osxObject.end());
     EXPECT_EQ(*(destroy + 1), "GetDisposed");
-    EXPECT_EQ(ParamText(*Find(osx, "BeginThread")), ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;"
-                                                    "1ThreadId:TThreadID");
+    EXPECT_EQ(ParamText(*Find(osx, "BeginThread")),
+              ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;"
+              "1ThreadId:TThreadID");
     EXPECT_EQ(Find(osx, "BeginThread")->TypeName, "Integer");
     EXPECT_EQ(Find(osx, "ArgValues")->TypeName, "_PPAnsiChr");
     const auto libModule = Members(osx, "TLibModule");
     ASSERT_EQ(libModule.size(), 12u);
     for (std::size_t i = 0; i < libModule.size(); ++i)
         EXPECT_EQ(libModule[i]->HasDirective("Platform"), i >= 7) << libModule[i]->Name;
-    EXPECT_EQ(Names(Members(osx, "TInitContext")),
-              (std::vector<std::string>{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP", "DLLSaveEBX",
-                                        "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
+    EXPECT_EQ(
+        Names(Members(osx, "TInitContext")),
+        (std::vector<std::string>{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP",
+                                  "DLLSaveEBX", "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
     const auto runtimeErrors = Names(Members(osx, "TRuntimeError"));
     const auto quit = std::find(runtimeErrors.begin(), runtimeErrors.end(), "reQuit");
     ASSERT_NE(quit, runtimeErrors.end());
@@ -465,21 +484,24 @@ TEST(DeclTablesDelphiXE6, Win32Rows) {
         EXPECT_EQ(rows[p.Number - 1].Operation, p.Operation);
     }
     EXPECT_TRUE(rows[230].PointerName.empty()); // TMethod has its row but no pointer
-    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(ParamText(*Find(rows, "SetRaiseList")), ".NewPtr:Pointer");
     EXPECT_EQ(Find(rows, "SetDliFailureHook2")->TypeName, "TDelayedLoadHook");
     EXPECT_EQ(ParamText(*Find(rows, "LoadAllImportsForDll")), ".szDll:_PAnsiChr");
     const auto ptrWrapper = Members(rows, "TPtrWrapper");
     ASSERT_GE(ptrWrapper.size(), 3u);
-    EXPECT_EQ(ParamText(*ptrWrapper[2]), ".AValue:Pointer"); // the second constructor: row 635 but the parameter
+    EXPECT_EQ(ParamText(*ptrWrapper[2]),
+              ".AValue:Pointer"); // the second constructor: row 635 but the parameter
     EXPECT_EQ(Find(rows, "Empty")->TypeName, "TGUID");
     EXPECT_TRUE(Find(rows, "Empty")->ClassMethod);
     EXPECT_EQ(ParamText(*Find(rows, "Tangent")), "/X:Double");
     EXPECT_EQ(Find(rows, "Mark")->Directives, (std::vector<std::string>{"Deprecated"}));
     EXPECT_EQ(Find(rows, "ExceptObject", 2)->TypeName, "Pointer"); // the field of TExceptionRecord
     // Rows whose parameters and results the description leaves open have those of the Win64 table.
-    for (const char *name : {"DisposeOf", "ClassNameIs", "SetSpinCount", "FixString", "SysGetMem", "ParamStr",
-                             "Utf8ToUnicode", "FindHInstance", "UniqueString", "DynArrayBounds", "GetUILanguages"}) {
+    for (const char *name :
+         {"DisposeOf", "ClassNameIs", "SetSpinCount", "FixString", "SysGetMem", "ParamStr", "Utf8ToUnicode",
+          "FindHInstance", "UniqueString", "DynArrayBounds", "GetUILanguages"}) {
         const TDeclTableRow *w32 = Find(rows, name);
         const TDeclTableRow *win64 = Find(w64, name);
         ASSERT_NE(w32, nullptr) << name;
@@ -500,8 +522,9 @@ TEST(DeclTablesDelphiXE6, AndroidRows) {
     std::vector<std::string> firsts;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (i == 0 || rows[i].Region != rows[i - 1].Region) firsts.push_back(rows[i].Name);
-    EXPECT_EQ(firsts, (std::vector<std::string>{"ExeBaseAddress", "TClass", "IInterface", "PMemoryManager",
-                                                "TChunkStatus", "TFileRec", "PResStringRec", "PInitContext"}));
+    EXPECT_EQ(firsts,
+              (std::vector<std::string>{"ExeBaseAddress", "TClass", "IInterface", "PMemoryManager",
+                                        "TChunkStatus", "TFileRec", "PResStringRec", "PInitContext"}));
     EXPECT_EQ(rows.back().Name, "LibICUSuffix");
     EXPECT_EQ(rows[1].Name, "TlsStart");
     EXPECT_EQ(Find(rows, "RTLVersion")->Value, "27.00");
@@ -518,8 +541,9 @@ TEST(DeclTablesDelphiXE6, AndroidRows) {
     // TObject: 43 methods, two flag constants and the reference count.
     const auto tobject = Members(rows, "TObject");
     EXPECT_EQ(tobject.size(), 46u);
-    EXPECT_EQ(std::count_if(tobject.begin(), tobject.end(),
-                            [](const TDeclTableRow *r) { return r->Operation == TDeclOperation::AddPredefinedMethod; }),
+    EXPECT_EQ(std::count_if(
+                  tobject.begin(), tobject.end(),
+                  [](const TDeclTableRow *r) { return r->Operation == TDeclOperation::AddPredefinedMethod; }),
               43);
     for (const TDeclTableRow *m : tobject) {
         const std::string_view n = m->Name;

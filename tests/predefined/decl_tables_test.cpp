@@ -427,12 +427,12 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{35, 36, 37, 38, 39, 40, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
-                                     73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
-                                     85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
-                                     101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
-                                     115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126,
-                                     127}));
+    EXPECT_EQ(served, (std::set<int>{35, 36, 37, 38, 39, 40, 61, 62, 63, 64, 65, 66,
+                                     67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78,
+                                     79, 80, 81, 82, 83, 84, 85, 86, 87, 90, 91, 92,
+                                     93, 94, 95, 96, 97, 100, 101, 102, 103, 104, 105, 106,
+                                     107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
+                                     121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
