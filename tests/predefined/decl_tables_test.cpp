@@ -28,6 +28,10 @@ struct TDeclManifest {
     int MoveRegion;                      // the region of the procedure System.Move
 };
 
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
+}
+
 const std::vector<TDeclManifest> &Manifest() {
     // clang-format off
     static const std::vector<TDeclManifest> m = {
@@ -250,6 +254,21 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphixe5_android", {34}, "AddPredefinedDeclsDelphiXE5Android", 1173, {662, 511}, 46,
          {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 281}, {"AllocMem", 773}, {"Move", 835},
           {"GetMemory", 1114}}, 1, 2},
+        // Delphi XE6 tables: two halves split at AcquireExceptionObject, storing Free and GetMemory only
+        {"delphixe6_win64", {36}, "AddPredefinedDeclsDelphiXE6Win64", 1202, {748, 454}, 39,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 327}, {"GetMemory", 1160}}, 1, 2},
+        {"delphixe6_osx", {37}, "AddPredefinedDeclsDelphiXE6OSX", 1172, {699, 473}, 36,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 270}, {"GetMemory", 1120}}, 1, 2},
+        {"delphixe6_iossimulator", {39}, "AddPredefinedDeclsDelphiXE6IOSSimulator", 1166, {693, 473}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 280}, {"GetMemory", 1114}}, 1, 2},
+        {"delphixe6_iosdevice", {38}, "AddPredefinedDeclsDelphiXE6IOSDevice", 1154, {688, 466}, 46,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 283}, {"GetMemory", 1102}}, 1, 2},
+        // the Win32 table splits after the last TMarshal method
+        {"delphixe6_win32", {35}, "AddPredefinedDeclsDelphiXE6Win32", 1195, {711, 484}, 36,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 319}, {"GetMemory", 1153}}, 1, 2},
+        // the Android table: the eight sections of the XE5 tables
+        {"delphixe6_android", {40}, "AddPredefinedDeclsDelphiXE6Android", 1169, {170, 111, 257, 121, 137, 153, 68, 152}, 46,
+         {{"TObject", 124}, {"TObjectFree", 126}, {"IInterface", 282}, {"GetMemory", 1110}}, 1, 6},
     };
     // clang-format on
     return m;
@@ -472,6 +491,25 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe5_iossimulator", 2, {60,  82,  68, 0,  73, 71, 129,  27}},
     {"delphixe5_android",     1, {12, 122, 152, 2, 179,  6,   5, 184}},
     {"delphixe5_android",     2, {61,  88,  68, 0,  80, 62, 125,  27}},
+    // the two halves of the Delphi XE6 tables
+    {"delphixe6_win64", 1, { 17, 133, 186,   2, 211,   8,   8, 183}},
+    {"delphixe6_win64", 2, { 62,  68,  52,   0,  55,  68, 122,  27}},
+    {"delphixe6_osx",    1, { 14, 125, 174,   2, 192,   6,   6, 180}},
+    {"delphixe6_osx",    2, { 60,  75,  51,   0,  60,  71, 129,  27}},
+    {"delphixe6_iossimulator", 1, { 14, 129, 167,   2, 188,   6,   6, 181}},
+    {"delphixe6_iossimulator", 2, { 60,  75,  51,   0,  60,  71, 129,  27}},
+    {"delphixe6_iosdevice", 1, { 14, 129, 165,   2, 183,   6,   5, 184}},
+    {"delphixe6_iosdevice", 2, { 56,  84,  56,   0,  58,  61, 124,  27}},
+    {"delphixe6_win32",  1, { 16, 124, 171,   2, 202,   8,   8, 180}},
+    {"delphixe6_win32",  2, { 62,  75,  63,   0,  65,  69, 123,  27}},
+    {"delphixe6_android", 1, { 13,  92,  17,   1,   1,   2,   1,  43}},
+    {"delphixe6_android", 2, {  0,   9,  25,   0,  27,   4,   4,  42}},
+    {"delphixe6_android", 3, {  0,  21,  98,   1, 114,   0,   0,  23}},
+    {"delphixe6_android", 4, {  0,   0,  12,   0,  33,   0,   0,  76}},
+    {"delphixe6_android", 5, { 52,  15,  29,   0,  14,   6,  21,   0}},
+    {"delphixe6_android", 6, {  2,  19,  14,   0,  31,  34,  53,   0}},
+    {"delphixe6_android", 7, {  1,   9,  11,   0,   5,   3,  12,  27}},
+    {"delphixe6_android", 8, {  7,  46,  15,   0,  26,  19,  39,   0}},
 };
 // clang-format on
 
@@ -507,11 +545,11 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 33, 34, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
-                                     61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
-                                     81, 82, 83, 84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103,
-                                     104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
-                                     122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 47, 48, 49, 50, 51, 52, 53, 54,
+                                     55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
+                                     75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96,
+                                     97, 100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116,
+                                     117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -721,6 +759,7 @@ TEST(DeclTables, TGUIDMembers) {
             // The checks below index the members that every table has.
             members.erase(members.begin() + 4);
         }
+        // The XE tables declare D1 as LongWord.
         const char *fieldTypes[] = {IsDelphiXE(m.Table) ? "LongWord" : "Cardinal", "Word", "Word", "array"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
