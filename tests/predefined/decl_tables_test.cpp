@@ -195,6 +195,16 @@ const std::vector<TDeclManifest> &Manifest() {
          {135, 181, 180, 168, 182, 198, 110, 109}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"TInterfacedObject", 344},
           {"AllocMem", 858}, {"Move", 925}, {"GetMemory", 1206}}, 2, 6},
+        // Delphi XE7 Win32, Win64 and OSX: the two halves of each table
+        {"delphixe7_win32", {41}, "AddPredefinedDeclsDelphiXE7Win32", 1231, {771, 460}, 36,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"TMethod", 231}, {"IInterface", 325}, {"TInterfacedObject", 352},
+          {"AllocMem", 869}, {"Move", 930}, {"GetMemory", 1189}}, 1, 2},
+        {"delphixe7_win64", {42}, "AddPredefinedDeclsDelphiXE7Win64", 1238, {780, 458}, 39,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"TMethod", 239}, {"IInterface", 333}, {"TInterfacedObject", 360},
+          {"AllocMem", 876}, {"Move", 937}, {"GetMemory", 1196}}, 1, 2},
+        {"delphixe7_osx", {43}, "AddPredefinedDeclsDelphiXE7OSX", 1209, {731, 478}, 36,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"TMethod", 182}, {"IInterface", 276}, {"TInterfacedObject", 303},
+          {"AllocMem", 831}, {"Move", 892}, {"GetMemory", 1156}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -354,6 +364,13 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
     {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
     {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
+    // the two halves of the Delphi XE7 Win32, Win64 and OSX tables
+    {"delphixe7_win32", 1, {16, 154, 186, 2, 212,  8,   8, 185}},
+    {"delphixe7_win32", 2, {62,  68,  50, 0,  57, 73, 123,  27}},
+    {"delphixe7_win64", 1, {17, 156, 188, 2, 213,  8,   8, 188}},
+    {"delphixe7_win64", 2, {62,  68,  52, 0,  55, 72, 122,  27}},
+    {"delphixe7_osx",   1, {14, 148, 176, 2, 194,  6,   6, 185}},
+    {"delphixe7_osx",   2, {60,  76,  51, 0,  60, 75, 129,  27}},
 };
 // clang-format on
 
@@ -389,7 +406,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{41, 42, 43, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
@@ -572,12 +589,19 @@ bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10");
 }
 
+// The Delphi XE tables predate the version routines and TGUID's IsEmpty and Create; their own tests check
+// their TGUID.
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
+}
+
 bool LacksTGUIDIsEmpty(std::string_view table) {
     return table.starts_with("delphi103_") || table.starts_with("delphi102_") || table.starts_with("delphi101_");
 }
 
 TEST(DeclTables, TGUIDMembers) {
     for (const TDeclManifest &m : Manifest()) {
+        if (IsDelphiXE(m.Table)) continue;
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         auto members = Members(rows, "TGUID");
@@ -632,8 +656,8 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 and 10.x have none.
-        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
+        // The version routines close the newer tables; Delphi 11, 10.x and XE have none.
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table) && !IsDelphiXE(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {

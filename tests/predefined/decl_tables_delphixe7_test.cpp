@@ -1,0 +1,305 @@
+// The Delphi XE7 System declaration tables: the rows that set the targets apart, and what the builder makes
+// of their type texts.
+#include "predefined/decl_table_rows.h"
+#include "predefined/decl_table_test_support.h"
+#include "predefined/rebuild_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tav {
+namespace {
+
+using namespace decl_table_test;
+
+using TNames = std::vector<std::string>;
+
+// Method rows per kind and class flag, parameters per kind, and member visibilities of the first half of
+// the Win32 table, where the counts are told in full.
+TEST(DeclTablesDelphiXE7, Win32FirstHalfCounts) {
+    std::map<std::string, int> methods, params, visibility;
+    int defaults = 0;
+    for (const TDeclTableRow &r : Rows("delphixe7_win32")) {
+        if (r.Region != 1) continue;
+        if (r.Operation == TDeclOperation::AddPredefinedMethod) {
+            ++methods[r.MethodKind + (r.ClassMethod ? " class" : "")];
+            ++visibility["method " + r.Visibility];
+        }
+        if (r.Operation == TDeclOperation::AddRecordField) ++visibility["field " + r.Visibility];
+        for (const TDeclTableParam &p : r.Params) {
+            ++params[std::string(1, p.Kind)];
+            defaults += p.Optional;
+        }
+    }
+    EXPECT_EQ(methods, (std::map<std::string, int>{{"ikClassFunction", 15},
+                                                   {"ikClassFunction class", 47},
+                                                   {"ikClassProcedure", 11},
+                                                   {"ikClassProcedure class", 39},
+                                                   {"ikConstructor", 9},
+                                                   {"ikDestructor", 1},
+                                                   {"ikInterfaceFunc", 15},
+                                                   {"ikInterfaceProc", 1},
+                                                   {"ikOperator", 10},
+                                                   {"ikRecordFunction", 8},
+                                                   {"ikRecordFunction class", 10},
+                                                   {"ikRecordProcedure", 10},
+                                                   {"ikRecordProcedure class", 9}}));
+    EXPECT_EQ(params, (std::map<std::string, int>{
+                          {".", 200}, {"/", 70}, {"1", 3}, {"3", 1}, {"0", 1}, {"2", 4}, {"4", 5}}));
+    EXPECT_EQ(defaults, 10);
+    EXPECT_EQ(visibility, (std::map<std::string, int>{{"field Public", 204},
+                                                      {"field Private", 4},
+                                                      {"field Protected", 2},
+                                                      {"field ", 2},
+                                                      {"method Public", 93},
+                                                      {"method PublicPublished", 69},
+                                                      {"method Private", 8},
+                                                      {"method Protected", 8},
+                                                      {"method ", 7}}));
+}
+
+TEST(DeclTablesDelphiXE7, Win32Rows) {
+    const auto &rows = Rows("delphixe7_win32");
+    EXPECT_EQ(rows.front().Name, "ModuleIsLib");
+    EXPECT_EQ(rows.back().Name, "UnicodeFromLocaleChars");
+    // The second half opens right after the procedural type that closes the first.
+    const TDeclTableRow *acquire = Find(rows, "AcquireExceptionObject");
+    EXPECT_EQ(acquire->Number, 772);
+    EXPECT_EQ(acquire->Region, 2);
+    EXPECT_EQ(rows[acquire->Number - 2].Name, "GetPackageInfoTable");
+
+    struct TValue {
+        const char *Name;
+        const char *Value; // nullptr: no value
+    } values[] = {{"RTLVersion", "28.00"},         {"S_FALSE", "$00000001"},
+                  {"NumSmallBlockTypes", "55"},    {"vmtParent", "0"},
+                  {"vmtEquals", nullptr},          {"hfFieldSize", nullptr},
+                  {"hfMonitorOffset", "0"},        {"INFINITE", nullptr},
+                  {"PtrToNil", nullptr},           {"YieldThreshold", "10"},
+                  {"fmClosed", "$D7B0"},           {"tfCRLF", "$1"},
+                  {"feeDENORMALOPERAND", nullptr}, {"femALLEXCEPT", "$003F"},
+                  {"ferTOWARDZERO", "$0C00"},      {"ferALLROUND", "$0C00"},
+                  {"sLineBreak", nullptr}};
+    for (const TValue &v : values) {
+        const TDeclTableRow *row = Find(rows, v.Name);
+        ASSERT_NE(row, nullptr) << v.Name;
+        EXPECT_EQ(row->HasValue, v.Value != nullptr) << v.Name;
+        if (v.Value) {
+            EXPECT_EQ(row->Value, v.Value) << v.Name;
+        }
+    }
+    // Free constants after a set or plain type; the thresholds and enumeration values have owners.
+    for (const char *name : {"vcPrivate", "DefaultPropertyRttiVisibility", "opAdd", "opCmpGE"})
+        EXPECT_EQ(Find(rows, name)->OwnerRow, 0) << name;
+    EXPECT_EQ(OwnerName(rows, *Find(rows, "Sleep0Threshold")), "TSpinWait");
+    EXPECT_EQ(OwnerName(rows, *Find(rows, "objDestroyingFlag")), "TInterfacedObject");
+    EXPECT_EQ(Members(rows, "TTypeKind").size(), 22u);
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 29u);
+
+    // Duplicated names stay separate rows in row order.
+    EXPECT_EQ(Find(rows, "PackageInfo", 1)->Kind, "ktUnknown");
+    EXPECT_EQ(Find(rows, "PackageInfo", 2)->Kind, "ktPointer");
+    EXPECT_EQ(Find(rows, "HINST", 1)->Kind, "ktUnknown");
+    EXPECT_EQ(Find(rows, "HINST", 2)->Kind, "ktUInt32");
+    EXPECT_EQ(Find(rows, "OleVariant")->Kind, "ktUnknown");
+    EXPECT_EQ(Find(rows, "IntPtr")->Kind, "ktInt32");
+
+    // Members of the core types, in order and owned by them.
+    EXPECT_EQ(Names(Members(rows, "TGUID")), (TNames{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty"}));
+    EXPECT_EQ(Members(rows, "TMonitor").size(), 38u);
+    EXPECT_EQ(Names(Members(rows, "TSpinLock")), (TNames{"FLock", "Enter", "Exit"}));
+    EXPECT_EQ(Members(rows, "TInterfacedObject").size(), 10u);
+    EXPECT_EQ(Members(rows, "IDispatch").size(), 4u);
+    EXPECT_EQ(Members(rows, "TMarshal").size(), 69u);
+    EXPECT_TRUE(Members(rows, "TExtendedRec").empty());
+    EXPECT_EQ(Names(Members(rows, "TDoubleRec")), (TNames{"aDouble", "Explicit", "Explicit"}));
+    const TDeclTableRow *monitorDestroy = Find(rows, "Destroy", 2);
+    EXPECT_EQ(OwnerName(rows, *monitorDestroy), "TMonitor");
+    EXPECT_EQ(monitorDestroy->Visibility, "Private");
+
+    struct TSignature {
+        const char *Name;
+        int Nth;
+        const char *Params;
+        const char *Result;
+        std::vector<std::string> Directives;
+    } signatures[] = {
+        {"VclInit", 1, ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean", "", {"Cdecl"}},
+        {"LoadAllImportsForDll", 1, ".szDll:_PAnsiChr", "", {"Stdcall"}},
+        {"GetEnumerator", 1, "", "IEnumerator", {}},
+        {"GetEnumerator", 2, "", "IEnumerator<1>", {}},
+        {"FixArray<1>", 1, "/Arr:TArray<1>", "TPtrWrapper", {"Overload"}},
+        {"UnsafeAddrOf", 1, "2Value", "TPtrWrapper", {}},
+        {"Copy",
+         16,
+         ".Src:TPtrWrapper;.Dest:TArray<TPtrWrapper>;.StartIndex:Integer;.Count:Integer",
+         "",
+         {"Overload"}},
+        {"WriteStringAsAnsi",
+         4,
+         ".Ptr:TPtrWrapper;.Ofs:NativeInt;/Value:UnicodeString;.MaxCharsIncNull:Integer;.CodePage:Word",
+         "",
+         {"Overload"}},
+        {"WriteStringAsUtf8",
+         2,
+         ".Ptr:TPtrWrapper;.Ofs:NativeInt;/Value:UnicodeString;.MaxCharsIncNull:Integer",
+         "",
+         {"Overload"}},
+        {"UnlockResource", 1, ".ResData:HGLOBAL", "LongBool", {}},
+        {"FindResource",
+         1,
+         ".ModuleHandle:HMODULE;.ResourceName:PChar;.ResourceType:PChar",
+         "TResourceHandle",
+         {"Stdcall"}},
+        {"Pos", 4, "/SubStr:_RawByteStr;/Str:_RawByteStr;.Offset:Integer?", "Integer", {"Overload"}},
+        {"UTF8Encode", 3, "/US:UnicodeString;1B:array", "", {"Overload"}},
+        {"FPower10", 1, "", "", {"Deprecated"}},
+        {"Random", 2, "", "Extended", {"Overload"}},
+        {"Flush", 1, "1t:Text", "Integer", {}},
+        {"Explicit", 1, ".a:Extended", "TSingleRec", {}},
+    };
+    for (const TSignature &s : signatures) {
+        SCOPED_TRACE(std::string(s.Name) + " " + std::to_string(s.Nth));
+        const TDeclTableRow *row = Find(rows, s.Name, s.Nth);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(ParamText(*row), s.Params);
+        EXPECT_EQ(row->TypeName, s.Result);
+        EXPECT_EQ(row->Directives, s.Directives);
+    }
+    // The field type texts stand as written; the builder maps them.
+    EXPECT_EQ(Find(rows, "VChar")->TypeName, "_AnsiChr");
+    EXPECT_EQ(Find(rows, "UnitNames")->TypeName, "_PShortStr");
+}
+
+TEST(DeclTablesDelphiXE7, Win64Differences) {
+    const auto &w32 = Rows("delphixe7_win32");
+    const auto &rows = Rows("delphixe7_win64");
+    TNames firstTypes;
+    for (const TDeclTableRow &r : rows)
+        if (r.AddsType() && firstTypes.size() < 3) firstTypes.push_back(r.Name);
+    EXPECT_EQ(firstTypes, (TNames{"PInitContext", "PackageInfo", "HINST"}));
+    EXPECT_EQ(Find(rows, "dbkFCallWrapperAddr")->Number, 12);
+    EXPECT_EQ(Find(rows, "IntPtr")->Kind, "ktInt64");
+    EXPECT_EQ(Find(rows, "UIntPtr")->Kind, "ktUInt64");
+    EXPECT_EQ(Find(rows, "THandle")->Kind, "ktUInt64");
+    EXPECT_EQ(Find(rows, "UInt32")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(rows, "HINST", 2)->Kind, "ktUInt64");
+    EXPECT_FALSE(Find(rows, "vmtSelfPtr")->HasValue);
+    EXPECT_FALSE(Find(rows, "vmtParent")->HasValue);
+    EXPECT_EQ(Find(rows, "vmtArcOffset")->Value, "0");
+    EXPECT_EQ(Find(rows, "hfMonitorOffset")->Value, "0");
+    EXPECT_EQ(Find(rows, "NumSmallBlockTypes")->Value, "46");
+    EXPECT_EQ(Find(rows, "femALLEXCEPT")->Value, "$1F80");
+    EXPECT_EQ(Find(rows, "ferALLROUND")->Value, "$6000");
+    EXPECT_EQ(Find(rows, "feeALLEXCEPT")->Value, "$003F");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
+
+    const auto tobject = Names(Members(rows, "TObject"));
+    const auto destroy = std::find(tobject.begin(), tobject.end(), "Destroy");
+    ASSERT_NE(destroy, tobject.end());
+    EXPECT_EQ(TNames(destroy + 1, destroy + 5),
+              (TNames{"CPP_ABI_1", "CPP_ABI_2", "CPP_ABI_3", "GetDisposed"}));
+    EXPECT_EQ(Names(Members(rows, "TInterfaceEntry")),
+              (TNames{"IID", "VTable", "IOffset", "_Filler", "ImplGetter"}));
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 9u);
+    EXPECT_EQ(Find(rows, "ExitDllJmpBuf")->TypeName, "__TExitDllJumpBuf");
+    EXPECT_EQ(Names(Members(rows, "TExceptionPointers")), TNames{"ContextRecord"});
+    EXPECT_EQ(Find(rows, "RaiseList"), nullptr);
+    EXPECT_EQ(Find(rows, "SetRaiseList"), nullptr);
+    EXPECT_EQ(Find(rows, "RaiseExceptionProc")->TypeName, "TRaiseExceptionProc");
+    const TDeclTableRow *power = Find(rows, "FPower10");
+    EXPECT_EQ(power->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(ParamText(*power), ".val:Extended;.power:Integer");
+    EXPECT_EQ(power->TypeName, "Extended");
+    EXPECT_EQ(rows[power->Number].Name, "Power10");
+    // Rows the Win64 table leaves alone keep every column of the Win32 row.
+    for (const char *name : {"BeginThread", "SetMemoryManager", "LocaleCharsFromUnicode", "Explicit"}) {
+        const TDeclTableRow *a = Find(w32, name), *b = Find(rows, name);
+        EXPECT_EQ(ParamText(*a), ParamText(*b)) << name;
+        EXPECT_EQ(a->TypeName, b->TypeName) << name;
+        EXPECT_EQ(a->Directives, b->Directives) << name;
+    }
+}
+
+TEST(DeclTablesDelphiXE7, OSXDifferences) {
+    const auto &rows = Rows("delphixe7_osx");
+    EXPECT_EQ(rows.front().Name, "ExeBaseAddress");
+    EXPECT_FALSE(rows.front().HasValue);
+    EXPECT_EQ(rows[1].Name, "ModuleIsLib");
+    EXPECT_EQ(rows.back().Name, "LibCPP");
+    EXPECT_EQ(rows.back().Value, "stdc++");
+    EXPECT_EQ(Find(rows, "AcquireExceptionObject")->Number, 732);
+    for (const char *name : {"DelayLoadHelper", "dliNotification", "TImgDelayDescr", "LoadAllImportsForDll",
+                             "RaiseList", "TCVModInfo", "CmdLine", "GetHeapStatus", "SystemThreadFuncProc",
+                             "GetResourceModuleName", "TExceptClsProc"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    // One HINST only, in the second half; PInitContext first as a placeholder.
+    EXPECT_EQ(Find(rows, "HINST")->Kind, "ktUInt32");
+    EXPECT_EQ(Find(rows, "HINST", 2), nullptr);
+    EXPECT_EQ(Find(rows, "PInitContext", 1)->Kind, "ktUnknown");
+    EXPECT_EQ(Find(rows, "PInitContext", 2)->Kind, "ktPointer");
+
+    EXPECT_EQ(Members(rows, "TUnwinder").size(), 5u);
+    EXPECT_TRUE(Members(rows, "TExceptionRecord").empty());
+    EXPECT_TRUE(Members(rows, "TThreadAttr").empty());
+    EXPECT_EQ(Names(Members(rows, "pthread_attr_t")), TNames{"__sig"});
+    EXPECT_EQ(Members(rows, "TRaisedException").size(), 8u);
+    EXPECT_EQ(Members(rows, "TLibModule").size(), 12u);
+    EXPECT_EQ(Names(Members(rows, "TInitContext")),
+              (TNames{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP", "DLLSaveEBX",
+                      "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
+    const auto errors = Names(Members(rows, "TRuntimeError"));
+    ASSERT_EQ(errors.size(), 31u);
+    EXPECT_EQ(errors[27], "reQuit");
+    EXPECT_EQ(errors[28], "reCodesetConversion");
+
+    const TDeclTableRow *compare = Find(rows, "UTF8CompareLocale");
+    EXPECT_EQ(compare->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_EQ(compare->TypeName, "Pointer");
+    EXPECT_EQ(ParamText(*Find(rows, "SetUTF8CompareLocale")), "/LocaleName:UnicodeString");
+    EXPECT_EQ(ParamText(*Find(rows, "BeginThread")),
+              ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;1ThreadId:TThreadID");
+    EXPECT_EQ(Find(rows, "BeginThread")->TypeName, "Integer");
+    for (const char *name : {"FindResource", "FreeResource", "GetLastError", "SetLastError"})
+        EXPECT_TRUE(Find(rows, name)->Directives.empty()) << name;
+    EXPECT_EQ(ParamText(*Find(rows, "StringRefCount", 3)), "/S:_WideStr");
+    EXPECT_EQ(Find(rows, "ArgValues")->TypeName, "_PPAnsiChr");
+    EXPECT_EQ(ParamText(*Find(rows, "UnicodeFromLocaleChars", 2)).substr(0, 21), "/LocaleName:_AnsiStr;");
+}
+
+} // namespace
+
+namespace testing {
+namespace {
+
+// Type texts find the first earlier type of their name: placeholders win over later namesakes.
+TEST_F(RebuildTest, DelphiXE7TypeTextsResolveAtTheirRow) {
+    Rebuild(41);
+    EXPECT_EQ(Predefined().Types.TInterfacedObject, Type("TInterfacedObject"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VString"))->PasType, Type("PShortString"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("TVarRec"), "VChar"))->PasType, Type("AnsiChar"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TInitContext"), "OuterContext"))->PasTypeKind, ktPointer);
+    EXPECT_EQ(As<TPascalProcedure>(Registered("VclInit"))->GetParam(2)->PasType, Type("LongInt"));
+
+    Rebuild(42);
+    EXPECT_EQ(Type("IntPtr")->PasTypeKind, ktInt64);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TInitContext"), "OuterContext"))->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalProcedure>(Registered("VclInit"))->GetParam(2)->PasTypeKind, ktUnknown);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUnknown);
+
+    Rebuild(43);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TInitContext"), "OuterContext"))->PasTypeKind, ktUnknown);
+    auto *compare = As<TPascalFunction>(Registered("UTF8CompareLocale"));
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->GetResultType(), Type("Pointer"));
+}
+
+} // namespace
+} // namespace testing
+} // namespace tav
