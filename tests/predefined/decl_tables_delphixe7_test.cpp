@@ -161,6 +161,9 @@ TEST(DeclTablesDelphiXE7, Win32Rows) {
         {"Random", 2, "", "Extended", {"Overload"}},
         {"Flush", 1, "1t:Text", "Integer", {}},
         {"Explicit", 1, ".a:Extended", "TSingleRec", {}},
+        // filled from the sibling table, with the directives of the row
+        {"LoadResource", 1, ".ModuleHandle:HMODULE;.ResHandle:TResourceHandle", "HGLOBAL", {"Stdcall"}},
+        {"GetMemoryManager", 2, "1MemMgrEx:TMemoryManagerEx", "", {"Overload"}},
     };
     for (const TSignature &s : signatures) {
         SCOPED_TRACE(std::string(s.Name) + " " + std::to_string(s.Nth));
@@ -170,6 +173,27 @@ TEST(DeclTablesDelphiXE7, Win32Rows) {
         EXPECT_EQ(row->TypeName, s.Result);
         EXPECT_EQ(row->Directives, s.Directives);
     }
+    // The second half's routines: the filled ones keep the totals of the listed ones, 28 without parameters,
+    // a default only on the 12 rows that show one, and no out parameter.
+    int routines = 0, withoutParams = 0, withDefault = 0, outParams = 0;
+    for (const TDeclTableRow &r : rows) {
+        if (r.Region != 2 || (r.Operation != TDeclOperation::AddPredefinedFunction &&
+                              r.Operation != TDeclOperation::AddPredefinedProcedure))
+            continue;
+        ++routines;
+        withoutParams += r.Params.empty();
+        withDefault +=
+            std::any_of(r.Params.begin(), r.Params.end(), [](const auto &p) { return p.Optional; });
+        outParams +=
+            std::count_if(r.Params.begin(), r.Params.end(), [](const auto &p) { return p.Kind == '3'; });
+        if (r.Operation == TDeclOperation::AddPredefinedFunction) {
+            EXPECT_FALSE(r.TypeName.empty()) << r.Name;
+        }
+    }
+    EXPECT_EQ(routines, 196);
+    EXPECT_EQ(withoutParams, 28);
+    EXPECT_EQ(withDefault, 12);
+    EXPECT_EQ(outParams, 0);
     // The field type texts stand as written; the builder maps them.
     EXPECT_EQ(Find(rows, "VChar")->TypeName, "_AnsiChr");
     EXPECT_EQ(Find(rows, "UnitNames")->TypeName, "_PShortStr");
