@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,24 @@ namespace {
 using namespace decl_table_test;
 
 using TNames = std::vector<std::string>;
+
+// A constant's value text, nullptr for a constant without value.
+struct TValue {
+    const char *Name;
+    const char *Value;
+};
+
+template <std::size_t N>
+void ExpectValues(const std::vector<TDeclTableRow> &rows, const TValue (&values)[N]) {
+    for (const TValue &v : values) {
+        const TDeclTableRow *row = Find(rows, v.Name);
+        ASSERT_NE(row, nullptr) << v.Name;
+        EXPECT_EQ(row->HasValue, v.Value != nullptr) << v.Name;
+        if (v.Value) {
+            EXPECT_EQ(row->Value, v.Value) << v.Name;
+        }
+    }
+}
 
 // Method rows per kind and class flag, parameters per kind, and member visibilities of the first half of
 // the Win32 table, where the counts are told in full.
@@ -72,26 +91,16 @@ TEST(DeclTablesDelphiXE7, Win32Rows) {
     EXPECT_EQ(acquire->Region, 2);
     EXPECT_EQ(rows[acquire->Number - 2].Name, "GetPackageInfoTable");
 
-    struct TValue {
-        const char *Name;
-        const char *Value; // nullptr: no value
-    } values[] = {{"RTLVersion", "28.00"},         {"S_FALSE", "$00000001"},
-                  {"NumSmallBlockTypes", "55"},    {"vmtParent", "0"},
-                  {"vmtEquals", nullptr},          {"hfFieldSize", nullptr},
-                  {"hfMonitorOffset", "0"},        {"INFINITE", nullptr},
-                  {"PtrToNil", nullptr},           {"YieldThreshold", "10"},
-                  {"fmClosed", "$D7B0"},           {"tfCRLF", "$1"},
-                  {"feeDENORMALOPERAND", nullptr}, {"femALLEXCEPT", "$003F"},
-                  {"ferTOWARDZERO", "$0C00"},      {"ferALLROUND", "$0C00"},
-                  {"sLineBreak", nullptr}};
-    for (const TValue &v : values) {
-        const TDeclTableRow *row = Find(rows, v.Name);
-        ASSERT_NE(row, nullptr) << v.Name;
-        EXPECT_EQ(row->HasValue, v.Value != nullptr) << v.Name;
-        if (v.Value) {
-            EXPECT_EQ(row->Value, v.Value) << v.Name;
-        }
-    }
+    const TValue values[] = {{"RTLVersion", "28.00"},         {"S_FALSE", "$00000001"},
+                             {"NumSmallBlockTypes", "55"},    {"vmtParent", "0"},
+                             {"vmtEquals", nullptr},          {"hfFieldSize", nullptr},
+                             {"hfMonitorOffset", "0"},        {"INFINITE", nullptr},
+                             {"PtrToNil", nullptr},           {"YieldThreshold", "10"},
+                             {"fmClosed", "$D7B0"},           {"tfCRLF", "$1"},
+                             {"feeDENORMALOPERAND", nullptr}, {"femALLEXCEPT", "$003F"},
+                             {"ferTOWARDZERO", "$0C00"},      {"ferALLROUND", "$0C00"},
+                             {"sLineBreak", nullptr}};
+    ExpectValues(rows, values);
     // Free constants after a set or plain type; the thresholds and enumeration values have owners.
     for (const char *name : {"vcPrivate", "DefaultPropertyRttiVisibility", "opAdd", "opCmpGE"})
         EXPECT_EQ(Find(rows, name)->OwnerRow, 0) << name;
@@ -295,6 +304,108 @@ TEST(DeclTablesDelphiXE7, OSXDifferences) {
     EXPECT_EQ(ParamText(*Find(rows, "UnicodeFromLocaleChars", 2)).substr(0, 21), "/LocaleName:_AnsiStr;");
 }
 
+// The iOS device table, told by row numbers: seams, values, members and the rows filled from the sibling.
+TEST(DeclTablesDelphiXE7, IOSDeviceRows) {
+    const auto &rows = Rows("delphixe7_iosdevice32");
+    struct TPinned {
+        int Number;
+        const char *Name;
+        TDeclOperation Operation;
+        const char *Owner; // "" for none
+    } pinned[] = {
+        {1, "ExeBaseAddress", TDeclOperation::AddPredefinedConstant, ""},
+        {19, "HINST", TDeclOperation::AddPredefinedType, ""},
+        {170, "__SetDisposed", TDeclOperation::AddPredefinedMethod, "TObject"},
+        {271, "Wait", TDeclOperation::AddPredefinedMethod, "TMonitor"},
+        {520, "OleVariant", TDeclOperation::AddPredefinedType, ""},
+        {688, "WriteStringAsUtf8", TDeclOperation::AddPredefinedMethod, "TMarshal"},
+        {689, "TChunkStatus", TDeclOperation::AddPredefinedType, ""},
+        {979, "Key", TDeclOperation::AddRecordField, "TResStringRec"},
+        {1086, "ExceptObject", TDeclOperation::AddRecordField, "TExceptionRecord"},
+        {1134, "GetMemory", TDeclOperation::AddPredefinedFunction, ""},
+        {1187, "LibCPP", TDeclOperation::AddPredefinedConstant, ""},
+    };
+    for (const TPinned &p : pinned) {
+        const TDeclTableRow &row = rows[p.Number - 1];
+        EXPECT_EQ(row.Name, p.Name) << p.Number;
+        EXPECT_EQ(row.Operation, p.Operation) << p.Number;
+        EXPECT_EQ(OwnerName(rows, row), p.Owner) << p.Number;
+    }
+    EXPECT_EQ(rows[688].Region, 2);
+    EXPECT_EQ(rows[687].Region, 1);
+
+    const TValue values[] = {{"RTLVersion", "28.00"},
+                             {"vtInteger", "0"},
+                             {"vtChar", nullptr},
+                             {"hfFieldSize", nullptr},
+                             {"hfMonitorOffset", "0"},
+                             {"vmtParent", nullptr},
+                             {"NumSmallBlockTypes", "46"},
+                             {"feeFLUSHTOZERO", nullptr},
+                             {"feeALLEXCEPT", "$009F"},
+                             {"femALLEXCEPT", "$9F00"},
+                             {"ferTOWARDZERO", "$00C00000"},
+                             {"ferALLROUND", "$00C00000"},
+                             {"LibCPP", "c++"},
+                             {"CPPExceptionPersonality", nullptr}};
+    ExpectValues(rows, values);
+    for (const char *name : {"PShortString", "RawByteString", "PPAnsiChar", "TCVModInfo", "Test8086",
+                             "GetMXCSR", "TUnwinder", "GetUnwinder"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+
+    EXPECT_EQ(Names(Members(rows, "TInterfacedObject")), (TNames{"QueryInterface", "_AddRef", "_Release"}));
+    for (const TDeclTableRow *m : Members(rows, "TInterfacedObject"))
+        EXPECT_EQ(m->Visibility, "Protected") << m->Name;
+    const auto tobject = Members(rows, "TObject");
+    EXPECT_EQ(tobject[25]->Name, "objDestroyingFlag");
+    EXPECT_FALSE(tobject[26]->HasValue);
+    EXPECT_EQ(Members(rows, "TVarRec").size(), 14u);
+    EXPECT_EQ(Find(rows, "VObject")->TypeName, "Pointer");
+    EXPECT_EQ(Members(rows, "TUnwindReasonCode").size(), 10u);
+    EXPECT_EQ(Members(rows, "TRuntimeError").size(), 31u);
+    EXPECT_EQ(Members(rows, "TExceptionRecord").size(), 7u);
+    EXPECT_EQ(Members(rows, "TInitContext").size(), 7u);
+    int instanceMethods = 0;
+    for (const TDeclTableRow *m : Members(rows, "TMarshal"))
+        instanceMethods += !m->ClassMethod;
+    EXPECT_EQ(instanceMethods, 1);
+    const TDeclTableRow *encode = Find(rows, "UTF8Encode", 3);
+    EXPECT_EQ(encode->Number, 915);
+    EXPECT_EQ(encode->Operation, TDeclOperation::AddPredefinedProcedure);
+
+    struct TSignature {
+        int Number;
+        const char *Params;
+        const char *Result;
+    } signatures[] = {
+        {18, ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean", ""},
+        {142, "2Message", ""}, // like row 141
+        {170, "0Obj", "Boolean"},
+        {318, "", "Integer"},
+        {649, ".Ptr:TPtrWrapper;.Ofs:NativeInt?", "TPtrWrapper"},
+        {1127, ".val:Extended;.power:Integer", "Extended"},
+        {1179,
+         ".CodePage:Cardinal;.Flags:Cardinal;.UnicodeStr:PWideChar;.UnicodeStrLen:Integer;.LocaleStr:_"
+         "PAnsiChr;"
+         ".LocaleStrLen:Integer;.DefaultChar:_PAnsiChr;.UsedDefaultChar:PLongBool",
+         "Integer"},
+        // filled from the sibling table
+        {159, ".AClass:TClass", "Boolean"},
+        {818, ".ExitCode:Integer", ""},
+        {1122, ".typeInfo:Pointer", "Integer"},
+    };
+    for (const TSignature &s : signatures) {
+        const TDeclTableRow &row = rows[s.Number - 1];
+        EXPECT_EQ(ParamText(row), s.Params) << s.Number;
+        EXPECT_EQ(row.TypeName, s.Result) << s.Number;
+    }
+    // Every function has a result once the open rows are filled.
+    for (const TDeclTableRow &r : rows)
+        if (r.Operation == TDeclOperation::AddPredefinedFunction) {
+            EXPECT_FALSE(r.TypeName.empty()) << r.Number;
+        }
+}
+
 } // namespace
 
 namespace testing {
@@ -322,6 +433,12 @@ TEST_F(RebuildTest, DelphiXE7TypeTextsResolveAtTheirRow) {
     auto *compare = As<TPascalFunction>(Registered("UTF8CompareLocale"));
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare->GetResultType(), Type("Pointer"));
+
+    // iOS Device: hInst names HINST one row before it and falls back to the type listed last.
+    Rebuild(44);
+    EXPECT_EQ(As<TPascalProcedure>(Registered("VclInit"))->GetParam(2)->PasType, Type("PackageInfo"));
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUnknown);
+    EXPECT_EQ(Predefined().Types.TInterfacedObject, nullptr);
 }
 
 } // namespace
