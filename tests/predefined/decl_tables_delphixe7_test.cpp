@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,18 @@ void ExpectValues(const std::vector<TDeclTableRow> &rows, const TValue (&values)
         if (v.Value) {
             EXPECT_EQ(row->Value, v.Value) << v.Name;
         }
+    }
+}
+
+// The first row of each name has the same parameters, result and directives in both tables.
+void ExpectSameSignatures(const std::vector<TDeclTableRow> &base, const std::vector<TDeclTableRow> &rows,
+                          std::initializer_list<const char *> names) {
+    for (const char *name : names) {
+        const TDeclTableRow *a = Find(base, name), *b = Find(rows, name);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(ParamText(*a), ParamText(*b)) << name;
+        EXPECT_EQ(a->TypeName, b->TypeName) << name;
+        EXPECT_EQ(a->Directives, b->Directives) << name;
     }
 }
 
@@ -250,12 +263,8 @@ TEST(DeclTablesDelphiXE7, Win64Differences) {
     EXPECT_EQ(power->TypeName, "Extended");
     EXPECT_EQ(rows[power->Number].Name, "Power10");
     // Rows the Win64 table leaves alone keep every column of the Win32 row.
-    for (const char *name : {"BeginThread", "SetMemoryManager", "LocaleCharsFromUnicode", "Explicit"}) {
-        const TDeclTableRow *a = Find(w32, name), *b = Find(rows, name);
-        EXPECT_EQ(ParamText(*a), ParamText(*b)) << name;
-        EXPECT_EQ(a->TypeName, b->TypeName) << name;
-        EXPECT_EQ(a->Directives, b->Directives) << name;
-    }
+    ExpectSameSignatures(w32, rows,
+                         {"BeginThread", "SetMemoryManager", "LocaleCharsFromUnicode", "Explicit"});
 }
 
 TEST(DeclTablesDelphiXE7, OSXDifferences) {
@@ -406,6 +415,47 @@ TEST(DeclTablesDelphiXE7, IOSDeviceRows) {
         }
 }
 
+// The iOS simulator table: the device rows with the simulator's edits, at their new row numbers.
+TEST(DeclTablesDelphiXE7, IOSSimulatorRows) {
+    const auto &rows = Rows("delphixe7_iossimulator");
+    const auto &device = Rows("delphixe7_iosdevice32");
+    for (const char *name : {"TlsStart", "TVarArgList", "CPP_ABI_1", "DefaultFPSCR", "GetFPSCR",
+                             "feeFLUSHTOZERO", "TUnwindReasonCode", "_URC_FAILURE", "CPPExceptionPersonality",
+                             "TGetExceptionObject", "ExceptObjProc", "Key"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    EXPECT_EQ(Find(rows, "HINST")->Number, 802);
+    EXPECT_EQ(Find(rows, "HINST")->Kind, "ktUInt32");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(rows[145].Name, "GetDisposed");
+    EXPECT_EQ(rows[144].Name, "Destroy");
+    EXPECT_EQ(rows[685].Name, "TChunkStatus");
+    const TValue values[] = {{"vmtArcOffset", nullptr},    {"CPP_ABI_ADJUST", "0"},
+                             {"vmtParent", "0"},           {"vmtObjAddRef", nullptr},
+                             {"NumSmallBlockTypes", "55"}, {"CPUPentium", "4"},
+                             {"feeINVALID", "$0001"},      {"feeDENORMALOPERAND", nullptr},
+                             {"ferTONEAREST", "$0000"},    {"ferALLROUND", "$0C00"},
+                             {"LibCPP", "stdc++"}};
+    ExpectValues(rows, values);
+    EXPECT_EQ(rows.back().Name, "LibCPP");
+    EXPECT_EQ(Names(Members(rows, "TResStringRec")), (TNames{"Module", "Identifier"}));
+    EXPECT_TRUE(Members(rows, "TExceptionRecord").empty());
+    EXPECT_EQ(Names(Members(rows, "TInitContext")),
+              (TNames{"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP", "DLLSaveEBX",
+                      "DLLSaveESI", "DLLSaveEDI", "DLLInitState", "ThreadID"}));
+    EXPECT_EQ(Members(rows, "TUnwinder").size(), 5u);
+    EXPECT_EQ(Members(rows, "TRaisedException").size(), 8u);
+    const TDeclTableRow *power = Find(rows, "FPower10");
+    EXPECT_EQ(power->Operation, TDeclOperation::AddPredefinedProcedure);
+    EXPECT_TRUE(power->Params.empty());
+    EXPECT_EQ(ParamText(rows[power->Number]), ".val:Extended;.power:Integer");
+    EXPECT_TRUE(Find(rows, "SetMXCSRExceptionFlag")->Directives.empty());
+    EXPECT_EQ(Find(rows, "SetMXCSR")->Directives, (std::vector<std::string>{"Platform"}));
+    // Unchanged rows keep every column of the device row, the listed signatures among them.
+    ExpectSameSignatures(
+        device, rows, {"BeginThread", "Pos", "LocaleCharsFromUnicode", "InString", "SetUTF8CompareLocale"});
+}
+
 } // namespace
 
 namespace testing {
@@ -439,6 +489,11 @@ TEST_F(RebuildTest, DelphiXE7TypeTextsResolveAtTheirRow) {
     EXPECT_EQ(As<TPascalProcedure>(Registered("VclInit"))->GetParam(2)->PasType, Type("PackageInfo"));
     EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUnknown);
     EXPECT_EQ(Predefined().Types.TInterfacedObject, nullptr);
+
+    // iOS Simulator: the only HINST is the one of the second half.
+    Rebuild(45);
+    EXPECT_EQ(As<TPascalField>(Member(Type("TLibModule"), "Instance"))->PasTypeKind, ktUInt32);
+    EXPECT_EQ(As<TPascalProcedure>(Registered("VclInit"))->GetParam(2)->PasType, Type("LongInt"));
 }
 
 } // namespace

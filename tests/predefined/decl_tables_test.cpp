@@ -195,7 +195,7 @@ const std::vector<TDeclManifest> &Manifest() {
          {135, 181, 180, 168, 182, 198, 110, 109}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"TInterfacedObject", 344},
           {"AllocMem", 858}, {"Move", 925}, {"GetMemory", 1206}}, 2, 6},
-        // Delphi XE7 Win32, Win64, OSX and iOS Device: the two halves of each table
+        // Delphi XE7 tables: the two halves of each
         {"delphixe7_win32", {41}, "AddPredefinedDeclsDelphiXE7Win32", 1231, {771, 460}, 36,
          {{"TObject", 172}, {"TObjectFree", 174}, {"TMethod", 231}, {"IInterface", 325}, {"TInterfacedObject", 352},
           {"AllocMem", 869}, {"Move", 930}, {"GetMemory", 1189}}, 1, 2},
@@ -207,6 +207,8 @@ const std::vector<TDeclManifest> &Manifest() {
           {"AllocMem", 831}, {"Move", 892}, {"GetMemory", 1156}}, 1, 2},
         {"delphixe7_iosdevice32", {44}, "AddPredefinedDeclsDelphiXE7IOSDevice", 1187, {688, 499}, 46,
          {{"TObject", 124}, {"TObjectFree", 126}, {"TMethod", 193}, {"IInterface", 288}, {"GetMemory", 1134}}, 1, 2},
+        {"delphixe7_iossimulator", {45}, "AddPredefinedDeclsDelphiXE7IOSSimulator", 1200, {685, 515}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"TMethod", 191}, {"IInterface", 286}, {"GetMemory", 1147}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -366,7 +368,7 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
     {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
     {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
-    // the two halves of the Delphi XE7 Win32, Win64, OSX and iOS Device tables
+    // the two halves of the Delphi XE7 tables
     {"delphixe7_win32", 1, {16, 154, 186, 2, 212,  8,   8, 185}},
     {"delphixe7_win32", 2, {62,  68,  50, 0,  57, 73, 123,  27}},
     {"delphixe7_win64", 1, {17, 156, 188, 2, 213,  8,   8, 188}},
@@ -375,6 +377,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe7_osx",   2, {60,  76,  51, 0,  60, 75, 129,  27}},
     {"delphixe7_iosdevice32", 1, {13, 144, 154, 2, 177,  6,   5, 187}},
     {"delphixe7_iosdevice32", 2, {56,  92,  69, 0,  66, 65, 124,  27}},
+    {"delphixe7_iossimulator", 1, {14, 144, 152, 2, 177,  6,   6, 184}},
+    {"delphixe7_iossimulator", 2, {60,  83,  68, 0,  73, 75, 129,  27}},
 };
 // clang-format on
 
@@ -410,7 +414,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{41, 42, 43, 44, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{41, 42, 43, 44, 45, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
