@@ -456,6 +456,41 @@ TEST(DeclTablesDelphiXE7, IOSSimulatorRows) {
         device, rows, {"BeginThread", "Pos", "LocaleCharsFromUnicode", "InString", "SetUTF8CompareLocale"});
 }
 
+// The Android table: the iOS device rows with six edits in the second half.
+TEST(DeclTablesDelphiXE7, AndroidRows) {
+    const auto &rows = Rows("delphixe7_android");
+    const auto &device = Rows("delphixe7_iosdevice32");
+    const TDeclTableRow *collator = Find(rows, "UTF8CompareCollator");
+    ASSERT_NE(collator, nullptr);
+    EXPECT_EQ(collator->Number, 769);
+    EXPECT_EQ(collator->Operation, TDeclOperation::AddPredefinedFunction);
+    EXPECT_TRUE(collator->Params.empty());
+    EXPECT_EQ(collator->TypeName, "Pointer");
+    EXPECT_EQ(Find(rows, "UTF8CompareLocale")->TypeName, "MarshaledAString");
+    EXPECT_EQ(Find(device, "UTF8CompareCollator"), nullptr);
+    EXPECT_EQ(Find(device, "UTF8CompareLocale")->TypeName, "Pointer");
+    for (const char *name : {"PTHREAD_ATTR_SIZE", "SCHED_PARAM_SIZE", "TSchedParam", "__sig"})
+        EXPECT_EQ(Find(rows, name), nullptr) << name;
+    EXPECT_EQ(Find(rows, "TSize_T")->Kind, "ktUInt32");
+    EXPECT_EQ(Names(Members(rows, "pthread_attr_t")),
+              (TNames{"flags", "stack_base", "stack_size", "guard_size", "sched_policy", "sched_priority"}));
+    EXPECT_EQ(Find(rows, "guard_size")->TypeName, "TSize_T");
+    const auto unwind = Members(rows, "TUnwindException");
+    ASSERT_EQ(unwind.size(), 12u);
+    EXPECT_EQ(unwind[4]->Name, "reserved");
+    EXPECT_EQ(unwind[5]->Name, "barrier_cache_sp");
+    EXPECT_EQ(unwind[11]->Name, "reserved1");
+    TNames last;
+    for (auto it = rows.end() - 5; it != rows.end(); ++it)
+        last.push_back(it->Name);
+    EXPECT_EQ(last, (TNames{"DelphiActivity", "HICUUC", "HICUI18N", "LibICUSuffix", "LibCPP"}));
+    EXPECT_EQ(rows.back().Value, "gnustl_static");
+    EXPECT_TRUE(rows[rows.size() - 2].Directives.empty());
+    // The rows taken over keep the device rows' columns, filled ones included.
+    ExpectSameSignatures(device, rows,
+                         {"GetMemory", "BeginThread", "Pos", "InheritsFrom", "EndThread", "DynArrayDim"});
+}
+
 } // namespace
 
 namespace testing {

@@ -209,6 +209,8 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 124}, {"TObjectFree", 126}, {"TMethod", 193}, {"IInterface", 288}, {"GetMemory", 1134}}, 1, 2},
         {"delphixe7_iossimulator", {45}, "AddPredefinedDeclsDelphiXE7IOSSimulator", 1200, {685, 515}, 43,
          {{"TObject", 125}, {"TObjectFree", 127}, {"TMethod", 191}, {"IInterface", 286}, {"GetMemory", 1147}}, 1, 2},
+        {"delphixe7_android", {46}, "AddPredefinedDeclsDelphiXE7Android", 1200, {688, 512}, 46,
+         {{"TObject", 124}, {"TObjectFree", 126}, {"TMethod", 193}, {"IInterface", 288}, {"GetMemory", 1143}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -379,6 +381,8 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe7_iosdevice32", 2, {56,  92,  69, 0,  66, 65, 124,  27}},
     {"delphixe7_iossimulator", 1, {14, 144, 152, 2, 177,  6,   6, 184}},
     {"delphixe7_iossimulator", 2, {60,  83,  68, 0,  73, 75, 129,  27}},
+    {"delphixe7_android",      1, {13, 144, 154, 2, 177,  6,   5, 187}},
+    {"delphixe7_android",      2, {60,  90,  69, 0,  76, 65, 125,  27}},
 };
 // clang-format on
 
@@ -414,7 +418,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{41, 42, 43, 44, 45, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{41, 42, 43, 44, 45, 46, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
