@@ -195,6 +195,22 @@ const std::vector<TDeclManifest> &Manifest() {
          {135, 181, 180, 168, 182, 198, 110, 109}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"TInterfacedObject", 344},
           {"AllocMem", 858}, {"Move", 925}, {"GetMemory", 1206}}, 2, 6},
+        // Delphi XE4 tables: two halves each, storing Free, AllocMem, Move and GetMemory
+        {"delphixe4_win32", {24}, "AddPredefinedDeclsDelphiXE4Win32", 1192, {709, 483}, 36,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 317}, {"AllocMem", 834}, {"Move", 895},
+          {"GetMemory", 1150}}, 1, 2},
+        {"delphixe4_win64", {25}, "AddPredefinedDeclsDelphiXE4Win64", 1199, {594, 605}, 36,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 322}, {"AllocMem", 838}, {"Move", 899},
+          {"GetMemory", 1157}}, 1, 2},
+        {"delphixe4_osx", {26}, "AddPredefinedDeclsDelphiXE4OSX", 1170, {539, 631}, 36,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 268}, {"AllocMem", 797}, {"Move", 858},
+          {"GetMemory", 1118}}, 1, 2},
+        {"delphixe4_iossimulator", {28}, "AddPredefinedDeclsDelphiXE4IOSSimulator", 1168, {537, 631}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 278}, {"AllocMem", 795}, {"Move", 856},
+          {"GetMemory", 1116}}, 1, 2},
+        {"delphixe4_iosdevice32", {27}, "AddPredefinedDeclsDelphiXE4IOSDevice", 1151, {537, 614}, 43,
+         {{"TObject", 124}, {"TObjectFree", 126}, {"IInterface", 277}, {"AllocMem", 768}, {"Move", 829},
+          {"GetMemory", 1099}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -354,6 +370,17 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
     {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
     {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
+    // the two halves of the Delphi XE4 tables
+    {"delphixe4_win32",        1, { 16, 124, 171,   2, 201,   8,   8, 179}},
+    {"delphixe4_win32",        2, { 62,  75,  63,   0,  65,  68, 123,  27}},
+    {"delphixe4_win64",        1, { 17, 126, 161,   2, 169,   8,   8, 103}},
+    {"delphixe4_win64",        2, { 62,  75,  78,   0,  96,  67, 122, 105}},
+    {"delphixe4_osx",          1, { 14, 118, 145,   2, 145,   6,   6, 103}},
+    {"delphixe4_osx",          2, { 60,  82,  80,   0, 106,  71, 129, 103}},
+    {"delphixe4_iossimulator", 1, { 14, 122, 138,   2, 145,   6,   6, 104}},
+    {"delphixe4_iossimulator", 2, { 60,  82,  80,   0, 106,  71, 129, 103}},
+    {"delphixe4_iosdevice32",  1, { 13, 122, 140,   2, 145,   6,   5, 104}},
+    {"delphixe4_iosdevice32",  2, { 55,  89,  79,   0, 103,  61, 124, 103}},
 };
 // clang-format on
 
@@ -389,7 +416,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{24, 25, 26, 27, 28, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
@@ -421,9 +448,12 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(free.Name, "Free");
         EXPECT_EQ(free.OwnerRow, tobject.Number);
         EXPECT_EQ(free.MethodKind, "ikClassProcedure");
-        const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
-        EXPECT_EQ(method.Name, "TMethod");
-        EXPECT_EQ(method.Kind, "ktRecord");
+        // The Delphi XE tables have TMethod but do not store it.
+        if (m.Pointers.count("TMethod")) {
+            const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
+            EXPECT_EQ(method.Name, "TMethod");
+            EXPECT_EQ(method.Kind, "ktRecord");
+        }
         EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
@@ -439,6 +469,8 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
                 std::any_of(tobjectMembers.begin(), tobjectMembers.end(),
                             [](const TDeclTableRow *r) { return r->Name == "FRefCount"; });
             EXPECT_EQ(Members(rows, "TInterfacedObject").size(), countInTObject ? 3u : 10u);
+        }
+        if (m.Pointers.count("AllocMem")) {
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
@@ -567,9 +599,14 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
+// The Delphi 10.x and XE tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
 bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10");
+}
+
+// The Delphi XE tables: TGUID without IsEmpty and Create, no version routines.
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
 }
 
 bool LacksTGUIDIsEmpty(std::string_view table) {
@@ -581,6 +618,19 @@ TEST(DeclTables, TGUIDMembers) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         auto members = Members(rows, "TGUID");
+        if (IsDelphiXE(m.Table)) {
+            ASSERT_EQ(Names(members),
+                      (std::vector<std::string>{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty"}));
+            EXPECT_EQ(members[0]->TypeName, "LongWord");
+            EXPECT_EQ(members[3]->TypeName, "array");
+            EXPECT_EQ(members[4]->MethodKind, "ikOperator");
+            EXPECT_EQ(ParamText(*members[4]), "/Left:TGUID;/Right:TGUID");
+            EXPECT_EQ(members[6]->MethodKind, "ikRecordFunction");
+            EXPECT_TRUE(members[6]->ClassMethod);
+            EXPECT_EQ(members[6]->TypeName, "TGUID");
+            EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
+            continue;
+        }
         std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
                                              "Equal", "NotEqual", "Empty", "Create", "Create"};
         if (LacksTGUIDIsEmpty(m.Table)) expected.erase(expected.begin() + 4);
@@ -632,8 +682,8 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 and 10.x have none.
-        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
+        // The version routines close the newer tables; Delphi 11, 10.x and XE have none.
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table) && !IsDelphiXE(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
