@@ -285,6 +285,22 @@ const std::vector<TDeclManifest> &Manifest() {
          {{"TObject", 125}, {"TObjectFree", 127}, {"TMethod", 191}, {"IInterface", 286}, {"GetMemory", 1147}}, 1, 2},
         {"delphixe7_android", {46}, "AddPredefinedDeclsDelphiXE7Android", 1200, {688, 512}, 46,
          {{"TObject", 124}, {"TObjectFree", 126}, {"TMethod", 193}, {"IInterface", 288}, {"GetMemory", 1143}}, 1, 2},
+        // Delphi XE4 tables: two halves each, storing Free, AllocMem, Move and GetMemory
+        {"delphixe4_win32", {24}, "AddPredefinedDeclsDelphiXE4Win32", 1192, {709, 483}, 36,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 317}, {"AllocMem", 834}, {"Move", 895},
+          {"GetMemory", 1150}}, 1, 2},
+        {"delphixe4_win64", {25}, "AddPredefinedDeclsDelphiXE4Win64", 1199, {594, 605}, 36,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 322}, {"AllocMem", 838}, {"Move", 899},
+          {"GetMemory", 1157}}, 1, 2},
+        {"delphixe4_osx", {26}, "AddPredefinedDeclsDelphiXE4OSX", 1170, {539, 631}, 36,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 268}, {"AllocMem", 797}, {"Move", 858},
+          {"GetMemory", 1118}}, 1, 2},
+        {"delphixe4_iossimulator", {28}, "AddPredefinedDeclsDelphiXE4IOSSimulator", 1168, {537, 631}, 43,
+         {{"TObject", 125}, {"TObjectFree", 127}, {"IInterface", 278}, {"AllocMem", 795}, {"Move", 856},
+          {"GetMemory", 1116}}, 1, 2},
+        {"delphixe4_iosdevice32", {27}, "AddPredefinedDeclsDelphiXE4IOSDevice", 1151, {537, 614}, 43,
+         {{"TObject", 124}, {"TObjectFree", 126}, {"IInterface", 277}, {"AllocMem", 768}, {"Move", 829},
+          {"GetMemory", 1099}}, 1, 2},
     };
     // clang-format on
     return m;
@@ -539,6 +555,17 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe7_iossimulator", 2, {60,  83,  68, 0,  73, 75, 129,  27}},
     {"delphixe7_android",      1, {13, 144, 154, 2, 177,  6,   5, 187}},
     {"delphixe7_android",      2, {60,  90,  69, 0,  76, 65, 125,  27}},
+    // the two halves of the Delphi XE4 tables
+    {"delphixe4_win32",        1, { 16, 124, 171,   2, 201,   8,   8, 179}},
+    {"delphixe4_win32",        2, { 62,  75,  63,   0,  65,  68, 123,  27}},
+    {"delphixe4_win64",        1, { 17, 126, 161,   2, 169,   8,   8, 103}},
+    {"delphixe4_win64",        2, { 62,  75,  78,   0,  96,  67, 122, 105}},
+    {"delphixe4_osx",          1, { 14, 118, 145,   2, 145,   6,   6, 103}},
+    {"delphixe4_osx",          2, { 60,  82,  80,   0, 106,  71, 129, 103}},
+    {"delphixe4_iossimulator", 1, { 14, 122, 138,   2, 145,   6,   6, 104}},
+    {"delphixe4_iossimulator", 2, { 60,  82,  80,   0, 106,  71, 129, 103}},
+    {"delphixe4_iosdevice32",  1, { 13, 122, 140,   2, 145,   6,   5, 104}},
+    {"delphixe4_iosdevice32",  2, { 55,  89,  79,   0, 103,  61, 124, 103}},
 };
 // clang-format on
 
@@ -574,11 +601,12 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-                                     49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68,
-                                     69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 90,
-                                     91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103, 104, 105, 106, 107, 108, 111,
-                                     112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+                                     44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
+                                     64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
+                                     84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103, 104, 105,
+                                     106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,
+                                     124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -758,6 +786,7 @@ TEST(DeclTables, TObjectMembers) {
 }
 
 // The Delphi 10.x and XE tables predate the version routines; the 10.3 to 10 and XE8 ones also TGUID.IsEmpty.
+// The Delphi 10.x and XE tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
 bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10") || table.starts_with("delphixe");
 }
@@ -773,6 +802,11 @@ bool IsDelphiXE(std::string_view table) {
     return table.starts_with("delphixe");
 }
 
+// The Delphi XE tables: TGUID without IsEmpty and Create, no version routines.
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
+}
+
 bool LacksTGUIDIsEmpty(std::string_view table) {
     return table.starts_with("delphi103_") || table.starts_with("delphi102_") ||
            table.starts_with("delphi101_") || table.starts_with("delphi10_") || table.starts_with("delphixe8_");
@@ -784,6 +818,19 @@ TEST(DeclTables, TGUIDMembers) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         auto members = Members(rows, "TGUID");
+        if (IsDelphiXE(m.Table)) {
+            ASSERT_EQ(Names(members),
+                      (std::vector<std::string>{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty"}));
+            EXPECT_EQ(members[0]->TypeName, "LongWord");
+            EXPECT_EQ(members[3]->TypeName, "array");
+            EXPECT_EQ(members[4]->MethodKind, "ikOperator");
+            EXPECT_EQ(ParamText(*members[4]), "/Left:TGUID;/Right:TGUID");
+            EXPECT_EQ(members[6]->MethodKind, "ikRecordFunction");
+            EXPECT_TRUE(members[6]->ClassMethod);
+            EXPECT_EQ(members[6]->TypeName, "TGUID");
+            EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
+            continue;
+        }
         std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
                                              "Equal", "NotEqual", "Empty", "Create", "Create"};
         if (LacksTGUIDIsEmpty(m.Table) || IsDelphiXE(m.Table)) expected.erase(expected.begin() + 4);
