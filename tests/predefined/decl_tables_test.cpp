@@ -28,10 +28,6 @@ struct TDeclManifest {
     int MoveRegion;                      // the region of the procedure System.Move
 };
 
-bool IsDelphiXE(std::string_view table) {
-    return table.starts_with("delphixe");
-}
-
 const std::vector<TDeclManifest> &Manifest() {
     // clang-format off
     static const std::vector<TDeclManifest> m = {
@@ -785,28 +781,17 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x and XE tables predate the version routines; the 10.3 to 10 and XE8 ones also TGUID.IsEmpty.
-// The Delphi 10.x and XE tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
-bool IsDelphi10(std::string_view table) {
-    return table.starts_with("delphi10") || table.starts_with("delphixe");
+// The Delphi 11, 10.x and XE tables predate the version routines.
+bool LacksVersionRoutines(std::string_view table) {
+    return table.starts_with("delphi11_") || table.starts_with("delphi10") || table.starts_with("delphixe");
 }
 
-// The Delphi XE tables have neither: their TGUID has no Create and a LongWord D1.
-bool IsDelphiXE(std::string_view table) {
-    return table.starts_with("delphixe");
+// The tables before XE8 declare TGUID with a LongWord D1, its two operators and Empty only.
+bool HasEarlyTGUID(std::string_view table) {
+    return table.starts_with("delphixe") && !table.starts_with("delphixe8_");
 }
 
-// The Delphi XE tables predate the version routines and TGUID's IsEmpty and Create; their own tests check
-// their TGUID.
-bool IsDelphiXE(std::string_view table) {
-    return table.starts_with("delphixe");
-}
-
-// The Delphi XE tables: TGUID without IsEmpty and Create, no version routines.
-bool IsDelphiXE(std::string_view table) {
-    return table.starts_with("delphixe");
-}
-
+// The 10.3 to 10 and XE8 tables have TGUID's Create overloads but not IsEmpty.
 bool LacksTGUIDIsEmpty(std::string_view table) {
     return table.starts_with("delphi103_") || table.starts_with("delphi102_") ||
            table.starts_with("delphi101_") || table.starts_with("delphi10_") || table.starts_with("delphixe8_");
@@ -814,11 +799,12 @@ bool LacksTGUIDIsEmpty(std::string_view table) {
 
 TEST(DeclTables, TGUIDMembers) {
     for (const TDeclManifest &m : Manifest()) {
-        if (IsDelphiXE(m.Table)) continue;
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         auto members = Members(rows, "TGUID");
-        if (IsDelphiXE(m.Table)) {
+        // GetInterface names TGUID before the row that declares it.
+        EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
+        if (HasEarlyTGUID(m.Table)) {
             ASSERT_EQ(Names(members),
                       (std::vector<std::string>{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty"}));
             EXPECT_EQ(members[0]->TypeName, "LongWord");
@@ -828,22 +814,19 @@ TEST(DeclTables, TGUIDMembers) {
             EXPECT_EQ(members[6]->MethodKind, "ikRecordFunction");
             EXPECT_TRUE(members[6]->ClassMethod);
             EXPECT_EQ(members[6]->TypeName, "TGUID");
-            EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
             continue;
         }
         std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
                                              "Equal", "NotEqual", "Empty", "Create", "Create"};
-        if (LacksTGUIDIsEmpty(m.Table) || IsDelphiXE(m.Table)) expected.erase(expected.begin() + 4);
-        if (IsDelphiXE(m.Table)) expected.resize(expected.size() - 2);
+        if (LacksTGUIDIsEmpty(m.Table)) expected.erase(expected.begin() + 4);
         ASSERT_EQ(Names(members), expected);
-        if (!LacksTGUIDIsEmpty(m.Table) && !IsDelphiXE(m.Table)) {
+        if (!LacksTGUIDIsEmpty(m.Table)) {
             EXPECT_EQ(members[4]->MethodKind, "ikRecordFunction");
             EXPECT_FALSE(members[4]->ClassMethod);
             // The checks below index the members that every table has.
             members.erase(members.begin() + 4);
         }
-        // The XE tables declare D1 as LongWord.
-        const char *fieldTypes[] = {IsDelphiXE(m.Table) ? "LongWord" : "Cardinal", "Word", "Word", "array"};
+        const char *fieldTypes[] = {"Cardinal", "Word", "Word", "array"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(members[i]->Operation, TDeclOperation::AddRecordField);
             EXPECT_EQ(members[i]->TypeName, fieldTypes[i]);
@@ -854,14 +837,10 @@ TEST(DeclTables, TGUIDMembers) {
         EXPECT_EQ(members[5]->TypeName, "Boolean");
         EXPECT_TRUE(members[6]->ClassMethod);
         EXPECT_EQ(members[6]->TypeName, "TGUID");
-        if (!IsDelphiXE(m.Table)) {
-            EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
-            EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
-            EXPECT_TRUE(members[8]->HasDirective("Overload"));
-            EXPECT_TRUE(members[8]->ClassMethod);
-        }
-        // GetInterface names TGUID before the row that declares it.
-        EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
+        EXPECT_EQ(ParamText(*members[7]), "0Data;.BigEndian:Boolean?");
+        EXPECT_EQ(ParamText(*members[8]), "/Data:array;.AStartIndex:Cardinal;.BigEndian:Boolean?");
+        EXPECT_TRUE(members[8]->HasDirective("Overload"));
+        EXPECT_TRUE(members[8]->ClassMethod);
     }
 }
 
@@ -889,8 +868,8 @@ TEST(DeclTables, Routines) {
         EXPECT_EQ(ParamText(*getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory->TypeName, "Pointer");
         EXPECT_EQ(getMemory->Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 and 10.x have none.
-        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table) && !IsDelphiXE(m.Table)) {
+        // The version routines close the newer tables.
+        if (!LacksVersionRoutines(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
