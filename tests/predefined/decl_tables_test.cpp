@@ -195,6 +195,22 @@ const std::vector<TDeclManifest> &Manifest() {
          {135, 181, 180, 168, 182, 198, 110, 109}, 46,
          {{"TObject", 136}, {"TObjectFree", 138}, {"TMethod", 208}, {"IInterface", 317}, {"TInterfacedObject", 344},
           {"AllocMem", 858}, {"Move", 925}, {"GetMemory", 1206}}, 2, 6},
+        // Delphi XE3 and XE2 tables: one region per section, storing Free, AllocMem, Move and GetMemory
+        {"delphixe3_win32", {21}, "AddPredefinedDeclsDelphiXE3Win32", 1170, {171, 187, 347, 465}, 33,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 309}, {"AllocMem", 830}, {"Move", 891},
+          {"GetMemory", 1129}}, 2, 4},
+        {"delphixe3_win64", {22}, "AddPredefinedDeclsDelphiXE3Win64", 1177, {175, 188, 348, 466}, 33,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 314}, {"AllocMem", 834}, {"Move", 895},
+          {"GetMemory", 1136}}, 2, 4},
+        {"delphixe3_osx", {23}, "AddPredefinedDeclsDelphiXE3OSX", 1148, {122, 187, 347, 492}, 33,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 260}, {"AllocMem", 793}, {"Move", 854},
+          {"GetMemory", 1097}}, 2, 4},
+        {"delphixe2_win32", {18}, "AddPredefinedDeclsDelphiXE2Win32", 1052, {167, 178, 266, 441}, 33,
+         {{"TObject", 168}, {"TObjectFree", 170}, {"IInterface", 299}, {"AllocMem", 735}, {"Move", 796},
+          {"GetMemory", 1011}}, 2, 4},
+        {"delphixe2_win64", {19}, "AddPredefinedDeclsDelphiXE2Win64", 1058, {171, 179, 266, 442}, 33,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 304}, {"AllocMem", 738}, {"Move", 799},
+          {"GetMemory", 1017}}, 2, 4},
     };
     // clang-format on
     return m;
@@ -354,6 +370,27 @@ const TOperationManifest kOperationManifest[] = {
     {"delphi101_android",      4, { 48,  10,  34,   0,  41,   5,  20,  76}},
     {"delphi101_android",      5, {  4,  24,  23,   0,  38,  35,  55,   0}},
     {"delphi101_android",      6, {  8,  56,  25,   0,  31,  29,  50,  27}},
+    // the sections of the Delphi XE3 and XE2 tables
+    {"delphixe3_win32",        1, { 16,  94,  30,   0,  23,   4,   4,   0}},
+    {"delphixe3_win32",        2, {  0,   9,  39,   2,  29,   4,   4, 100}},
+    {"delphixe3_win32",        3, {  0,  21, 101,   0, 149,   0,   0,  76}},
+    {"delphixe3_win32",        4, { 62,  64,  66,   0,  65,  64, 117,  27}},
+    {"delphixe3_win64",        1, { 17,  96,  31,   0,  23,   4,   4,   0}},
+    {"delphixe3_win64",        2, {  0,   9,  39,   2,  30,   4,   4, 100}},
+    {"delphixe3_win64",        3, {  0,  21, 102,   0, 149,   0,   0,  76}},
+    {"delphixe3_win64",        4, { 62,  64,  69,   0,  63,  63, 116,  29}},
+    {"delphixe3_osx",          1, { 14,  88,  16,   0,   0,   2,   2,   0}},
+    {"delphixe3_osx",          2, {  0,   9,  39,   2,  29,   4,   4, 100}},
+    {"delphixe3_osx",          3, {  0,  21, 101,   0, 149,   0,   0,  76}},
+    {"delphixe3_osx",          4, { 60,  71,  71,   0,  73,  67, 123,  27}},
+    {"delphixe2_win32",        1, { 16,  92,  28,   0,  23,   4,   4,   0}},
+    {"delphixe2_win32",        2, {  0,   9,  35,   2,  29,   5,   4,  94}},
+    {"delphixe2_win32",        3, {  0,  21,  97,   0, 148,   0,   0,   0}},
+    {"delphixe2_win32",        4, { 61,  55,  63,   0,  65,  63, 117,  17}},
+    {"delphixe2_win64",        1, { 17,  94,  29,   0,  23,   4,   4,   0}},
+    {"delphixe2_win64",        2, {  0,   9,  35,   2,  30,   5,   4,  94}},
+    {"delphixe2_win64",        3, {  0,  21,  97,   0, 148,   0,   0,   0}},
+    {"delphixe2_win64",        4, { 61,  55,  66,   0,  63,  62, 116,  19}},
 };
 // clang-format on
 
@@ -389,7 +426,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
+    EXPECT_EQ(served, (std::set<int>{18, 19, 21, 22, 23, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
                                      85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100,
                                      101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114,
@@ -421,10 +458,14 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         EXPECT_EQ(free.Name, "Free");
         EXPECT_EQ(free.OwnerRow, tobject.Number);
         EXPECT_EQ(free.MethodKind, "ikClassProcedure");
-        const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
-        EXPECT_EQ(method.Name, "TMethod");
-        EXPECT_EQ(method.Kind, "ktRecord");
-        EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
+        // The Delphi XE tables have TMethod but do not store it.
+        if (m.Pointers.count("TMethod")) {
+            const TDeclTableRow &method = rows[m.Pointers.at("TMethod") - 1];
+            EXPECT_EQ(method.Name, "TMethod");
+            EXPECT_EQ(method.Kind, "ktRecord");
+        }
+        // The XE2 TMethod has its two fields and no comparison operators.
+        EXPECT_EQ(Members(rows, "TMethod").size(), std::string_view(m.Table).starts_with("delphixe2_") ? 2u : 8u);
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
@@ -439,6 +480,8 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
                 std::any_of(tobjectMembers.begin(), tobjectMembers.end(),
                             [](const TDeclTableRow *r) { return r->Name == "FRefCount"; });
             EXPECT_EQ(Members(rows, "TInterfacedObject").size(), countInTObject ? 3u : 10u);
+        }
+        if (m.Pointers.count("AllocMem")) {
             const TDeclTableRow &allocMem = rows[m.Pointers.at("AllocMem") - 1];
             EXPECT_EQ(allocMem.Name, "AllocMem");
             EXPECT_EQ(allocMem.Operation, TDeclOperation::AddPredefinedFunction);
@@ -551,14 +594,25 @@ TEST(DeclTables, TObjectMembers) {
     for (const TDeclManifest &m : Manifest()) {
         const auto &rows = Rows(m.Table);
         const int tobject = m.Pointers.at("TObject");
+        // XE3 and XE2 have no disposal methods; XE2 names ShortString where later tables pass _ShortStr.
+        const std::string_view table(m.Table);
+        const bool xe2 = table.starts_with("delphixe2_");
+        const bool xe3 = table.starts_with("delphixe3_");
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(m.Table) + " " + c.Name);
             const TDeclTableRow *row = Find(rows, c.Name, c.Nth);
+            if ((xe2 || xe3) && std::string_view(c.Name) == "GetDisposed") {
+                EXPECT_EQ(row, nullptr);
+                continue;
+            }
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedMethod);
             EXPECT_EQ(row->OwnerRow, tobject);
             EXPECT_EQ(row->MethodKind, c.MethodKind);
-            EXPECT_EQ(ParamText(*row), c.Params);
+            if (xe2 && std::string_view(c.Params) == "/Name:_ShortStr")
+                EXPECT_EQ(ParamText(*row), "/Name:ShortString");
+            else
+                EXPECT_EQ(ParamText(*row), c.Params);
             EXPECT_EQ(row->TypeName, c.Result);
             EXPECT_EQ(row->Visibility, c.Visibility);
             EXPECT_EQ(row->ClassMethod, c.ClassMethod);
@@ -567,9 +621,14 @@ TEST(DeclTables, TObjectMembers) {
     }
 }
 
-// The Delphi 10.x tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
+// The Delphi 10.x and XE tables predate the version routines; the 10.3 and 10.1 ones also TGUID.IsEmpty.
 bool IsDelphi10(std::string_view table) {
     return table.starts_with("delphi10");
+}
+
+// The Delphi XE tables: TGUID without IsEmpty and Create, no version routines.
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe");
 }
 
 bool LacksTGUIDIsEmpty(std::string_view table) {
@@ -581,6 +640,19 @@ TEST(DeclTables, TGUIDMembers) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         auto members = Members(rows, "TGUID");
+        if (IsDelphiXE(m.Table)) {
+            ASSERT_EQ(Names(members),
+                      (std::vector<std::string>{"D1", "D2", "D3", "D4", "Equal", "NotEqual", "Empty"}));
+            EXPECT_EQ(members[0]->TypeName, "LongWord");
+            EXPECT_EQ(members[3]->TypeName, "array");
+            EXPECT_EQ(members[4]->MethodKind, "ikOperator");
+            EXPECT_EQ(ParamText(*members[4]), "/Left:TGUID;/Right:TGUID");
+            EXPECT_EQ(members[6]->MethodKind, "ikRecordFunction");
+            EXPECT_TRUE(members[6]->ClassMethod);
+            EXPECT_EQ(members[6]->TypeName, "TGUID");
+            EXPECT_LT(Find(rows, "GetInterface")->Number, Find(rows, "TGUID")->Number);
+            continue;
+        }
         std::vector<std::string> expected = {"D1",    "D2",       "D3",    "D4",     "IsEmpty",
                                              "Equal", "NotEqual", "Empty", "Create", "Create"};
         if (LacksTGUIDIsEmpty(m.Table)) expected.erase(expected.begin() + 4);
@@ -615,25 +687,30 @@ TEST(DeclTables, Routines) {
     for (const TDeclManifest &m : Manifest()) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
-        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name.
-        const TDeclTableRow *move = Find(rows, "Move", 2);
+        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name. The XE2
+        // tables have no TMarshal.
+        const bool hasMarshal = Find(rows, "TMarshal") != nullptr;
+        EXPECT_EQ(hasMarshal, !std::string_view(m.Table).starts_with("delphixe2_"));
+        const TDeclTableRow *move = Find(rows, "Move", hasMarshal ? 2 : 1);
         ASSERT_NE(move, nullptr);
         EXPECT_EQ(move->Operation, TDeclOperation::AddPredefinedProcedure);
         EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
         EXPECT_TRUE(move->Directives.empty());
         EXPECT_FALSE(move->Intrinsic);
         EXPECT_EQ(move->Region, m.MoveRegion);
-        const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
-        EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
-        EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
-        EXPECT_EQ(Find(rows, "Move", 3), nullptr);
+        if (hasMarshal) {
+            const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
+            EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
+            EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
+        }
+        EXPECT_EQ(Find(rows, "Move", hasMarshal ? 3 : 2), nullptr);
 
         const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
         EXPECT_EQ(ParamText(getMemory), ".Size:NativeInt");
         EXPECT_EQ(getMemory.TypeName, "Pointer");
         EXPECT_EQ(getMemory.Directives, (std::vector<std::string>{"Cdecl"}));
-        // The version routines close the newer tables; Delphi 11 and 10.x have none.
-        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table)) {
+        // The version routines close the newer tables; Delphi 11, 10.x and XE have none.
+        if (!std::string_view(m.Table).starts_with("delphi11_") && !IsDelphi10(m.Table) && !IsDelphiXE(m.Table)) {
             EXPECT_EQ(rows.back().Name, "GetRTLVersion");
             EXPECT_EQ(rows[rows.size() - 2].Name, "GetCompilerVersion");
         } else {
