@@ -297,6 +297,22 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphixe4_iosdevice32", {27}, "AddPredefinedDeclsDelphiXE4IOSDevice", 1151, {537, 614}, 43,
          {{"TObject", 124}, {"TObjectFree", 126}, {"IInterface", 277}, {"AllocMem", 768}, {"Move", 829},
           {"GetMemory", 1099}}, 1, 2},
+        // Delphi XE3 and XE2 tables: one region per section, storing Free, AllocMem, Move and GetMemory
+        {"delphixe3_win32", {21}, "AddPredefinedDeclsDelphiXE3Win32", 1170, {171, 187, 347, 465}, 33,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 309}, {"AllocMem", 830}, {"Move", 891},
+          {"GetMemory", 1129}}, 2, 4},
+        {"delphixe3_win64", {22}, "AddPredefinedDeclsDelphiXE3Win64", 1177, {175, 188, 348, 466}, 33,
+         {{"TObject", 176}, {"TObjectFree", 178}, {"IInterface", 314}, {"AllocMem", 834}, {"Move", 895},
+          {"GetMemory", 1136}}, 2, 4},
+        {"delphixe3_osx", {23}, "AddPredefinedDeclsDelphiXE3OSX", 1148, {122, 187, 347, 492}, 33,
+         {{"TObject", 123}, {"TObjectFree", 125}, {"IInterface", 260}, {"AllocMem", 793}, {"Move", 854},
+          {"GetMemory", 1097}}, 2, 4},
+        {"delphixe2_win32", {18}, "AddPredefinedDeclsDelphiXE2Win32", 1052, {167, 178, 266, 441}, 33,
+         {{"TObject", 168}, {"TObjectFree", 170}, {"IInterface", 299}, {"AllocMem", 735}, {"Move", 796},
+          {"GetMemory", 1011}}, 2, 4},
+        {"delphixe2_win64", {19}, "AddPredefinedDeclsDelphiXE2Win64", 1058, {171, 179, 266, 442}, 33,
+         {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 304}, {"AllocMem", 738}, {"Move", 799},
+          {"GetMemory", 1017}}, 2, 4},
     };
     // clang-format on
     return m;
@@ -562,6 +578,27 @@ const TOperationManifest kOperationManifest[] = {
     {"delphixe4_iossimulator", 2, { 60,  82,  80,   0, 106,  71, 129, 103}},
     {"delphixe4_iosdevice32",  1, { 13, 122, 140,   2, 145,   6,   5, 104}},
     {"delphixe4_iosdevice32",  2, { 55,  89,  79,   0, 103,  61, 124, 103}},
+    // the sections of the Delphi XE3 and XE2 tables
+    {"delphixe3_win32",        1, { 16,  94,  30,   0,  23,   4,   4,   0}},
+    {"delphixe3_win32",        2, {  0,   9,  39,   2,  29,   4,   4, 100}},
+    {"delphixe3_win32",        3, {  0,  21, 101,   0, 149,   0,   0,  76}},
+    {"delphixe3_win32",        4, { 62,  64,  66,   0,  65,  64, 117,  27}},
+    {"delphixe3_win64",        1, { 17,  96,  31,   0,  23,   4,   4,   0}},
+    {"delphixe3_win64",        2, {  0,   9,  39,   2,  30,   4,   4, 100}},
+    {"delphixe3_win64",        3, {  0,  21, 102,   0, 149,   0,   0,  76}},
+    {"delphixe3_win64",        4, { 62,  64,  69,   0,  63,  63, 116,  29}},
+    {"delphixe3_osx",          1, { 14,  88,  16,   0,   0,   2,   2,   0}},
+    {"delphixe3_osx",          2, {  0,   9,  39,   2,  29,   4,   4, 100}},
+    {"delphixe3_osx",          3, {  0,  21, 101,   0, 149,   0,   0,  76}},
+    {"delphixe3_osx",          4, { 60,  71,  71,   0,  73,  67, 123,  27}},
+    {"delphixe2_win32",        1, { 16,  92,  28,   0,  23,   4,   4,   0}},
+    {"delphixe2_win32",        2, {  0,   9,  35,   2,  29,   5,   4,  94}},
+    {"delphixe2_win32",        3, {  0,  21,  97,   0, 148,   0,   0,   0}},
+    {"delphixe2_win32",        4, { 61,  55,  63,   0,  65,  63, 117,  17}},
+    {"delphixe2_win64",        1, { 17,  94,  29,   0,  23,   4,   4,   0}},
+    {"delphixe2_win64",        2, {  0,   9,  35,   2,  30,   5,   4,  94}},
+    {"delphixe2_win64",        3, {  0,  21,  97,   0, 148,   0,   0,   0}},
+    {"delphixe2_win64",        4, { 61,  55,  66,   0,  63,  62, 116,  19}},
 };
 // clang-format on
 
@@ -597,12 +634,12 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-                                     44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-                                     64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83,
-                                     84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103, 104, 105,
-                                     106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,
-                                     124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
+                                     39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                                     59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78,
+                                     79, 80, 81, 82, 83, 84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101,
+                                     102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                                     120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -634,7 +671,8 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
                                                                     : Find(rows, "TMethod");
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->Kind, "ktRecord");
-        EXPECT_EQ(Members(rows, "TMethod").size(), 8u);
+        // The XE2 TMethod has its two fields and no comparison operators.
+        EXPECT_EQ(Members(rows, "TMethod").size(), std::string_view(m.Table).starts_with("delphixe2_") ? 2u : 8u);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
         // routines have a region of their own; some tables keep no pointer to it.
         if (m.Pointers.count("GetMemory")) {
@@ -765,14 +803,25 @@ TEST(DeclTables, TObjectMembers) {
     for (const TDeclManifest &m : Manifest()) {
         const auto &rows = Rows(m.Table);
         const int tobject = m.Pointers.at("TObject");
+        // XE3 and XE2 have no disposal methods; XE2 names ShortString where later tables pass _ShortStr.
+        const std::string_view table(m.Table);
+        const bool xe2 = table.starts_with("delphixe2_");
+        const bool xe3 = table.starts_with("delphixe3_");
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(m.Table) + " " + c.Name);
             const TDeclTableRow *row = Find(rows, c.Name, c.Nth);
+            if ((xe2 || xe3) && std::string_view(c.Name) == "GetDisposed") {
+                EXPECT_EQ(row, nullptr);
+                continue;
+            }
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedMethod);
             EXPECT_EQ(row->OwnerRow, tobject);
             EXPECT_EQ(row->MethodKind, c.MethodKind);
-            EXPECT_EQ(ParamText(*row), c.Params);
+            if (xe2 && std::string_view(c.Params) == "/Name:_ShortStr")
+                EXPECT_EQ(ParamText(*row), "/Name:ShortString");
+            else
+                EXPECT_EQ(ParamText(*row), c.Params);
             EXPECT_EQ(row->TypeName, c.Result);
             EXPECT_EQ(row->Visibility, c.Visibility);
             EXPECT_EQ(row->ClassMethod, c.ClassMethod);
@@ -848,18 +897,23 @@ TEST(DeclTables, Routines) {
     for (const TDeclManifest &m : Manifest()) {
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
-        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name.
-        const TDeclTableRow *move = Find(rows, "Move", 2);
+        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name. The XE2
+        // tables have no TMarshal.
+        const bool hasMarshal = Find(rows, "TMarshal") != nullptr;
+        EXPECT_EQ(hasMarshal, !std::string_view(m.Table).starts_with("delphixe2_"));
+        const TDeclTableRow *move = Find(rows, "Move", hasMarshal ? 2 : 1);
         ASSERT_NE(move, nullptr);
         EXPECT_EQ(move->Operation, TDeclOperation::AddPredefinedProcedure);
         EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
         EXPECT_TRUE(move->Directives.empty());
         EXPECT_FALSE(move->Intrinsic);
         EXPECT_EQ(move->Region, m.MoveRegion);
-        const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
-        EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
-        EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
-        EXPECT_EQ(Find(rows, "Move", 3), nullptr);
+        if (hasMarshal) {
+            const TDeclTableRow *marshalMove = Find(rows, "Move", 1);
+            EXPECT_EQ(marshalMove->Operation, TDeclOperation::AddPredefinedMethod);
+            EXPECT_EQ(rows[marshalMove->OwnerRow - 1].Name, "TMarshal");
+        }
+        EXPECT_EQ(Find(rows, "Move", hasMarshal ? 3 : 2), nullptr);
 
         const TDeclTableRow *getMemory =
             m.Pointers.count("GetMemory") ? &rows[m.Pointers.at("GetMemory") - 1] : Find(rows, "GetMemory");
