@@ -50,7 +50,7 @@ TEST_F(CodeParserTest, AUnitResolvesThePredefinedDeclarationsOfEveryTable) {
         EXPECT_EQ(s.RegisteredByName("Exit"), s.Routines.Get(TRoutineField::Exit));
         EXPECT_NE(As<TPascalVariable>(s.RegisteredByName("HInstance")), nullptr);
     }
-    EXPECT_EQ(targets, 103);
+    EXPECT_EQ(targets, 112);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
@@ -313,9 +314,48 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphixe2_win64", {19}, "AddPredefinedDeclsDelphiXE2Win64", 1058, {171, 179, 266, 442}, 33,
          {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 304}, {"AllocMem", 738}, {"Move", 799},
           {"GetMemory", 1017}}, 2, 4},
+        // Delphi 2005 to 2007: the 21 steps of the Delphi 2005 Win32 table, the later tables placed in them
+        {"delphi2005_win32", {9}, "AddPredefinedDeclsDelphi2005Win32", 644,
+         {10, 4, 66, 26, 28, 11, 18, 51, 45, 21, 56, 52, 14, 38, 13, 14, 28, 40, 37, 43, 29}, 25,
+         {{"TObject", 81}, {"IInterface", 135}, {"GetMemory", 609}}, 4, 18},
+        {"delphi2005_dotnet", {10}, "AddPredefinedDeclsDelphi2005DotNet", 640,
+         {10, 4, 66, 26, 28, 11, 18, 51, 45, 21, 58, 52, 14, 34, 13, 13, 27, 40, 37, 43, 29}, 25,
+         {{"TObject", 81}, {"IInterface", 135}, {"GetMemory", 605}}, 4, 18},
+        {"delphi2006_win32", {11}, "AddPredefinedDeclsDelphi2006Win32", 695,
+         {10, 4, 66, 26, 28, 11, 18, 51, 45, 22, 57, 81, 14, 38, 13, 29, 32, 40, 37, 43, 30}, 25,
+         {{"TObject", 81}, {"TObjectFree", 83}, {"TMethod", 125}, {"IInterface", 135}, {"GetMemory", 659}}, 4, 18},
+        {"delphi2006_dotnet", {12}, "AddPredefinedDeclsDelphi2006DotNet", 678,
+         {10, 4, 66, 26, 28, 11, 18, 51, 45, 22, 59, 81, 14, 34, 13, 20, 27, 40, 37, 43, 29}, 25,
+         {{"TObject", 81}, {"TObjectFree", 83}, {"TMethod", 125}, {"IInterface", 135}, {"GetMemory", 643}}, 4, 18},
+        {"delphi2007_win32", {13}, "AddPredefinedDeclsDelphi2007Win32", 696,
+         {10, 4, 66, 26, 28, 11, 18, 51, 45, 22, 57, 81, 14, 38, 13, 30, 32, 40, 37, 43, 30}, 25,
+         {{"TObject", 81}, {"TObjectFree", 83}, {"TMethod", 125}, {"IInterface", 135}, {"GetMemory", 660}}, 4, 18},
+        {"delphi2007_dotnet", {14}, "AddPredefinedDeclsDelphi2007DotNet", 679,
+         {10, 4, 66, 26, 28, 11, 18, 51, 45, 22, 59, 81, 14, 34, 13, 21, 27, 40, 37, 43, 29}, 25,
+         {{"TObject", 81}, {"TObjectFree", 83}, {"TMethod", 125}, {"IInterface", 135}, {"GetMemory", 644}}, 4, 18},
+        // Delphi 2009 and 2010: one region per group of the 2009 row list
+        {"delphi2009_win32", {15}, "AddPredefinedDeclsDelphi2009Win32", 838,
+         {96, 32, 3, 5, 1, 5, 1, 3, 3, 2, 2, 37, 14, 4, 2, 4, 2, 2, 2, 2,
+          2, 2, 5, 8, 1, 4, 2, 3, 58, 3, 5, 6, 2, 31, 23, 5, 1, 4, 1, 45,
+          2, 6, 1, 18, 1, 4, 1, 4, 11, 5, 1, 8, 1, 6, 6, 1, 3, 3, 2, 3,
+          8, 4, 57, 3, 44, 14, 2, 2, 61, 7, 5, 3, 17, 3, 12, 13, 31, 28, 4}, 31,
+         {{"TObject", 97}, {"TObjectFree", 99}, {"TMethod", 147}, {"IInterface", 205}, {"GetMemory", 800}}, 2, 69},
+        {"delphi2010_win32", {16}, "AddPredefinedDeclsDelphi2010Win32", 918,
+         {105, 32, 3, 5, 1, 5, 1, 3, 3, 2, 2, 37, 14, 4, 2, 4, 2, 2, 2, 2,
+          2, 2, 5, 8, 1, 4, 2, 3, 59, 3, 5, 6, 2, 31, 23, 5, 1, 4, 1, 45,
+          2, 6, 1, 18, 1, 4, 1, 4, 11, 5, 1, 8, 1, 6, 6, 1, 3, 3, 10, 3,
+          8, 4, 57, 3, 44, 14, 2, 2, 62, 8, 5, 3, 18, 3, 12, 13, 36, 28, 58}, 31,
+         {{"TObject", 106}, {"TObjectFree", 108}, {"TMethod", 156}, {"IInterface", 214}, {"GetMemory", 826}}, 2, 69},
     };
     // clang-format on
     return m;
+}
+
+// The tables before Delphi XE (2010 and older) have a System unit without TMarshal and the newer TObject and
+// TGUID members: the checks of those members skip them, and they store only some of the pointers.
+bool PredatesDelphiXE(std::string_view table) {
+    return table.starts_with("delphi20") ||
+           (table.size() > 7 && table[6] >= '1' && table[6] <= '8' && table[7] == '_');
 }
 
 // Rows per operation of a region where its description states them.
@@ -634,12 +674,14 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                                     39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
-                                     59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78,
-                                     79, 80, 81, 82, 83, 84, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101,
-                                     102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119,
-                                     120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{8,   9,   10,  11,  12,  13,  14,  15,  16,  18,  19,  21,  22,  23,
+                                     24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,
+                                     38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,
+                                     52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
+                                     66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
+                                     80,  81,  82,  83,  84,  85,  86,  87,  90,  91,  92,  93,  94,  95,
+                                     96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113,
+                                     114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
@@ -662,23 +704,31 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         const TDeclTableRow &intf = rows[m.Pointers.at("IInterface") - 1];
         EXPECT_EQ(intf.Operation, TDeclOperation::AddRootType);
         EXPECT_EQ(intf.Kind, "ktInterface");
-        const TDeclTableRow &free = rows[m.Pointers.at("TObjectFree") - 1];
-        EXPECT_EQ(free.Name, "Free");
-        EXPECT_EQ(free.OwnerRow, tobject.Number);
-        EXPECT_EQ(free.MethodKind, "ikClassProcedure");
+        if (m.Pointers.count("TObjectFree")) {
+            const TDeclTableRow &free = rows[m.Pointers.at("TObjectFree") - 1];
+            EXPECT_EQ(free.Name, "Free");
+            EXPECT_EQ(free.OwnerRow, tobject.Number);
+            EXPECT_EQ(free.MethodKind, "ikClassProcedure");
+        } else {
+            EXPECT_TRUE(PredatesDelphiXE(m.Table));
+        }
         // TMethod has its row in every table, but not every table hands it to the pointer.
-        const TDeclTableRow *method = m.Pointers.count("TMethod") ? &rows[m.Pointers.at("TMethod") - 1]
-                                                                    : Find(rows, "TMethod");
+        const TDeclTableRow *method =
+            m.Pointers.count("TMethod") ? &rows[m.Pointers.at("TMethod") - 1] : Find(rows, "TMethod");
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->Kind, "ktRecord");
-        // The XE2 TMethod has its two fields and no comparison operators.
-        EXPECT_EQ(Members(rows, "TMethod").size(), std::string_view(m.Table).starts_with("delphixe2_") ? 2u : 8u);
+        // Before XE3 TMethod has its two fields and no comparison operators.
+        const bool twoFieldMethod =
+            PredatesDelphiXE(m.Table) || std::string_view(m.Table).starts_with("delphixe2_");
+        EXPECT_EQ(Members(rows, "TMethod").size(), twoFieldMethod ? 2u : 8u);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
         // routines have a region of their own; some tables keep no pointer to it.
         if (m.Pointers.count("GetMemory")) {
             const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
             EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
-            EXPECT_GE(getMemory.Region, static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
+            if (!PredatesDelphiXE(m.Table))
+                EXPECT_GE(getMemory.Region,
+                          static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
         }
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
@@ -801,6 +851,7 @@ TEST(DeclTables, TObjectMembers) {
         {"NewInstance", 1, "ikClassFunction", "", "TObject", "Public", true, {"Virtual"}},
     };
     for (const TDeclManifest &m : Manifest()) {
+        if (PredatesDelphiXE(m.Table)) continue;
         const auto &rows = Rows(m.Table);
         const int tobject = m.Pointers.at("TObject");
         // XE3 and XE2 have no disposal methods; XE2 names ShortString where later tables pass _ShortStr.
@@ -843,11 +894,13 @@ bool HasEarlyTGUID(std::string_view table) {
 // The 10.3 to 10 and XE8 tables have TGUID's Create overloads but not IsEmpty.
 bool LacksTGUIDIsEmpty(std::string_view table) {
     return table.starts_with("delphi103_") || table.starts_with("delphi102_") ||
-           table.starts_with("delphi101_") || table.starts_with("delphi10_") || table.starts_with("delphixe8_");
+           table.starts_with("delphi101_") || table.starts_with("delphi10_") ||
+           table.starts_with("delphixe8_");
 }
 
 TEST(DeclTables, TGUIDMembers) {
     for (const TDeclManifest &m : Manifest()) {
+        if (PredatesDelphiXE(m.Table)) continue;
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         auto members = Members(rows, "TGUID");
@@ -895,6 +948,7 @@ TEST(DeclTables, TGUIDMembers) {
 
 TEST(DeclTables, Routines) {
     for (const TDeclManifest &m : Manifest()) {
+        if (PredatesDelphiXE(m.Table)) continue;
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
         // System.Move is a procedure of its own; TMarshal's Move is a method of the same name. The XE2
@@ -1028,11 +1082,19 @@ TEST(DeclTables, IOSDevice64Rows) {
         bool HasValue;
         const char *Text;
     } values[] = {
-        {"RTLVersion", true, "37.00"}, {"RTLVersion131", true, "True"}, {"vtExtended", true, "3"},
-        {"vtString", false, ""},       {"vtPointer", true, "5"},        {"hfMonitorOffset", true, "0"},
-        {"vmtArcOffset", false, ""},   {"NumSmallBlockTypes", true, "46"},
-        {"fmClosed", true, "$D7B0"},   {"ferTOWARDZERO", true, "$00C00000"},
-        {"ferALLROUND", true, "$00C00000"}, {"feeFLUSHTOZERO", false, ""}, {"LibCPP", true, "c++"},
+        {"RTLVersion", true, "37.00"},
+        {"RTLVersion131", true, "True"},
+        {"vtExtended", true, "3"},
+        {"vtString", false, ""},
+        {"vtPointer", true, "5"},
+        {"hfMonitorOffset", true, "0"},
+        {"vmtArcOffset", false, ""},
+        {"NumSmallBlockTypes", true, "46"},
+        {"fmClosed", true, "$D7B0"},
+        {"ferTOWARDZERO", true, "$00C00000"},
+        {"ferALLROUND", true, "$00C00000"},
+        {"feeFLUSHTOZERO", false, ""},
+        {"LibCPP", true, "c++"},
     };
     for (const Value &v : values) {
         const TDeclTableRow *row = Find(rows, v.Name);
@@ -1180,8 +1242,9 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
          {"vmtObjAddRef", "vmtObjRelease", "__ObjAddRef", "__ObjRelease", "objDisposedFlag", "__SetDisposed",
           "CheckForCyclesProc"},
          {"PShortString", "PAnsiString", "PWideString", "PPAnsiChar", "VarToWStrProc", "ExitDllJmpBuf"}},
-        {"delphi13_iosdevice64", {"VarToWStrProc", "PShortString", "ExitDllJmpBuf", "Default8087CW", "GetCPUID",
-          "TUnwinder", "TRaisedException"},
+        {"delphi13_iosdevice64",
+         {"VarToWStrProc", "PShortString", "ExitDllJmpBuf", "Default8087CW", "GetCPUID", "TUnwinder",
+          "TRaisedException"},
          {"CheckForCyclesProc", "TlsStart", "DefaultFPSCR", "SetFPSCR", "TUnwindException", "ExceptObjProc"}},
         {"delphi13_iossimulator64",
          {"TlsStart", "dbk_RTL_initialized", "CPP_ABI_1", "CPP_ABI_2", "CPP_ABI_3", "_Filler", "TVarArgList",
@@ -1210,33 +1273,42 @@ TEST(DeclTables, DifferencesFromTheIOSDeviceTable) {
         const char *Type;
         std::vector<std::string> Names;
     } members[] = {
-        {"delphi13_osxarm64", "TInterfacedObject",
+        {"delphi13_osxarm64",
+         "TInterfacedObject",
          {"objDestroyingFlag", "GetRefCount", "FRefCount", "QueryInterface", "_AddRef", "_Release",
           "AfterConstruction", "BeforeDestruction", "__MarkDestroying", "NewInstance"}},
-        {"delphi13_osxarm64", "TVarRec",
-         {"VBoolean", "VChar", "VExtended", "VString", "VPChar", "VObject", "VClass", "VWideChar", "VPWideChar",
-          "VAnsiString", "VCurrency", "VVariant", "VInterface", "VWideString", "VInt64", "VUnicodeString",
-          "_Reserved1", "VType"}},
-        {"delphi13_osxarm64", "TInitContext",
+        {"delphi13_osxarm64",
+         "TVarRec",
+         {"VBoolean", "VChar", "VExtended", "VString", "VPChar", "VObject", "VClass", "VWideChar",
+          "VPWideChar", "VAnsiString", "VCurrency", "VVariant", "VInterface", "VWideString", "VInt64",
+          "VUnicodeString", "_Reserved1", "VType"}},
+        {"delphi13_osxarm64",
+         "TInitContext",
          {"OuterContext", "ExcFrame", "InitTable", "InitCount", "Module", "DLLInitState", "ThreadID",
           "ExitDllJmpBuf"}},
-        {"delphi13_iossimulator64", "TInitContext",
+        {"delphi13_iossimulator64",
+         "TInitContext",
          {"OuterContext", "InitTable", "InitCount", "Module", "DLLSaveEBP", "DLLSaveEBX", "DLLSaveESI",
           "DLLSaveEDI", "DLLInitState", "ThreadID"}},
         {"delphi13_iossimulator64", "TInterfaceEntry", {"IID", "VTable", "IOffset", "ImplGetter"}},
         {"delphi13_iossimulator64", "TResStringRec", {"Module", "Identifier"}},
         {"delphi13_iossimulator64", "TExceptionRecord", {}},
-        {"delphi13_iosdevice64", "TExceptionRecord",
+        {"delphi13_iosdevice64",
+         "TExceptionRecord",
          {"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress", "NumberParameters",
           "ExceptAddr", "ExceptObject"}},
-        {"delphi13_iossimulator64", "TUnwinder",
+        {"delphi13_iossimulator64",
+         "TUnwinder",
          {"RaiseException", "RegisterIPLookup", "UnregisterIPLookup", "DelphiLookup", "ClosestHandler"}},
         {"delphi13_android32", "TInterfaceEntry", {"IID", "VTable", "IOffset", "ImplGetter"}},
-        {"delphi13_android32", "pthread_attr_t",
+        {"delphi13_android32",
+         "pthread_attr_t",
          {"flags", "stack_base", "stack_size", "guard_size", "sched_policy", "sched_priority"}},
-        {"delphi13_android32", "TUnwindException",
+        {"delphi13_android32",
+         "TUnwindException",
          {"exception_class", "exception_cleanup", "private_1", "private_2", "reserved", "barrier_cache_sp",
-          "barrier_cache_bitpattern", "cleanup_cache_bitpattern", "fnstart", "ehtp", "additional", "reserved1"}},
+          "barrier_cache_bitpattern", "cleanup_cache_bitpattern", "fnstart", "ehtp", "additional",
+          "reserved1"}},
     };
     for (const MemberList &m : members)
         EXPECT_EQ(Names(Members(Rows(m.Table), m.Type)), m.Names) << m.Table << " " << m.Type;
@@ -1274,7 +1346,8 @@ TEST(DeclTables, IOSSimulator64Rows) {
     EXPECT_EQ(rows[1].Name, "MAX_EXCEPTION_PORTS");
     EXPECT_EQ(rows[746].Name, "WriteStringAsUtf8");
     EXPECT_EQ(rows[747].Name, "TChunkStatus");
-    EXPECT_EQ(ParamText(*Find(rows, "VclInit")), ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
+    EXPECT_EQ(ParamText(*Find(rows, "VclInit")),
+              ".isDLL:Boolean;.isPkg:Boolean;.hInst:LongInt;.isGui:Boolean");
     EXPECT_EQ(Find(rows, "HINST")->Region, 2);
     const auto tobject = Names(Members(rows, "TObject"));
     EXPECT_EQ(*(std::find(tobject.begin(), tobject.end(), "Destroy") + 1), "GetDisposed");
@@ -1294,18 +1367,45 @@ TEST(DeclTables, IOSSimulator64Rows) {
               (std::vector<std::string>{"GOT", "CodeSegStart", "CodeSegEnd"}));
     // The rebuilt section 13 in its order.
     std::vector<std::string> fpu;
-    for (auto it = std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.Name == "feeINEXACT"; });
+    for (auto it =
+             std::find_if(rows.begin(), rows.end(), [](const auto &r) { return r.Name == "feeINEXACT"; });
          it != rows.end() && fpu.size() < 35; ++it)
         fpu.push_back(it->Name);
-    EXPECT_EQ(fpu, (std::vector<std::string>{
-                       "feeINEXACT",    "feeUNDERFLOW",   "feeOVERFLOW",           "feeDIVBYZERO", "feeINVALID",
-                       "feeALLEXCEPT",  "feeDENORMALOPERAND", "femINEXACT",        "femUNDERFLOW", "femOVERFLOW",
-                       "femDIVBYZERO",  "femINVALID",     "femALLEXCEPT",          "femDENORMALOPERAND",
-                       "ferTONEAREST",  "ferUPWARD",      "ferDOWNWARD",           "ferTOWARDZERO", "ferALLROUND",
-                       "FClearExcept",  "FCheckExcept",   "FRaiseExcept",          "FGetRound",    "FSetRound",
-                       "FSetExceptFlag", "FGetExceptFlag", "FSetExceptMask",       "FGetExceptMask",
-                       "Reset8087CW",   "Set8087CW",      "Get8087CW",             "ResetMXCSR",   "SetMXCSR",
-                       "SetMXCSRExceptionFlag", "GetMXCSR"}));
+    EXPECT_EQ(fpu, (std::vector<std::string>{"feeINEXACT",
+                                             "feeUNDERFLOW",
+                                             "feeOVERFLOW",
+                                             "feeDIVBYZERO",
+                                             "feeINVALID",
+                                             "feeALLEXCEPT",
+                                             "feeDENORMALOPERAND",
+                                             "femINEXACT",
+                                             "femUNDERFLOW",
+                                             "femOVERFLOW",
+                                             "femDIVBYZERO",
+                                             "femINVALID",
+                                             "femALLEXCEPT",
+                                             "femDENORMALOPERAND",
+                                             "ferTONEAREST",
+                                             "ferUPWARD",
+                                             "ferDOWNWARD",
+                                             "ferTOWARDZERO",
+                                             "ferALLROUND",
+                                             "FClearExcept",
+                                             "FCheckExcept",
+                                             "FRaiseExcept",
+                                             "FGetRound",
+                                             "FSetRound",
+                                             "FSetExceptFlag",
+                                             "FGetExceptFlag",
+                                             "FSetExceptMask",
+                                             "FGetExceptMask",
+                                             "Reset8087CW",
+                                             "Set8087CW",
+                                             "Get8087CW",
+                                             "ResetMXCSR",
+                                             "SetMXCSR",
+                                             "SetMXCSRExceptionFlag",
+                                             "GetMXCSR"}));
 }
 
 // The Android 32-bit table: no Mach exception ports, the Android runtime's own records and variables.
@@ -1324,8 +1424,8 @@ TEST(DeclTables, Android32Rows) {
     std::vector<std::string> startup;
     for (int n = initContext->Number; n < initContext->Number + 7; ++n)
         startup.push_back(rows[n - 1].Name);
-    EXPECT_EQ(startup, (std::vector<std::string>{"PInitContext", "InitExeCPP", "PackageInfo", "VclInit", "HINST",
-                                                 "VclExit", "GetThisModuleHandle"}));
+    EXPECT_EQ(startup, (std::vector<std::string>{"PInitContext", "InitExeCPP", "PackageInfo", "VclInit",
+                                                 "HINST", "VclExit", "GetThisModuleHandle"}));
     for (const char *name : {"UTF8CompareCollator", "UTF8CompareLocale"}) {
         EXPECT_TRUE(Find(rows, name)->Params.empty()) << name;
     }
@@ -1372,7 +1472,8 @@ TEST(DeclTables, RowsKeepTheirInvariants) {
 }
 
 // Row `number` of a table, after checking its name and (unless empty) its kind.
-const TDeclTableRow &CheckedRow(const std::vector<TDeclTableRow> &rows, int number, const char *name, const char *kind) {
+const TDeclTableRow &CheckedRow(const std::vector<TDeclTableRow> &rows, int number, const char *name,
+                                const char *kind) {
     const TDeclTableRow &row = rows[number - 1];
     EXPECT_EQ(row.Name, name);
     if (*kind) {
@@ -1437,21 +1538,25 @@ TEST(DeclTables, Linux64RowsThatDifferFromWin64) {
         }
     }
     EXPECT_EQ(ParamText(rows[23]), ".isDLL:Boolean;.isPkg:Boolean;.hInst:HINST;.isGui:Boolean");
-    EXPECT_EQ(ParamText(rows[898]), ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;1ThreadId:TThreadID");
+    EXPECT_EQ(ParamText(rows[898]),
+              ".Attribute:PThreadAttr;.ThreadFunc:TThreadFunc;.Parameter:Pointer;1ThreadId:TThreadID");
 
-    for (const char *name : {"DelayLoadHelper", "ImgDelayDescr", "dliNotification", "RTLVersion121", "RaiseList",
-                             "TCVModInfo", "ExceptClsProc", "RTLUnwindProc", "HPrevInst", "CmdLine", "Default8087CW",
-                             "GetHeapStatus", "TSystemThreadFuncProc", "SystemThreadEndProc", "Set8087CW",
-                             "GetResourceModuleName", "ExitProcessTLS", "TExceptionPointers"})
+    for (const char *name :
+         {"DelayLoadHelper", "ImgDelayDescr", "dliNotification", "RTLVersion121", "RaiseList", "TCVModInfo",
+          "ExceptClsProc", "RTLUnwindProc", "HPrevInst", "CmdLine", "Default8087CW", "GetHeapStatus",
+          "TSystemThreadFuncProc", "SystemThreadEndProc", "Set8087CW", "GetResourceModuleName",
+          "ExitProcessTLS", "TExceptionPointers"})
         EXPECT_EQ(Find(rows, name), nullptr) << name;
     EXPECT_EQ(Find(rows, "ExceptObjProc", 2), nullptr);
     EXPECT_EQ(Find(rows, "UTF8CompareLocale")->Operation, TDeclOperation::AddPredefinedFunction);
     EXPECT_EQ(Find(rows, "StringRefCount", 3)->Params[0].TypeName, "_WideStr");
 
-    EXPECT_EQ(Names(Members(rows, "TVarArgList")), (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
-    EXPECT_EQ(Names(Members(rows, "TExceptionRecord")),
-              (std::vector<std::string>{"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress",
-                                        "NumberParameters", "ExceptAddr", "ExceptObject"}));
+    EXPECT_EQ(Names(Members(rows, "TVarArgList")),
+              (std::vector<std::string>{"__F1", "__F2", "__F3", "__F4"}));
+    EXPECT_EQ(
+        Names(Members(rows, "TExceptionRecord")),
+        (std::vector<std::string>{"ExceptionCode", "ExceptionFlags", "ExceptionRecord", "ExceptionAddress",
+                                  "NumberParameters", "ExceptAddr", "ExceptObject"}));
     EXPECT_EQ(Names(Members(rows, "TResStringRec")), std::vector<std::string>{"Key"});
     EXPECT_EQ(Members(rows, "TUnwindReasonCode").size(), 10u);
     EXPECT_EQ(Members(rows, "TLibModule").size(), 10u);
@@ -1513,11 +1618,13 @@ TEST(DeclTables, Android64RowsThatDifferFromLinux64) {
     EXPECT_EQ(ParamText(rows[959]), ".NewFlag:UInt32");
     EXPECT_EQ(rows[960].TypeName, "UInt32"); // GetFPSCR
 
-    for (const char *name : {"TypeImportsTable", "FSSegBase", "GSSegBase", "Test8086", "CPUi386", "TCPUIDRec",
-                             "CPUIDTable", "GetCPUID", "DefaultFPEnv", "UTF8CompareLocaleName", "TSchedParam",
-                             "__detachstate", "feeDENORMALOPERAND", "femDENORMALOPERAND", "ExitDllJmpBuf", "__F1"})
+    for (const char *name :
+         {"TypeImportsTable", "FSSegBase", "GSSegBase", "Test8086", "CPUi386", "TCPUIDRec", "CPUIDTable",
+          "GetCPUID", "DefaultFPEnv", "UTF8CompareLocaleName", "TSchedParam", "__detachstate",
+          "feeDENORMALOPERAND", "femDENORMALOPERAND", "ExitDllJmpBuf", "__F1"})
         EXPECT_EQ(Find(rows, name), nullptr) << name;
-    for (const char *name : {"DefaultFPSCR", "DelphiActivity", "JavaMachine", "JavaContext", "EnableReallocMemoryGap"})
+    for (const char *name :
+         {"DefaultFPSCR", "DelphiActivity", "JavaMachine", "JavaContext", "EnableReallocMemoryGap"})
         EXPECT_NE(Find(rows, name), nullptr) << name;
 
     EXPECT_EQ(Names(Members(rows, "TInterfacedObject")),

@@ -152,10 +152,13 @@ TEST_F(RebuildTest, TargetsThatShareTables) {
     EXPECT_EQ(Snapshot(Context->IdLists), of119); // only the pointer completions differ
     EXPECT_EQ(Type("PLongInt")->BaseTypeKind, ktInt64);
 
+    // Delphi 8 runs the Delphi 2005 .NET declaration table: 58 functions and 44 procedures more, and its
+    // own Comp where the simple types of 10 (list G) have none.
     Rebuild(8);
-    EXPECT_EQ(List(ilFunctions).GetCount(), 55);
-    EXPECT_EQ(List(ilProcedures).GetCount(), 50);
-    EXPECT_EQ(Type("Comp"), nullptr); // the simple types of 10 (list G)
+    EXPECT_EQ(List(ilFunctions).GetCount(), 55 + 58);
+    EXPECT_EQ(List(ilProcedures).GetCount(), 50 + 44);
+    ASSERT_NE(Type("Comp"), nullptr);
+    EXPECT_EQ(Type("Comp")->PasTypeKind, ktUnknown);
 }
 
 TEST_F(RebuildTest, PinnedElementsPerTarget) {
