@@ -83,10 +83,11 @@ TEST_F(CodeParserTest, AUnitResolvesThePredefinedDeclarationsOfEveryTable) {
             std::any_of(rows.begin(), rows.end(), [](const TDeclTableRow &r) {
                 return r.Name == "HInstance" && r.Operation == TDeclOperation::AddPredefinedConstant;
             });
-        if (hinstanceConstant)
+        if (hinstanceConstant) {
             EXPECT_NE(As<TPascalConstant>(s.RegisteredByName("HInstance")), nullptr);
-        else
+        } else {
             EXPECT_NE(As<TPascalVariable>(s.RegisteredByName("HInstance")), nullptr);
+        }
     }
     EXPECT_EQ(targets, 63);
 }
