@@ -59,7 +59,9 @@ TEST_F(CodeParserTest, AUnitResolvesThePredefinedDeclarationsOfEveryTable) {
         TAbsSubprog *p = Routine("P");
         ASSERT_NE(p, nullptr);
         ASSERT_EQ(p->GetParamCount(), 1);
-        if (unit.HasTGUID) EXPECT_EQ(p->GetParam(0)->PasType, s.RegisteredByName("TGUID"));
+        if (unit.HasTGUID) {
+            EXPECT_EQ(p->GetParam(0)->PasType, s.RegisteredByName("TGUID"));
+        }
         EXPECT_EQ(variable("O"), s.Types.TObject);
         ASSERT_NE(s.Types.TObject, nullptr);
         if (!unit.RootInterface.empty()) {
