@@ -168,8 +168,8 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
         bool CmdLineFunction; // the name CmdLine finds the intrinsic function
     };
     for (const TCase c : {TCase{0, ktInt16, false},
-                          {1, ktInt16, true},
-                          {2, ktInt32, true},
+                          {1, ktInt16, false},
+                          {2, ktInt32, false},
                           {68, ktInt32, false},
                           {70, ktInt32, false},
                           {119, ktInt32, false}}) {
@@ -184,7 +184,8 @@ TEST_F(RebuildTest, PinnedElementsPerTarget) {
             EXPECT_EQ(cmdLine->GetResultType(), Type("PChar"));
         }
     }
-    // The Win32 declaration table declares CmdLine again, as a variable, which then takes the name.
+    // The declaration tables declare CmdLine again (Delphi 1 as a constant, the others as a variable), which
+    // then takes the name.
     Rebuild(68);
     auto *cmdLine = As<TPascalVariable>(Registered("CmdLine"));
     ASSERT_NE(cmdLine, nullptr);
@@ -508,15 +509,29 @@ TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTarg
         EXPECT_EQ(find("TMyForm"), form);
         ASSERT_NE(Predefined().Types.TObject, nullptr);
         EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
-        ASSERT_NE(Predefined().Types.IInterface, nullptr);
-        EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
+        // The early tables have no root interface and no TGUID; Delphi 1 declares HInstance a constant.
+        const auto &rows = DeclTableForTarget(target);
+        auto declares = [&rows](std::string_view name, TDeclOperation op) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const TDeclTableRow &r) { return r.Name == name && r.Operation == op; });
+        };
+        if (declares("IInterface", TDeclOperation::AddRootType)) {
+            ASSERT_NE(Predefined().Types.IInterface, nullptr);
+            EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
+        } else {
+            EXPECT_EQ(Predefined().Types.IInterface, nullptr);
+        }
         EXPECT_EQ(find("Exit"), Predefined().Routines.Get(TRoutineField::Exit));
         EXPECT_EQ(find("Length"), Predefined().Routines.Get(TRoutineField::Length));
-        ASSERT_NE(Type("TGUID"), nullptr);
-        EXPECT_EQ(find("TGUID"), Type("TGUID"));
-        auto *hinstance = As<TPascalVariable>(find("HInstance"));
+        if (declares("TGUID", TDeclOperation::AddPredefinedType)) {
+            ASSERT_NE(Type("TGUID"), nullptr);
+            EXPECT_EQ(find("TGUID"), Type("TGUID"));
+        }
+        auto *hinstance = As<TAbsPascalVariable>(find("HInstance"));
         ASSERT_NE(hinstance, nullptr);
         EXPECT_TRUE(hinstance->IsPredefined());
+        EXPECT_EQ(As<TPascalConstant>(hinstance) != nullptr,
+                  declares("HInstance", TDeclOperation::AddPredefinedConstant));
         EXPECT_EQ(find("Self"), Predefined().SelfVariable);
     }
 }
