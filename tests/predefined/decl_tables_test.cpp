@@ -782,9 +782,10 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         if (m.Pointers.count("GetMemory")) {
             const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
             EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
-            if (!PredatesDelphiXE(m.Table))
+            if (!PredatesDelphiXE(m.Table)) {
                 EXPECT_GE(getMemory.Region,
                           static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
+            }
         }
         if (m.Pointers.count("TInterfacedObject")) {
             const TDeclTableRow &intfObject = rows[m.Pointers.at("TInterfacedObject") - 1];
