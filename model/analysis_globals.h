@@ -71,6 +71,9 @@ public:
 
     TIdLists IdLists;
     bool ShowGenericParamNames = false;
+    // Set while several threads read the model (the site's page workers): element names are then worked
+    // out without being kept, so that no reader writes to an element another one reads.
+    bool NamesShared = false;
     bool BreakOnMissingInc = false;
     std::unique_ptr<TCloneCodeManager> CloneCodeManager;
     std::uint8_t TargetCode = 0;

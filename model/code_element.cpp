@@ -134,7 +134,7 @@ std::string TAbsElement::GetName() const {
     }
     // A name read without a context is not kept: the next build's table may know it.
     if (base && base->IsGenericInstance()) return text;
-    if (AnalysisGlobals) CachedName = text;
+    if (AnalysisGlobals && !AnalysisGlobals->NamesShared) CachedName = text;
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/small_tools.h"
 #include "foundation/text.h"
+#include "model/analysis_globals.h"
 #include "model/code_element.h"
 #include "project/progress.h"
 #include "site/xslt_transformation.h"
@@ -343,6 +344,23 @@ void TAbsSiteBuilder::ReportPageDone(const TPageJob &job) {
 namespace {
 
 // The workers of a parallel build; stopping and joining them however the build ends.
+// Marks the model's names as read by several threads for its lifetime (declared before the threads, so
+// that they are joined before it ends).
+class TSharedNames {
+public:
+    TSharedNames() : FWas(AnalysisGlobals && AnalysisGlobals->NamesShared) {
+        if (AnalysisGlobals) AnalysisGlobals->NamesShared = true;
+    }
+    ~TSharedNames() {
+        if (AnalysisGlobals) AnalysisGlobals->NamesShared = FWas;
+    }
+    TSharedNames(const TSharedNames &) = delete;
+    TSharedNames &operator=(const TSharedNames &) = delete;
+
+private:
+    bool FWas;
+};
+
 class TWorkerThreads {
 public:
     ~TWorkerThreads() { Stop(); }
@@ -374,6 +392,8 @@ public:
         auto &jobs = FBuilder.FJobs;
         // Pages made ahead of the commit, at most.
         const std::size_t window = static_cast<std::size_t>(workerCount) * 4;
+        // The workers read element names at the same time: none of them may keep one in its element.
+        TSharedNames sharedNames;
         TWorkerThreads workers;
         std::size_t nextStart = 0;
         for (int w = 0; w < workerCount; ++w) {

@@ -43,6 +43,17 @@ TEST_F(Names, RenamedElementReadsItsNewName) {
     EXPECT_EQ(v->GetName(), "OKBUTTON");
 }
 
+// While several threads read the model, a name is worked out but not kept in its element.
+TEST_F(Names, SharedNamesAreNotKept) {
+    TPascalVariable *v = NewPascalVariable("Counter", {0, 4}, kGlobal);
+    Context->NamesShared = true;
+    EXPECT_EQ(v->GetName(), "Counter");
+    EXPECT_TRUE(v->CachedName.empty());
+    Context->NamesShared = false;
+    EXPECT_EQ(v->GetName(), "Counter");
+    EXPECT_EQ(v->CachedName, "Counter");
+}
+
 TEST_F(Names, MaskCoversSixtyFourCharacters) {
     const std::string capitals(70, 'Q');
     TPascalVariable *v = NewPascalVariable(capitals, {0, 1}, kGlobal);
