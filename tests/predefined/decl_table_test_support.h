@@ -3,8 +3,11 @@
 
 #include "predefined/decl_table_rows.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +78,38 @@ inline std::array<int, 8> OperationCounts(const std::vector<TDeclTableRow> &rows
 // The name of a row's owner, empty for a row without one.
 inline std::string OwnerName(const std::vector<TDeclTableRow> &rows, const TDeclTableRow &row) {
     return row.OwnerRow ? rows[row.OwnerRow - 1].Name : std::string();
+}
+
+// A text per table of a group of five; nullptr where the table has no such row.
+struct TPerTable {
+    const char *Name;
+    int Nth;
+    const char *Texts[5];
+};
+
+// Checks, table by table, the kind of each type in `kinds` and the value text of each row in `values` ("" for
+// a row without a value); a case without a text for a table has no such row there.
+inline void ExpectKindsAndValues(const char *const (&tables)[5], std::span<const TPerTable> kinds,
+                                 std::span<const TPerTable> values) {
+    for (int t = 0; t < 5; ++t) {
+        SCOPED_TRACE(tables[t]);
+        const auto &rows = Rows(tables[t]);
+        auto rowOf = [&](const TPerTable &c) -> const TDeclTableRow * {
+            const TDeclTableRow *row = Find(rows, c.Name, c.Nth);
+            EXPECT_EQ(row != nullptr, c.Texts[t] != nullptr) << c.Name << " " << c.Nth;
+            return c.Texts[t] ? row : nullptr;
+        };
+        for (const TPerTable &c : kinds)
+            if (const TDeclTableRow *row = rowOf(c)) {
+                EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedType) << c.Name;
+                EXPECT_EQ(row->Kind, c.Texts[t]) << c.Name << " " << c.Nth;
+            }
+        for (const TPerTable &c : values)
+            if (const TDeclTableRow *row = rowOf(c)) {
+                EXPECT_EQ(row->HasValue, *c.Texts[t] != '\0') << c.Name;
+                EXPECT_EQ(row->Value, row->HasValue ? c.Texts[t] : "") << c.Name;
+            }
+    }
 }
 
 } // namespace tav::decl_table_test

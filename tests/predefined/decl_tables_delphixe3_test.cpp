@@ -86,13 +86,6 @@ TEST(DeclTablesDelphiXE3, Win32MembersAndRoutines) {
 const char *const kTables[] = {"delphixe3_win32", "delphixe3_win64", "delphixe3_osx", "delphixe2_win32",
                                "delphixe2_win64"};
 
-// A text per table; nullptr where the table has no such row.
-struct TPerTable {
-    const char *Name;
-    int Nth;
-    const char *Texts[5];
-};
-
 TEST(DeclTablesDelphiXE3, KindsAndValuesByTarget) {
     // clang-format off
     const TPerTable kinds[] = {
@@ -137,25 +130,7 @@ TEST(DeclTablesDelphiXE3, KindsAndValuesByTarget) {
         {"NaN",                1, {"",      "",      "",      nullptr, nullptr}},
     };
     // clang-format on
-    for (int t = 0; t < 5; ++t) {
-        SCOPED_TRACE(kTables[t]);
-        const auto &rows = Rows(kTables[t]);
-        auto rowOf = [&](const TPerTable &c) -> const TDeclTableRow * {
-            const TDeclTableRow *row = Find(rows, c.Name, c.Nth);
-            EXPECT_EQ(row != nullptr, c.Texts[t] != nullptr) << c.Name << " " << c.Nth;
-            return c.Texts[t] ? row : nullptr;
-        };
-        for (const TPerTable &c : kinds)
-            if (const TDeclTableRow *row = rowOf(c)) {
-                EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedType) << c.Name;
-                EXPECT_EQ(row->Kind, c.Texts[t]) << c.Name << " " << c.Nth;
-            }
-        for (const TPerTable &c : values)
-            if (const TDeclTableRow *row = rowOf(c)) {
-                EXPECT_EQ(row->HasValue, *c.Texts[t] != '\0') << c.Name;
-                EXPECT_EQ(row->Value, row->HasValue ? c.Texts[t] : "") << c.Name;
-            }
-    }
+    ExpectKindsAndValues(kTables, kinds, values);
 }
 
 TEST(DeclTablesDelphiXE3, RowsThatSetTheTargetsApart) {

@@ -23,13 +23,6 @@ using testing::RebuildTest;
 const char *const kTables[] = {"delphixe4_win32", "delphixe4_win64", "delphixe4_osx", "delphixe4_iossimulator",
                                "delphixe4_iosdevice32"};
 
-// A text per table; nullptr where the table has no such row.
-struct TPerTable {
-    const char *Name;
-    int Nth;
-    const char *Texts[5];
-};
-
 TEST(DeclTablesDelphiXE4, KindsAndValuesByTarget) {
     // clang-format off
     const TPerTable kinds[] = {
@@ -56,26 +49,7 @@ TEST(DeclTablesDelphiXE4, KindsAndValuesByTarget) {
         {"CP_UTF8",            1, {nullptr, nullptr, "65001", "65001", "65001"}},
     };
     // clang-format on
-    for (int t = 0; t < 5; ++t) {
-        SCOPED_TRACE(kTables[t]);
-        const auto &rows = Rows(kTables[t]);
-        // The row of a case, checked to be absent where the case has no text for this table.
-        auto rowOf = [&](const TPerTable &c) -> const TDeclTableRow * {
-            const TDeclTableRow *row = Find(rows, c.Name, c.Nth);
-            EXPECT_EQ(row != nullptr, c.Texts[t] != nullptr) << c.Name;
-            return c.Texts[t] ? row : nullptr;
-        };
-        for (const TPerTable &c : kinds)
-            if (const TDeclTableRow *row = rowOf(c)) {
-                EXPECT_EQ(row->Operation, TDeclOperation::AddPredefinedType) << c.Name;
-                EXPECT_EQ(row->Kind, c.Texts[t]) << c.Name;
-            }
-        for (const TPerTable &c : values)
-            if (const TDeclTableRow *row = rowOf(c)) {
-                EXPECT_EQ(row->HasValue, *c.Texts[t] != '\0') << c.Name;
-                EXPECT_EQ(row->Value, row->HasValue ? c.Texts[t] : "") << c.Name;
-            }
-    }
+    ExpectKindsAndValues(kTables, kinds, values);
 }
 
 TEST(DeclTablesDelphiXE4, RowsThatSetTheTargetsApart) {
