@@ -191,7 +191,8 @@ TEST_F(CodeParserTest, SubprogramErrors) {
     const Case cases[] = {
         {Unit("constructor TFoo.Create;\nbegin\nend;\n"), 20, 146},
         {Unit("destructor TFoo.Destroy;\nbegin\nend;\n"), 20, 146},
-        {Unit("constructor TFoo.Create;\nbegin\nend;\n", "type\n  TFoo = class\n  end;\n"), 20, 179},
+        // A constructor its class does not declare (TObject's Create would be found through the ancestor).
+        {Unit("constructor TFoo.Make;\nbegin\nend;\n", "type\n  TFoo = class\n  end;\n"), 20, 179},
         {Unit("procedure 5;\n"), 20, 178},
         {Unit("procedure P; bogus;\nbegin end;\n"), 20, 180},
         {Unit("procedure P: Integer;\nbegin end;\n"), 20, 184},

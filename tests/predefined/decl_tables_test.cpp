@@ -314,6 +314,15 @@ const std::vector<TDeclManifest> &Manifest() {
         {"delphixe2_win64", {19}, "AddPredefinedDeclsDelphiXE2Win64", 1058, {171, 179, 266, 442}, 33,
          {{"TObject", 172}, {"TObjectFree", 174}, {"IInterface", 304}, {"AllocMem", 738}, {"Move", 799},
           {"GetMemory", 1017}}, 2, 4},
+        // Delphi XE and XE2 OSX: one region per step, storing Free and GetMemory
+        {"delphixe_win32", {17}, "AddPredefinedDeclsDelphiXEWin32", 962,
+         {10, 6, 8, 27, 18, 28, 8, 1, 32, 11, 15, 54, 10, 5, 4, 23, 20, 59, 47,
+          22, 57, 28, 52, 18, 14, 52, 10, 25, 7, 27, 59, 39, 10, 29, 36, 36, 52, 3}, 31,
+         {{"TObject", 107}, {"TObjectFree", 109}, {"IInterface", 234}, {"GetMemory", 869}}, 9, 31},
+        {"delphixe2_osx", {20}, "AddPredefinedDeclsDelphiXE2OSX", 1030,
+         {16, 7, 10, 30, 18, 28, 8, 1, 34, 11, 15, 56, 10, 5, 4, 23, 20, 62, 55,
+          22, 57, 28, 61, 18, 17, 54, 16, 16, 16, 34, 62, 83, 15, 26, 43, 40, 9}, 33,
+         {{"TObject", 119}, {"TObjectFree", 121}, {"IInterface", 250}, {"GetMemory", 979}}, 9, 31},
         // Delphi 2005 to 2007: the 21 steps of the Delphi 2005 Win32 table, the later tables placed in them
         {"delphi2005_win32", {9}, "AddPredefinedDeclsDelphi2005Win32", 644,
          {10, 4, 66, 26, 28, 11, 18, 51, 45, 21, 56, 52, 14, 38, 13, 14, 28, 40, 37, 43, 29}, 25,
@@ -356,6 +365,17 @@ const std::vector<TDeclManifest> &Manifest() {
 bool PredatesDelphiXE(std::string_view table) {
     return table.starts_with("delphi20") ||
            (table.size() > 7 && table[6] >= '1' && table[6] <= '8' && table[7] == '_');
+}
+
+// The Delphi XE table: TMethod with its two fields, Integer where the later tables pass NativeInt, no TMarshal.
+bool IsDelphiXE(std::string_view table) {
+    return table.starts_with("delphixe_");
+}
+
+// The XE table and the XE2 OSX table made from it have one region per step of the XE table's description, so
+// that GetMemory stands a few regions before the end.
+bool HasXEStepRegions(std::string_view table) {
+    return IsDelphiXE(table) || table == "delphixe2_osx";
 }
 
 // The tables of the early compilers: no root interface, no TGUID or System.Move, a TObject of its own era.
@@ -699,7 +719,7 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
     EXPECT_EQ(served, (std::set<int>{
-                          1,   2,   8,   9,   10,  11,  12,  13,  14,  15,  16,  18,  19,  21,  22,  23,  24,
+                          1,   2,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,
                           25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,
                           42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,
                           59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,
@@ -774,15 +794,15 @@ TEST(DeclTables, PointersArePinnedToTheirRows) {
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->Kind, "ktRecord");
         // Before XE3 TMethod has its two fields and no comparison operators.
-        const bool twoFieldMethod =
-            PredatesDelphiXE(m.Table) || std::string_view(m.Table).starts_with("delphixe2_");
+        const bool twoFieldMethod = PredatesDelphiXE(m.Table) || IsDelphiXE(m.Table) ||
+                                    std::string_view(m.Table).starts_with("delphixe2_");
         EXPECT_EQ(Members(rows, "TMethod").size(), twoFieldMethod ? 2u : 8u);
         // GetMemory stands in the last region, or in the one before it where the runtime errors and locale
         // routines have a region of their own; some tables keep no pointer to it.
         if (m.Pointers.count("GetMemory")) {
             const TDeclTableRow &getMemory = rows[m.Pointers.at("GetMemory") - 1];
             EXPECT_EQ(getMemory.Operation, TDeclOperation::AddPredefinedFunction);
-            if (!PredatesDelphiXE(m.Table)) {
+            if (!PredatesDelphiXE(m.Table) && !HasXEStepRegions(m.Table)) {
                 EXPECT_GE(getMemory.Region,
                           static_cast<int>(m.Regions.size()) - (m.Regions.size() > 8 ? 1 : 0));
             }
@@ -913,7 +933,7 @@ TEST(DeclTables, TObjectMembers) {
         const int tobject = m.Pointers.at("TObject");
         // XE3 and XE2 have no disposal methods; XE2 names ShortString where later tables pass _ShortStr.
         const std::string_view table(m.Table);
-        const bool xe2 = table.starts_with("delphixe2_");
+        const bool xe2 = table.starts_with("delphixe2_") || IsDelphiXE(table);
         const bool xe3 = table.starts_with("delphixe3_");
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(m.Table) + " " + c.Name);
@@ -1008,14 +1028,16 @@ TEST(DeclTables, Routines) {
         if (PredatesDelphiXE(m.Table)) continue;
         SCOPED_TRACE(m.Table);
         const auto &rows = Rows(m.Table);
-        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name. The XE2
-        // tables have no TMarshal.
+        // System.Move is a procedure of its own; TMarshal's Move is a method of the same name. The XE and XE2
+        // tables have no TMarshal; XE counts in Integer.
         const bool hasMarshal = Find(rows, "TMarshal") != nullptr;
-        EXPECT_EQ(hasMarshal, !std::string_view(m.Table).starts_with("delphixe2_"));
+        const bool xe = IsDelphiXE(m.Table);
+        EXPECT_EQ(hasMarshal, !std::string_view(m.Table).starts_with("delphixe2_") && !xe);
+        const std::string size = xe ? "Integer" : "NativeInt";
         const TDeclTableRow *move = Find(rows, "Move", hasMarshal ? 2 : 1);
         ASSERT_NE(move, nullptr);
         EXPECT_EQ(move->Operation, TDeclOperation::AddPredefinedProcedure);
-        EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:NativeInt");
+        EXPECT_EQ(ParamText(*move), "0Source;2Dest;.Count:" + size);
         EXPECT_TRUE(move->Directives.empty());
         EXPECT_FALSE(move->Intrinsic);
         EXPECT_EQ(move->Region, m.MoveRegion);
@@ -1030,7 +1052,7 @@ TEST(DeclTables, Routines) {
             m.Pointers.count("GetMemory") ? &rows[m.Pointers.at("GetMemory") - 1] : Find(rows, "GetMemory");
         ASSERT_NE(getMemory, nullptr);
         EXPECT_EQ(getMemory->Operation, TDeclOperation::AddPredefinedFunction);
-        EXPECT_EQ(ParamText(*getMemory), ".Size:NativeInt");
+        EXPECT_EQ(ParamText(*getMemory), ".Size:" + size);
         EXPECT_EQ(getMemory->TypeName, "Pointer");
         EXPECT_EQ(getMemory->Directives, (std::vector<std::string>{"Cdecl"}));
         // The version routines close the newer tables.
