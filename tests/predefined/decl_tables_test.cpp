@@ -378,8 +378,8 @@ bool HasXEStepRegions(std::string_view table) {
     return IsDelphiXE(table) || table == "delphixe2_osx";
 }
 
-// The tables of the early compilers: no root interface, no TGUID or System.Move, a TObject of its own era.
-// Only the checks of counts, regions, dispatch and stored pointers apply to them.
+// The tables of the early compilers: no root interface or IUnknown as the root, no System.Move pointer, a
+// TObject of its own era. Only the checks of counts, regions, dispatch and stored pointers apply to them.
 const std::vector<TDeclManifest> &EarlyManifest() {
     // clang-format off
     static const std::vector<TDeclManifest> m = {
@@ -388,6 +388,13 @@ const std::vector<TDeclManifest> &EarlyManifest() {
          {{"TObject", 1}, {"TObjectFree", 4}}, 1, 0},
         // Delphi 2: one run of rows, TObject only, nothing stored but the root
         {"delphi2_win32", {2}, "AddPredefinedDeclsDelphi2", 205, {205}, 19, {{"TObject", 34}}, 1, 0},
+        // Delphi 3 to 5: one run of rows, IUnknown as the root interface; 4 and 5 store GetMemory
+        {"delphi3_win32", {3}, "AddPredefinedDeclsDelphi3", 310, {310}, 23,
+         {{"TObject", 62}, {"IInterface", 102}}, 1, 0},
+        {"delphi4_win32", {4}, "AddPredefinedDeclsDelphi4", 347, {347}, 25,
+         {{"TObject", 71}, {"IInterface", 115}, {"GetMemory", 345}}, 1, 0},
+        {"delphi5_win32", {5}, "AddPredefinedDeclsDelphi5", 358, {358}, 25,
+         {{"TObject", 72}, {"IInterface", 116}, {"GetMemory", 356}}, 1, 0},
     };
     // clang-format on
     return m;
@@ -677,6 +684,9 @@ const TOperationManifest kOperationManifest[] = {
     // the early compilers
     {"delphi1_win16",          1, {  2,  29,   2,   1,  10,   2,   0,  17}},
     {"delphi2_win32",          1, { 33,  36,  19,   1,  53,  16,  28,  19}},
+    {"delphi3_win32",          1, { 45,  55,  44,   2,  77,  19,  35,  33}},
+    {"delphi4_win32",          1, { 50,  60,  48,   2,  82,  27,  42,  36}},
+    {"delphi5_win32",          1, { 52,  61,  50,   2,  82,  31,  42,  38}},
 };
 // clang-format on
 
@@ -718,14 +728,13 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{
-                          1,   2,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,
-                          25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,  40,  41,
-                          42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,
-                          59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,
-                          76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  90,  91,  92,  93,  94,
-                          95,  96,  97,  100, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115,
-                          116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127}));
+    EXPECT_EQ(served, (std::set<int>{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                     25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+                                     45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
+                                     65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
+                                     85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103, 104, 105, 106,
+                                     107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124,
+                                     125, 126, 127}));
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());

@@ -509,15 +509,19 @@ TEST_F(RebuildTest, AUnitsLookupsFindThePredefinedElementsOfEveryDeclarationTarg
         EXPECT_EQ(find("TMyForm"), form);
         ASSERT_NE(Predefined().Types.TObject, nullptr);
         EXPECT_EQ(find("TObject"), Predefined().Types.TObject);
-        // The early tables have no root interface and no TGUID; Delphi 1 declares HInstance a constant.
+        // Delphi 1 and 2 have no root interface and no TGUID, Delphi 3 to 5 name theirs IUnknown; Delphi 1
+        // declares HInstance a constant.
         const auto &rows = DeclTableForTarget(target);
         auto declares = [&rows](std::string_view name, TDeclOperation op) {
             return std::any_of(rows.begin(), rows.end(),
                                [&](const TDeclTableRow &r) { return r.Name == name && r.Operation == op; });
         };
-        if (declares("IInterface", TDeclOperation::AddRootType)) {
+        const auto rootInterface = std::find_if(rows.begin(), rows.end(), [](const TDeclTableRow &r) {
+            return r.Operation == TDeclOperation::AddRootType && r.Kind == "ktInterface";
+        });
+        if (rootInterface != rows.end()) {
             ASSERT_NE(Predefined().Types.IInterface, nullptr);
-            EXPECT_EQ(find("IInterface"), Predefined().Types.IInterface);
+            EXPECT_EQ(find(rootInterface->Name), Predefined().Types.IInterface);
         } else {
             EXPECT_EQ(Predefined().Types.IInterface, nullptr);
         }
