@@ -91,7 +91,7 @@ TEST_F(CodeParserTest, AUnitResolvesThePredefinedDeclarationsOfEveryTable) {
             EXPECT_NE(As<TPascalVariable>(s.RegisteredByName("HInstance")), nullptr);
         }
     }
-    EXPECT_EQ(targets, 114);
+    EXPECT_EQ(targets, 116);
 }
 
 } // namespace
