@@ -91,7 +91,7 @@ TEST_F(CodeParserTest, AUnitResolvesThePredefinedDeclarationsOfEveryTable) {
             EXPECT_NE(As<TPascalVariable>(s.RegisteredByName("HInstance")), nullptr);
         }
     }
-    EXPECT_EQ(targets, 119);
+    EXPECT_EQ(targets, 121);
 }
 
 } // namespace

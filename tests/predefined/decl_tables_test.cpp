@@ -355,6 +355,16 @@ const std::vector<TDeclManifest> &Manifest() {
           2, 6, 1, 18, 1, 4, 1, 4, 11, 5, 1, 8, 1, 6, 6, 1, 3, 3, 10, 3,
           8, 4, 57, 3, 44, 14, 2, 2, 62, 8, 5, 3, 18, 3, 12, 13, 36, 28, 58}, 31,
          {{"TObject", 106}, {"TObjectFree", 108}, {"TMethod", 156}, {"IInterface", 214}, {"GetMemory", 826}}, 2, 69},
+        // Delphi 6 and 7: one region per group of the Delphi 6 row list, Delphi 7's added rows in the groups
+        // they join; GetMemory stored, Free not
+        {"delphi6_win32", {6}, "AddPredefinedDeclsDelphi6", 614,
+         {9, 1, 2, 66, 26, 23, 5, 4, 7, 15, 19, 32, 16, 28, 21, 12, 44, 26, 16, 10,
+          9, 33, 8, 5, 5, 12, 25, 38, 18, 14, 7, 15, 14, 29}, 25,
+         {{"TObject", 79}, {"IInterface", 133}, {"GetMemory", 583}}, 5, 28},
+        {"delphi7_win32", {7}, "AddPredefinedDeclsDelphi7", 627,
+         {11, 1, 2, 66, 26, 23, 5, 4, 7, 15, 19, 32, 16, 29, 21, 12, 44, 26, 16, 10,
+          14, 38, 8, 5, 5, 12, 25, 38, 18, 14, 7, 15, 14, 29}, 25,
+         {{"TObject", 81}, {"IInterface", 135}, {"GetMemory", 596}}, 5, 28},
     };
     // clang-format on
     return m;
@@ -728,13 +738,13 @@ TEST(DeclTables, DispatchServesTheTargetsOfTheTables) {
     std::set<int> served;
     for (int code = 0; code < kRoutineTargetCount; ++code)
         if (DeclDispatchFor(code)) served.insert(code);
-    EXPECT_EQ(served, (std::set<int>{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                                     25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
-                                     45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
-                                     65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84,
-                                     85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101, 102, 103, 104, 105, 106,
-                                     107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124,
-                                     125, 126, 127}));
+    // Every code has a table but Borland Pascal 7 (0) and the 32-bit OSX and iOS Device targets of Delphi 10.4
+    // (88, 89), 11 (98, 99) and 12 (109, 110).
+    const std::set<int> without{0, 88, 89, 98, 99, 109, 110};
+    std::set<int> expected;
+    for (int code = 0; code < kRoutineTargetCount; ++code)
+        if (!without.contains(code)) expected.insert(code);
+    EXPECT_EQ(served, expected);
     EXPECT_EQ(&DeclTableForTarget(127), &DeclTableForTarget(119));
     EXPECT_TRUE(DeclTableForTarget(0).empty());
     EXPECT_TRUE(DeclTableForTarget(110).empty());
