@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -19,27 +20,45 @@ public:
     // The largest block that growth adds at once.
     static constexpr int MaxGrowth = 4096;
 
-    // Makes `initialCount` blank objects; later growth adds a block as large as the pool already is,
+    TObjectPool() = default;
+    TObjectPool(const TObjectPool &) = delete;
+    TObjectPool &operator=(const TObjectPool &) = delete;
+    ~TObjectPool() {
+        for (int i = FConstructed - 1; i >= 0; --i)
+            FObjects[static_cast<std::size_t>(i)]->~T();
+        for (const TBlock &block : FBlocks)
+            std::allocator<T>().deallocate(block.Slots, block.Count);
+    }
+
+    // Makes room for `initialCount` objects; later growth adds a block as large as the pool already is,
     // at least `growthStep` and at most MaxGrowth objects, so a pool costs what a build uses of it.
     void Init(int initialCount, int growthStep) {
         FGrowthStep = growthStep < 1 ? 1 : growthStep;
         FUsed = 0;
         AddObjects(initialCount);
     }
-    // Appends a block of n fresh objects.
+    // Appends a block of room for n objects. An object is made on its first hand-out, so the memory of
+    // slots never handed out is never touched.
     void AddObjects(int n) {
         if (n <= 0) return;
-        FBlocks.push_back(std::make_unique<T[]>(static_cast<std::size_t>(n)));
-        T *block = FBlocks.back().get();
-        FObjects.reserve(FObjects.size() + static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            FObjects.push_back(block + i);
+        const auto count = static_cast<std::size_t>(n);
+        FObjects.reserve(FObjects.size() + count);
+        T *slots = std::allocator<T>().allocate(count);
+        FBlocks.push_back({slots, count});
+        for (std::size_t i = 0; i < count; ++i)
+            FObjects.push_back(slots + i);
     }
     void Grow() { AddObjects(std::max(FGrowthStep, std::min(GetCapacity(), MaxGrowth))); }
     // The next unused object, growing the pool when every object is handed out.
     T *Take() {
         if (FUsed == GetCapacity()) Grow();
-        return FObjects[static_cast<std::size_t>(FUsed++)];
+        T *object = FObjects[static_cast<std::size_t>(FUsed)];
+        if (FUsed == FConstructed) {
+            ::new (static_cast<void *>(object)) T();
+            ++FConstructed;
+        }
+        ++FUsed;
+        return object;
     }
     // Clears every object handed out, from the last to the first; the next taker starts again at the
     // first object.
@@ -51,15 +70,21 @@ public:
     int GetUsed() const noexcept { return FUsed; }
     int GetCapacity() const noexcept { return static_cast<int>(FObjects.size()); }
     int GetGrowthStep() const noexcept { return FGrowthStep; }
+    // The object at a place of the pool; past the objects handed out so far only its address is valid.
     T *GetObject(int index) const noexcept {
         assert(index >= 0 && index < GetCapacity());
         return FObjects[static_cast<std::size_t>(index)];
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> FBlocks;
-    std::vector<T *> FObjects;
+    struct TBlock {
+        T *Slots;
+        std::size_t Count;
+    };
+    std::vector<TBlock> FBlocks;
+    std::vector<T *> FObjects; // every slot, in hand-out order
     int FUsed = 0;
+    int FConstructed = 0; // the objects made so far: the first FConstructed slots
     int FGrowthStep = 1;
 };
 
@@ -89,7 +114,7 @@ struct TObjectPools {
     void Reset();
 };
 
-// The pools of the process, made with their initial objects on first use.
+// The pools of the process, made with room for their initial objects on first use.
 TObjectPools &ObjectPools();
 void CreateObjectPools();
 // Clears every object handed out since the last reset (called at the start of every build).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace tav::table_text {
 
@@ -21,7 +22,15 @@ void FailMissingTable(std::string_view label, std::string_view name) {
 }
 
 std::size_t LineCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // memchr steps over the long runs between line ends.
+    std::size_t count = 1;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (const void *hit = p < end ? std::memchr(p, '\n', static_cast<std::size_t>(end - p)) : nullptr) {
+        ++count;
+        p = static_cast<const char *>(hit) + 1;
+    }
+    return count;
 }
 
 bool IsLetter(char c) {
@@ -55,18 +64,17 @@ int ParsePositive(std::string_view s) {
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
+    // One pass over the (short) text; a table line has fifteen cells.
     std::vector<std::string_view> parts;
-    parts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
+    parts.reserve(16);
     std::size_t start = 0;
-    while (true) {
-        std::size_t pos = text.find(separator, start);
-        if (pos == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
         }
-        parts.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
 std::vector<std::string_view> SplitCells(const TLinePlace &place, std::string_view line,

@@ -173,6 +173,44 @@ TEST_F(Pools, ResetHandsOutTheSameObjectsCleared) {
     EXPECT_TRUE(again->Flags.Empty());
 }
 
+// Counts the objects a pool makes, clears and destroys.
+struct TCountedObject {
+    static inline int Made = 0, Cleared = 0, Destroyed = 0;
+    int Value = 7;
+    TCountedObject() { ++Made; }
+    ~TCountedObject() { ++Destroyed; }
+    void Clear() {
+        ++Cleared;
+        Value = 7;
+    }
+};
+
+// Room is set aside per block, but an object is made on its first hand-out only and reused after a
+// reset; the pool destroys exactly the objects it made.
+TEST(ObjectPool, MakesObjectsOnFirstHandOutOnly) {
+    TCountedObject::Made = TCountedObject::Cleared = TCountedObject::Destroyed = 0;
+    {
+        TObjectPool<TCountedObject> pool;
+        pool.Init(64, 64);
+        EXPECT_EQ(pool.GetCapacity(), 64);
+        EXPECT_EQ(TCountedObject::Made, 0);
+        TCountedObject *first = pool.Take();
+        first->Value = 1;
+        pool.Take();
+        EXPECT_EQ(TCountedObject::Made, 2);
+        pool.Reset();
+        EXPECT_EQ(TCountedObject::Cleared, 2);
+        EXPECT_EQ(pool.Take(), first); // the same object, cleared, not made again
+        EXPECT_EQ(first->Value, 7);
+        EXPECT_EQ(TCountedObject::Made, 2);
+        while (pool.GetUsed() < 65) // past the first block: a second one
+            pool.Take();
+        EXPECT_EQ(pool.GetCapacity(), 128);
+        EXPECT_EQ(TCountedObject::Made, 65);
+    }
+    EXPECT_EQ(TCountedObject::Destroyed, 65);
+}
+
 TEST_F(Pools, RootTypesAndDefaultAncestors) {
     TPascalType *intf = NewRootPascalType("IInterface", {1, 0}, 25, ktInterface);
     EXPECT_EQ(RootInterfaceType, intf);
