@@ -57,8 +57,9 @@ void TAbstractParser::NextToken() {
     std::swap(c.PreviousTokenText, c.TokenText);
     c.TokenText = t.Text;
     c.SetLine(t.Line);
-    c.SetTokenKind(t.Kind);
-    c.SetKeyword(t.Kind == TToken::toSymbol ? t.Keyword : 0);
+    const TKeywordCode keyword = t.Kind == TToken::toSymbol ? t.Keyword : 0;
+    c.SetTokenKind(t.Kind, keyword);
+    c.SetKeyword(keyword);
     c.IdentifierId = FToken.IdentId;
     if (FToken.Kind == TToken::toSymbol && FToken.Keyword == 0) {
         FToken.LastIdentLoc = Location();
