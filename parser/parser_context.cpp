@@ -152,11 +152,12 @@ void TPContext::SetTokenKind(TToken kind, TKeywordCode keyword) {
     case TToken::toSymbol:
         if (keyword == 0) {
             IdentifierPending = 1;
-            if (SameTextAscii(TokenText, "Exit") || SameTextAscii(TokenText, "Halt") ||
-                SameTextAscii(TokenText, "Break") || SameTextAscii(TokenText, "Continue"))
+            const std::size_t n = TokenText.size();
+            if ((n == 4 && (SameTextAscii(TokenText, "Exit") || SameTextAscii(TokenText, "Halt"))) ||
+                (n == 5 && SameTextAscii(TokenText, "Break")) || (n == 8 && SameTextAscii(TokenText, "Continue")))
                 ExitLoc = ParserLocation();
         }
-        if (SameTextAscii(TokenText, "do")) {
+        if (TokenText.size() == 2 && SameTextAscii(TokenText, "do")) {
             PopCodeType(MinorCode::ForVariable);
             PopCodeType(MinorCode::ForBounds);
             PopCodeType(MinorCode::InlineLoopVariable);
