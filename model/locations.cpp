@@ -4,9 +4,11 @@
 #include <bit>
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <type_traits>
 
 #include "foundation/text.h"
@@ -116,7 +118,12 @@ int RefBlockClass(std::uint32_t capacity) noexcept {
 }
 
 TRef *TakeRefBlock(std::uint32_t capacity) {
-    if (capacity > LargestStoredBlock) return static_cast<TRef *>(::operator new(capacity * sizeof(TRef)));
+    if (capacity > LargestStoredBlock) {
+        // From malloc, so that a growing list can be reallocated in place.
+        void *block = std::malloc(capacity * sizeof(TRef));
+        if (!block) throw std::bad_alloc();
+        return static_cast<TRef *>(block);
+    }
     TRefBlockStore &store = RefBlocks;
     TFreeRefBlock *&free = store.Free[RefBlockClass(capacity)];
     if (free) {
@@ -139,7 +146,7 @@ TRef *TakeRefBlock(std::uint32_t capacity) {
 
 void GiveRefBlock(TRef *block, std::uint32_t capacity) noexcept {
     if (capacity > LargestStoredBlock) {
-        ::operator delete(block);
+        std::free(block);
         return;
     }
     TFreeRefBlock *&free = RefBlocks.Free[RefBlockClass(capacity)];
@@ -180,7 +187,14 @@ void TRefList::Release() noexcept {
 // doubles, so long lists stay linear to build.
 TRef *TRefList::OpenSlot(std::uint32_t at) {
     assert(at <= FCount);
-    if (FCount == FCapacity) {
+    if (FCount == FCapacity && FCapacity > LargestStoredBlock && at == FCount) {
+        // A long list grows at its end: realloc extends or remaps the block without copying where it can.
+        const std::uint32_t capacity = 2 * FCapacity;
+        void *items = std::realloc(static_cast<void *>(FItems), capacity * sizeof(TRef));
+        if (!items) throw std::bad_alloc();
+        FItems = static_cast<TRef *>(items);
+        FCapacity = capacity;
+    } else if (FCount == FCapacity) {
         const std::uint32_t capacity = FCapacity ? 2 * FCapacity : 2;
         TRef *items = TakeRefBlock(capacity);
         if (FItems) {

@@ -50,15 +50,18 @@ void TAbstractParser::StartModule(IByteSource &source) {
 }
 
 void TAbstractParser::NextToken() {
-    std::swap(FToken.PreviousText, FToken.Text);
+    // Copied rather than swapped: a swap of two short strings copies three times, an assignment once, into
+    // capacity the strings already have.
+    FToken.PreviousText.assign(FToken.Text);
     const TBufToken &t = FStatementBuf->ReadToken();
     LoadToken(t);
     TPContext &c = *FContext;
-    std::swap(c.PreviousTokenText, c.TokenText);
-    c.TokenText = t.Text;
+    c.PreviousTokenText.assign(c.TokenText);
+    c.TokenText.assign(t.Text);
     c.SetLine(t.Line);
-    c.SetTokenKind(t.Kind);
-    c.SetKeyword(t.Kind == TToken::toSymbol ? t.Keyword : 0);
+    const TKeywordCode keyword = t.Kind == TToken::toSymbol ? t.Keyword : 0;
+    c.SetTokenKind(t.Kind, keyword);
+    c.SetKeyword(keyword);
     c.IdentifierId = FToken.IdentId;
     if (FToken.Kind == TToken::toSymbol && FToken.Keyword == 0) {
         FToken.LastIdentLoc = Location();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "model/element_classes.h"
 #include "parser/keywords.h"
@@ -151,8 +152,17 @@ void TCloneCodeManager::AddToken(std::int32_t modIndex, std::int32_t line, const
         // The array's size grows by kGrowth, its storage geometrically: a steady step alone would copy
         // the whole array again every kGrowth tokens.
         const std::size_t size = Tokens.size() + kGrowth;
-        if (size > Tokens.capacity()) Tokens.reserve(std::max(size, 2 * Tokens.capacity()));
-        Tokens.resize(size);
+        if (size > Tokens.capacity()) {
+            // Moved by one block copy of the tokens in use: the vector's own move goes element by element
+            // through the allocator and copies the unused part too.
+            TCloneTokenArray grown;
+            grown.reserve(std::max(size, 2 * Tokens.capacity()));
+            grown.resize(size);
+            if (Count > 0) std::memcpy(grown.data(), Tokens.data(), std::size_t(Count) * sizeof(std::uint64_t));
+            Tokens.swap(grown);
+        } else {
+            Tokens.resize(size);
+        }
     }
     const std::int64_t index = Count;
     Tokens[std::size_t(index)] = code;

@@ -131,6 +131,29 @@ constexpr TPackedTable MakePackedTable() {
 constexpr TPackedTable PackedWords = MakePackedTable();
 static_assert(PackedWords.First[MaxWordLength + 1] == WordCount, "every reserved word is 2 to 14 long");
 
+// The words by a hash of their packed form, with linear probing: most words the tokenizer asks about are
+// identifiers, which end on an empty slot after a probe or two instead of a compare with every word of
+// their length. Slot values are a word's index in PackedWords plus 1, 0 for an empty slot.
+constexpr std::size_t WordSlots = 256;
+static_assert(WordCount < WordSlots / 2);
+
+constexpr std::size_t WordSlot(std::uint64_t lo, std::uint64_t hi) noexcept {
+    return static_cast<std::size_t>(((lo ^ (hi * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56);
+}
+
+constexpr std::array<std::uint8_t, WordSlots> MakeWordSlots() {
+    std::array<std::uint8_t, WordSlots> slots{};
+    for (std::size_t i = 0; i < WordCount; ++i) {
+        std::size_t s = WordSlot(PackedWords.Words[i].Lo, PackedWords.Words[i].Hi);
+        while (slots[s] != 0)
+            s = (s + 1) % WordSlots;
+        slots[s] = static_cast<std::uint8_t>(i + 1);
+    }
+    return slots;
+}
+
+constexpr std::array<std::uint8_t, WordSlots> WordSlotTable = MakeWordSlots();
+
 constexpr int CountWords(std::uint8_t generationBit) {
     int n = 0;
     for (const auto &w : ReservedWordList)
@@ -267,11 +290,12 @@ TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept
             hi |= std::uint64_t(c | 32u) << (8 * (i - 8));
     }
     const std::uint8_t bit = std::uint8_t(1u << static_cast<unsigned>(words));
-    for (std::size_t i = PackedWords.First[len], end = PackedWords.First[len + 1]; i < end; ++i) {
-        const TPackedWord &w = PackedWords.Words[i];
+    for (std::size_t s = WordSlot(lo, hi);; s = (s + 1) % WordSlots) {
+        const std::uint8_t entry = WordSlotTable[s];
+        if (entry == 0) return 0;
+        const TPackedWord &w = PackedWords.Words[entry - 1];
         if (w.Lo == lo && w.Hi == hi) return (w.Generations & bit) ? w.Code : 0;
     }
-    return 0;
 }
 
 TKeywordCode KeywordCode(std::string_view text) noexcept {

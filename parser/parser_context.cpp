@@ -138,7 +138,7 @@ void TPContext::NewStatement(std::uint8_t blockPart) {
     ++StatementNo; // wraps from 255 to 0
 }
 
-void TPContext::SetTokenKind(TToken kind) {
+void TPContext::SetTokenKind(TToken kind, TKeywordCode keyword) {
     KindBeforePrevious = PreviousTokenKind;
     PreviousTokenKind = TokenKind;
     TokenKind = kind;
@@ -150,11 +150,14 @@ void TPContext::SetTokenKind(TToken kind) {
     }
     switch (kind) {
     case TToken::toSymbol:
-        if (!IsReservedWord(TokenText)) IdentifierPending = 1;
-        if (SameTextAscii(TokenText, "Exit") || SameTextAscii(TokenText, "Halt") ||
-            SameTextAscii(TokenText, "Break") || SameTextAscii(TokenText, "Continue"))
-            ExitLoc = ParserLocation();
-        if (SameTextAscii(TokenText, "do")) {
+        if (keyword == 0) {
+            IdentifierPending = 1;
+            const std::size_t n = TokenText.size();
+            if ((n == 4 && (SameTextAscii(TokenText, "Exit") || SameTextAscii(TokenText, "Halt"))) ||
+                (n == 5 && SameTextAscii(TokenText, "Break")) || (n == 8 && SameTextAscii(TokenText, "Continue")))
+                ExitLoc = ParserLocation();
+        }
+        if (TokenText.size() == 2 && SameTextAscii(TokenText, "do")) {
             PopCodeType(MinorCode::ForVariable);
             PopCodeType(MinorCode::ForBounds);
             PopCodeType(MinorCode::InlineLoopVariable);

@@ -83,7 +83,8 @@ public:
 
     // ---- Token intake, for every token in this order: text, line, kind, keyword.
     void SetLine(std::int32_t line) noexcept { Line = line; }
-    void SetTokenKind(TToken kind);
+    // `keyword` is the tokenizer's keyword code of the token (0 for no reserved word).
+    void SetTokenKind(TToken kind, TKeywordCode keyword);
     void SetTokenKindOnly(TToken kind) noexcept { TokenKind = kind; }
     void SetKeyword(TKeywordCode code);
     TLoc ParserLocation() const noexcept { return MakeLoc(ModIndex, Line); }

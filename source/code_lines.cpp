@@ -1,6 +1,8 @@
 #include "source/code_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "foundation/exceptions.h"
 #include "foundation/paths.h"
@@ -30,6 +32,21 @@ bool IsIdentChar(char c) {
 }
 
 // The status a line takes when code is met on it.
+// Characters that the line scan treats alike: in active code each marks the line as holding code and
+// nothing else.
+constexpr std::array<bool, 256> MakePlainCodeChars() {
+    std::array<bool, 256> t{};
+    t.fill(true);
+    for (unsigned char c : std::string_view(" \t'({/);=][Ss."))
+        t[c] = false;
+    return t;
+}
+constexpr std::array<bool, 256> PlainCodeChars = MakePlainCodeChars();
+
+bool IsPlainCodeChar(char c) noexcept {
+    return PlainCodeChars[static_cast<unsigned char>(c)];
+}
+
 TCodeLineStatus WithCode(TCodeLineStatus status) {
     switch (status) {
     case stCommentAsterisk:
@@ -348,7 +365,12 @@ void TCodeLines::ScanLines() {
                 }
                 break;
             default:
-                if (state.Active) status = WithCode(status);
+                if (state.Active) {
+                    status = WithCode(status);
+                    // The rest of a run of such characters would change nothing more.
+                    while (pos + 1 < len && IsPlainCodeChar(s[pos + 1]))
+                        ++pos;
+                }
                 break;
             }
             if (step5) {

@@ -191,6 +191,7 @@ TEST(StringList, TextFormSplitsAtEveryLineEnd) {
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
         {"a\n\rb", {"a", "", "b"}}, // LF CR ends two lines
         {"a\r\r\nb", {"a", "", "b"}},
+        {"a\rb\r\rc\nd\r", {"a", "b", "", "c", "d"}}, // CR ends before a later LF
         {"a\r\n", {"a"}},
         {"\r\n", {""}},
         {"\n\n", {"", ""}},

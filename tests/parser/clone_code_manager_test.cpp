@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "model/element_classes.h"
@@ -254,6 +255,9 @@ TEST(CloneCodeManager, StorageMovesRarelyWhileTheArrayGrows) {
     }
     EXPECT_EQ(m.GetTokens().size(), 32 * TCloneCodeManager::kGrowth);
     EXPECT_LE(moves, 6);
+    // Every move kept the tokens stored before it.
+    const std::uint64_t integerCode = CloneTokenCode(T::toInteger, 0);
+    EXPECT_EQ(std::count(m.GetTokens().begin(), m.GetTokens().begin() + m.GetCount(), integerCode), m.GetCount());
 }
 
 } // namespace

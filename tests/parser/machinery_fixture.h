@@ -112,8 +112,9 @@ protected:
         Context->PreviousTokenText = Context->TokenText;
         Context->TokenText = t.Text;
         Context->SetLine(t.Line);
-        Context->SetTokenKind(t.Kind);
-        Context->SetKeyword(t.Kind == TToken::toSymbol ? t.Keyword : 0);
+        const TKeywordCode keyword = t.Kind == TToken::toSymbol ? t.Keyword : 0;
+        Context->SetTokenKind(t.Kind, keyword);
+        Context->SetKeyword(keyword);
         return t;
     }
     // Feeds tokens up to and including the first whose text is `text`.
