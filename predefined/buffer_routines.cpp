@@ -61,10 +61,19 @@ TBufferIds &Ids() {
     return ids;
 }
 
+bool IdsCurrent(const TBufferIds &ids) {
+    if (!AnalysisGlobals || !AnalysisGlobals->Identifiers || ids.Table != AnalysisGlobals->Identifiers.get())
+        return false;
+    return ids.FirstId >= 0 && ids.FirstId < ids.Table->GetCount() &&
+           ids.Table->GetString(ids.FirstId) == kWindowsRoutines[0].Name;
+}
+
 } // namespace
 
 void RegisterBufferFunctionNames() {
     TBufferIds &ids = Ids();
+    // A table already interned keeps its ids: names are never removed from it.
+    if (IdsCurrent(ids)) return;
     ids.Windows.clear();
     ids.UnitIds.clear();
     ids.Table = nullptr;
@@ -82,17 +91,6 @@ void RegisterBufferFunctionNames() {
     ids.FirstId = table.IndexOf(kWindowsRoutines[0].Name);
 }
 
-namespace {
-
-bool IdsCurrent(const TBufferIds &ids) {
-    if (!AnalysisGlobals || !AnalysisGlobals->Identifiers || ids.Table != AnalysisGlobals->Identifiers.get())
-        return false;
-    return ids.FirstId >= 0 && ids.FirstId < ids.Table->GetCount() &&
-           ids.Table->GetString(ids.FirstId) == kWindowsRoutines[0].Name;
-}
-
-} // namespace
-
 bool IsWindowsBufferParameter(const TAbsElement *routine, int paramIndex, bool &apiInfo) {
     apiInfo = false;
     const TBufferIds &ids = Ids();
@@ -108,9 +106,9 @@ bool IsBufferParameter(const TAbsElement *routine, int paramIndex, bool &apiInfo
     apiInfo = false;
     if (!routine) return false;
     if (paramIndex == 1 && Predefined().Routines.Is(TRoutineField::SetString, routine)) return true;
-    TBufferIds &ids = Ids();
+    const TBufferIds &ids = Ids();
     // The names belong to one build's identifier table; another table means they must be interned again.
-    if (!IdsCurrent(ids)) RegisterBufferFunctionNames();
+    RegisterBufferFunctionNames();
     const std::string unit = routine->GetShortModuleName();
     if (SameTextAscii(unit, "Windows")) return IsWindowsBufferParameter(routine, paramIndex, apiInfo);
     const std::vector<TUnitBufferRow> &rows = UnitRows();

@@ -6,7 +6,8 @@ namespace tav {
 
 class TAbsElement;
 
-// Interns the routine names into the identifier table of the current build (once per build).
+// Interns the routine names into the identifier table of the current build; does nothing when that
+// table has them already.
 void RegisterBufferFunctionNames();
 // Whether argument `paramIndex` of a call of `routine` is an output buffer; `apiInfo` tells whether that
 // position of a Windows routine carries API information.
