@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unicode/ucol.h>
+
 namespace tav {
 namespace {
 
@@ -23,6 +30,76 @@ TEST(LocaleCompare, IgnoresCaseAndIsMachineIndependent) {
     EXPECT_LT(CompareTextLocale("B", "c"), 0);
     EXPECT_NE(CompareTextLocale("e", "\xC3\xA9"), 0);  // accents still count
     EXPECT_EQ(AnsiUpperCase("stra\xC3\x9F" "e \xC3\xA9"), "STRA\xC3\x9F" "E \xC3\x89");  // ß keeps its length
+}
+
+// The root collation at secondary strength, asked directly: what CompareTextLocale must answer, whatever
+// short cut it takes.
+class LocaleCompareAgainstCollator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UErrorCode status = U_ZERO_ERROR;
+        Collator.reset(ucol_open("", &status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        ucol_setStrength(Collator.get(), UCOL_SECONDARY);
+    }
+    int Expected(const std::string &a, const std::string &b) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(Collator.get(), a.data(), static_cast<int32_t>(a.size()),
+                                                    b.data(), static_cast<int32_t>(b.size()), &status);
+        return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+    }
+    void ExpectSameAsCollator(const std::string &a, const std::string &b) {
+        const int got = CompareTextLocale(a, b);
+        EXPECT_EQ((got > 0) - (got < 0), Expected(a, b)) << "\"" << a << "\" / \"" << b << "\"";
+    }
+    struct TCloser {
+        void operator()(UCollator *c) const { ucol_close(c); }
+    };
+    std::unique_ptr<UCollator, TCloser> Collator;
+};
+
+TEST_F(LocaleCompareAgainstCollator, EveryPairOfSingleCharacters) {
+    // Printable ASCII, the control characters and DEL the collator ignores, and a few non-ASCII letters.
+    std::vector<std::string> singles;
+    for (int c = 1; c < 0x80; ++c)
+        singles.emplace_back(1, static_cast<char>(c));
+    for (const char *s : {"\xC3\xA9", "\xC3\x89", "\xC3\x9F", "\xC5\x81", "\xE2\x80\xA6", "\xE9"})
+        singles.emplace_back(s);
+    for (const std::string &a : singles)
+        for (const std::string &b : singles)
+            ExpectSameAsCollator(a, b);
+}
+
+TEST_F(LocaleCompareAgainstCollator, NamesPathsAndMixedTexts) {
+    const std::vector<std::string> texts = {
+        "", "a", "A", "ab", "a b", "a-b", "a_b", "a.b", "a1", "a10", "a2", "A_", "_A", "-a", "$a", "~a",
+        "WARN SYMBOL_DEPRECATED ON", "WARN SYMBOL_LIBRARY ON", "WARN SYMBOL_PLATFORM OFF", "WARN UNSAFE_TYPE ON",
+        "MSWINDOWS", "MSDOS", "CPUX64", "CPU386", "VER360", "Ver36", "System.SysUtils", "System.Sysutils",
+        "Vcl.Forms", "/tmp/Project/Unit1.pas", "/tmp/project/unit1.pas", "C:\\Delphi\\Lib", "c:/delphi/lib",
+        "{$I inc}", "(a)", "[a]", "a=b", "a<b", "a>b", "a|b", "100%", "#1", "@x", "a*b", "a\tb", "a\x01" "b",
+        "ab\x7F", "caf\xC3\xA9", "Caf\xC3\xA9", "cafe", "Cafe", "\xC3\xA9t\xC3\xA9", "ete", "stra\xC3\x9F" "e",
+        "strasse", "\xC5\x81\xC3\xB3d\xC5\xBA", "Lodz", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+        "a\xCC\x81", "\xC3\xA1", "ae", "\xC3\xA6", "\xE9t\xE9", "Unit\xC3\xA91", "Unit1"};
+    for (const std::string &a : texts)
+        for (const std::string &b : texts)
+            ExpectSameAsCollator(a, b);
+}
+
+TEST_F(LocaleCompareAgainstCollator, RandomPrintableAsciiTexts) {
+    // Short texts over the characters whose order differs most from byte order, many of them sharing
+    // a prefix.
+    std::mt19937 random(7);
+    const std::string alphabet = " -_.,0aAzZ9$/\\~";
+    auto text = [&] {
+        std::string s;
+        for (std::size_t n = random() % 7; n > 0; --n)
+            s += alphabet[random() % alphabet.size()];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = text();
+        ExpectSameAsCollator(a, random() % 2 ? a.substr(0, a.size() / 2) + text() : text());
+    }
 }
 
 TEST(Utf8, ValidityAndLength) {
