@@ -128,7 +128,8 @@ void TStringList::MergeSorted(std::vector<TStringItem> &&added) {
     };
     const bool accept = FDuplicates == dupAccept;
     if (accept) std::reverse(added.begin(), added.end());
-    std::stable_sort(added.begin(), added.end(), less);
+    // Items copied from a sorted list come in order already; a stable sort would leave them as they are.
+    if (!std::is_sorted(added.begin(), added.end(), less)) std::stable_sort(added.begin(), added.end(), less);
     std::vector<TStringItem> merged;
     merged.reserve(FItems.size() + added.size());
     auto a = added.begin();
@@ -156,6 +157,14 @@ void TStringList::Assign(const TStringList &source) {
     FDuplicates = source.FDuplicates;
     FWriteBOM = source.FWriteBOM;
     FEncoding = source.FEncoding;
+    if (FSorted && FDuplicates == dupIgnore) {
+        // The items of a sorted list are in order already: adding them one by one only drops a text equal
+        // to the one before it.
+        FItems.reserve(source.FItems.size());
+        for (const TStringItem &item : source.FItems)
+            if (FItems.empty() || CompareItems(FItems.back().Text, item.Text) != 0) FItems.push_back(item);
+        return;
+    }
     AddStrings(source);
 }
 

@@ -118,6 +118,11 @@ TEST(StringList, AddingManyGivesTheResultOfAddingOneByOne) {
     // their objects must be those of single adds.
     const char *words[] = {"a", "A", "b", "B", "ab", "Ab", "\xC3\xA9", "\xC3\x89", "c", ""};
     std::mt19937 random(11);
+    auto expectSame = [](const TStringList &got, const TStringList &wanted) {
+        ASSERT_TRUE(got.Equals(wanted)) << got.GetText() << "/" << wanted.GetText();
+        for (int i = 0; i < wanted.GetCount(); ++i)
+            ASSERT_EQ(got.GetObject(i), wanted.GetObject(i));
+    };
     for (TDuplicates duplicates : {dupIgnore, dupAccept}) {
         for (int round = 0; round < 200; ++round) {
             TStringList existing(dupAccept, true); // may hold repeats before the mode changes
@@ -134,9 +139,15 @@ TEST(StringList, AddingManyGivesTheResultOfAddingOneByOne) {
                 one.AddObject(item.Text, item.Object);
             TStringList merged = existing;
             merged.AddStrings(batch);
-            ASSERT_TRUE(merged.Equals(one)) << merged.GetText() << "/" << one.GetText();
-            for (int i = 0; i < one.GetCount(); ++i)
-                ASSERT_EQ(merged.GetObject(i), one.GetObject(i));
+            expectSame(merged, one);
+
+            // Assign takes the settings of a list that may hold repeats, then adds its items.
+            TStringList single(duplicates, true);
+            for (const TStringItem &item : existing)
+                single.AddObject(item.Text, item.Object);
+            TStringList assigned;
+            assigned.Assign(existing);
+            expectSame(assigned, single);
         }
     }
 }
