@@ -164,21 +164,28 @@ TAbsBaseElement *BaseAt(const TIdList &list, int i) noexcept {
 }
 
 // The positions of a list's entries grouped by name id, each group in list order: the pairwise member
-// comparisons only look at entries of the same name.
-using TNameBuckets = std::unordered_map<std::int32_t, std::vector<int>>;
+// comparisons only look at entries of the same name. Built on the first question, as most lists hold no
+// entry that asks.
+class TSameNameIndex {
+public:
+    explicit TSameNameIndex(const TIdList &list) : FList(list) {}
 
-TNameBuckets BucketByName(const TIdList &list) {
-    TNameBuckets buckets;
-    for (int i = 0; i < list.GetCount(); ++i)
-        if (const TAbsElement *e = list.GetItem(i)) buckets[e->NameId].push_back(i);
-    return buckets;
-}
+    const std::vector<int> &SameNamed(std::int32_t nameId) {
+        if (!FBuilt) {
+            for (int i = 0; i < FList.GetCount(); ++i)
+                if (const TAbsElement *e = FList.GetItem(i)) FBuckets[e->NameId].push_back(i);
+            FBuilt = true;
+        }
+        static const std::vector<int> none;
+        auto it = FBuckets.find(nameId);
+        return it == FBuckets.end() ? none : it->second;
+    }
 
-const std::vector<int> &SameNamed(const TNameBuckets &buckets, std::int32_t nameId) {
-    static const std::vector<int> none;
-    auto it = buckets.find(nameId);
-    return it == buckets.end() ? none : it->second;
-}
+private:
+    const TIdList &FList;
+    bool FBuilt = false;
+    std::unordered_map<std::int32_t, std::vector<int>> FBuckets;
+};
 
 bool IsCallRef(const TRef &r) noexcept {
     return r.Has(TRefKind::CRef) && (r.Has(TRefKind::Read) || r.Has(TRefKind::Set));
@@ -315,8 +322,7 @@ void TCodeHandler::Prepare(const std::string &projectFile, std::string &buildCon
             ";" + MakePathListAbsolute(FProjectDir, expanded) + ";" + MakePathListAbsolute(mainDir, expanded);
     }
     context.SearchPath = searchDirs;
-    for (const TStringItem &item : options.Switches)
-        Switches.Add(item.Text);
+    Switches.AddStrings(options.Switches);
     // 12: the IDE's option file of a program or package.
     const std::string ext = AsciiLowerCase(std::string(ExtractFileExt(MainFile)));
     if ((ext == ".dpr" || ext == ".dpk") && context.TargetCode >= 1)
@@ -365,11 +371,11 @@ void TCodeHandler::Prepare(const std::string &projectFile, std::string &buildCon
 void TCodeHandler::ImportIdeOptions(const std::string &optionFileBase, std::string &buildConfig,
                                     const TParserOptions &options) {
     TAnalysisGlobals &context = *FContext;
+    if (!options.ProjSettingsMode) return;
     TStringList imported;
     if (context.TargetCode >= 13)
         for (const TStringItem &item : Switches)
             imported.Add(item.Text);
-    if (!options.ProjSettingsMode) return;
     TImportedCompilerOptions result;
     if (!ReadCompilerOptionsFile(optionFileBase, context.TargetCode, buildConfig, imported, result)) return;
     const std::string searchPath = MakePathListAbsolute(ExtractFilePath(MainFile), Expand(result.SearchPath));
@@ -540,15 +546,15 @@ void TCodeHandler::FilterElementList(TIdList &list) const {
         TAbsElement *e = list.GetItem(i);
         if (!e) continue;
         bool keep;
-        if (AsciiLowerCase(e->GetName()).find("dummy") != std::string::npos)
-            keep = false;
-        else if (e == SelfVariable)
+        if (e == SelfVariable)
             keep = true;
         else if (IsModule(e))
             keep = e->IsDeclared() && ModuleReported(e->GetModIdx());
         else
             keep = e->IsDeclared() && !e->IsPredefined() && ModuleReported(e->GetModIdx()) &&
                    (IsA<TDfmObject>(e) || IsA<TAbsBaseElement>(e));
+        // A name holding "dummy" drops any element; the name is only built for those the tests above keep.
+        if (keep && AsciiLowerCase(e->GetName()).find("dummy") != std::string::npos) keep = false;
         if (!keep) list.Items.SetItem(i, nullptr);
     }
     list.Pack();
@@ -661,11 +667,11 @@ void TCodeHandler::CopyCallReferencesToDescendants() {
     for (TIdListIndex index : {ilConstructors, ilDestructors, ilStrucProcedures, ilStrucFunctions,
                                ilOperators, ilProperties, ilFields}) {
         const TIdList &list = *lists[index];
-        const TNameBuckets buckets = BucketByName(list);
+        TSameNameIndex buckets(list);
         for (int i = 0; i < list.GetCount(); ++i) {
             TAbsBaseElement *s = BaseAt(list, i);
             if (!s || !s->Owner || !s->HasCRef()) continue;
-            for (int j : SameNamed(buckets, s->NameId)) {
+            for (int j : buckets.SameNamed(s->NameId)) {
                 TAbsBaseElement *t = BaseAt(list, j);
                 if (j == i || !t || !t->Owner || !IsAncestorType(s->Owner, t->Owner)) continue;
                 if (s->GetRefCount() == 0) break;
@@ -691,11 +697,11 @@ void TCodeHandler::MarkOverridesOfCalledMembers() {
     for (TIdListIndex index : {ilStrucProcedures, ilStrucFunctions, ilProperties, ilConstructors,
                                ilDestructors, ilOperators, ilFields}) {
         const TIdList &list = *lists[index];
-        const TNameBuckets buckets = BucketByName(list);
+        TSameNameIndex buckets(list);
         for (int i = 0; i < list.GetCount(); ++i) {
             TAbsBaseElement *s = BaseAt(list, i);
             if (!s || !s->HasCRef()) continue;
-            for (int j : SameNamed(buckets, s->NameId)) {
+            for (int j : buckets.SameNamed(s->NameId)) {
                 TAbsBaseElement *t = BaseAt(list, j);
                 if (j > i && t && t->Owner != s->Owner && IsAncestorType(s->Owner, t->Owner))
                     collected.push_back(t);
@@ -711,7 +717,7 @@ void TCodeHandler::CopySelfCallsToOverrides() {
     TIdLists &lists = FContext->IdLists;
     for (TIdListIndex index : {ilConstructors, ilDestructors, ilStrucProcedures, ilStrucFunctions}) {
         const TIdList &list = *lists[index];
-        const TNameBuckets buckets = BucketByName(list);
+        TSameNameIndex buckets(list);
         for (int i = 0; i < list.GetCount(); ++i) {
             TAbsBaseElement *s = BaseAt(list, i);
             if (!s) continue;
@@ -723,7 +729,7 @@ void TCodeHandler::CopySelfCallsToOverrides() {
                 for (int m = 0; m < ownerType->Members.GetCount(); ++m)
                     if (const auto *sub = As<TAbsSubprog>(ownerType->Members.GetItem(m)); sub && sub != s)
                         bodies.push_back(sub);
-                for (int j : SameNamed(buckets, s->NameId)) {
+                for (int j : buckets.SameNamed(s->NameId)) {
                     TAbsBaseElement *t = BaseAt(list, j);
                     if (!t || !IsOverride(t) || t->Owner == s->Owner ||
                         !IsMemberOfDescendantOrHelper(ownerType, t))
@@ -765,12 +771,12 @@ void TCodeHandler::MarkVirtualOverridesUsed() {
     TIdLists &lists = FContext->IdLists;
     for (TIdListIndex index : {ilStrucProcedures, ilStrucFunctions}) {
         const TIdList &list = *lists[index];
-        const TNameBuckets buckets = BucketByName(list);
+        TSameNameIndex buckets(list);
         for (int i = 0; i < list.GetCount(); ++i) {
             TAbsBaseElement *s = BaseAt(list, i);
             if (!s || !HasDirective(s->Directives, TDirective::Virtual)) continue;
             // Same-named members of the ancestors listed before S and of the descendants listed after it.
-            for (int j : SameNamed(buckets, s->NameId)) {
+            for (int j : buckets.SameNamed(s->NameId)) {
                 TAbsBaseElement *t = BaseAt(list, j);
                 if (j == i || !t || t->Owner == s->Owner) continue;
                 if (j < i ? IsAncestorType(t->Owner, s->Owner) : IsAncestorType(s->Owner, t->Owner))
