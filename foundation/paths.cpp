@@ -96,13 +96,49 @@ TCaseInsensitiveResolver::TListing &TCaseInsensitiveResolver::Listing(const std:
         }
         closedir(dir);
     }
-    std::sort(listing.Entries.begin(), listing.Entries.end(),
-              [](const TEntry &a, const TEntry &b) { return a.Name < b.Name; });
-    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
-        listing.Exact.emplace(listing.Entries[i].Name, i);
-        listing.Folded.emplace(FoldName(listing.Entries[i].Name), i);
-    }
+    if (listing.Readable) listing.IndexNames();
     return FListings.emplace(folder, std::move(listing)).first->second;
+}
+
+void TCaseInsensitiveResolver::TListing::IndexNames() {
+    std::size_t size = 16;
+    while (size < 2 * Entries.size())
+        size *= 2;
+    Slots.assign(size, 0);
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        std::size_t slot = std::hash<std::string_view>{}(Entries[i].Name) & (size - 1);
+        while (Slots[slot] != 0)
+            slot = (slot + 1) & (size - 1);
+        Slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+std::ptrdiff_t TCaseInsensitiveResolver::TListing::FindExact(std::string_view name) const {
+    if (Slots.empty()) {
+        // The few names asked for in an unreadable folder.
+        for (std::size_t i = 0; i < Entries.size(); ++i)
+            if (Entries[i].Name == name) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name) & mask; Slots[slot] != 0; slot = (slot + 1) & mask)
+        if (Entries[Slots[slot] - 1].Name == name) return static_cast<std::ptrdiff_t>(Slots[slot] - 1);
+    return -1;
+}
+
+std::ptrdiff_t TCaseInsensitiveResolver::TListing::FindFolded(std::string_view name) {
+    // Only what the folder listed: the names of an unreadable folder were never seen on disk.
+    if (!Readable) return -1;
+    if (!FoldedBuilt) {
+        Folded.reserve(Entries.size());
+        for (std::size_t i = 0; i < Entries.size(); ++i) {
+            const auto [it, added] = Folded.emplace(FoldName(Entries[i].Name), i);
+            if (!added && Entries[i].Name < Entries[it->second].Name) it->second = i;
+        }
+        FoldedBuilt = true;
+    }
+    const auto found = Folded.find(FoldName(name));
+    return found == Folded.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
 const TCaseInsensitiveResolver::TEntry *
@@ -119,16 +155,17 @@ TCaseInsensitiveResolver::Lookup(const std::string &folder, std::string_view nam
         }
         return entry.Kind == kind ? &entry : nullptr;
     };
+    const std::ptrdiff_t exact = listing.FindExact(name);
     if (!listing.Readable) {
         // A folder that may be passed through but not listed: the name is asked for as written.
-        const auto [exact, added] = listing.Exact.emplace(std::string(name), listing.Entries.size());
-        if (added) listing.Entries.push_back({std::string(name), TEntryKind::Unknown});
-        return matches(exact->second);
+        if (exact >= 0) return matches(static_cast<std::size_t>(exact));
+        listing.Entries.push_back({std::string(name), TEntryKind::Unknown});
+        return matches(listing.Entries.size() - 1);
     }
-    if (auto exact = listing.Exact.find(std::string(name)); exact != listing.Exact.end())
-        if (const TEntry *entry = matches(exact->second)) return entry;
-    if (auto folded = listing.Folded.find(FoldName(name)); folded != listing.Folded.end())
-        return matches(folded->second);
+    if (exact >= 0)
+        if (const TEntry *entry = matches(static_cast<std::size_t>(exact))) return entry;
+    if (const std::ptrdiff_t folded = listing.FindFolded(name); folded >= 0)
+        return matches(static_cast<std::size_t>(folded));
     return nullptr;
 }
 
@@ -185,10 +222,10 @@ std::string TCaseInsensitiveResolver::Resolve(std::string_view folder, std::stri
             current = next + std::string(part);
             continue;
         }
-        const TListing &listing = Listing(next);
-        const auto found = listing.Folded.find(FoldName(part));
-        if (found == listing.Folded.end()) return {};
-        current = next + listing.Entries[found->second].Name;
+        TListing &listing = Listing(next);
+        const std::ptrdiff_t found = listing.FindFolded(part);
+        if (found < 0) return {};
+        current = next + listing.Entries[static_cast<std::size_t>(found)].Name;
     }
     return current;
 }

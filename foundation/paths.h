@@ -2,6 +2,8 @@
 // file names are matched without regard to case. Everything handed to the file system uses "/".
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,9 +58,18 @@ private:
     };
     struct TListing {
         bool Readable = false;
-        std::vector<TEntry> Entries; // sorted by name
-        std::unordered_map<std::string, std::size_t> Exact;
-        std::unordered_map<std::string, std::size_t> Folded; // first spelling in byte order
+        bool FoldedBuilt = false;
+        std::vector<TEntry> Entries; // in the order the folder gave them
+        // Entry index + 1 by the hash of its name, open addressing (0: free); empty for an unreadable folder.
+        std::vector<std::uint32_t> Slots;
+        // Folded name -> the first spelling in byte order; built when a name is first not found as written.
+        std::unordered_map<std::string, std::size_t> Folded;
+
+        void IndexNames();
+        // The index of the entry spelled exactly `name`, or -1.
+        std::ptrdiff_t FindExact(std::string_view name) const;
+        // The index of the first spelling of `name` in byte order without regard to case, or -1.
+        std::ptrdiff_t FindFolded(std::string_view name);
     };
     // The listing of a folder ("" is the working folder); empty when it cannot be read.
     TListing &Listing(const std::string &folder);

@@ -1,10 +1,12 @@
 #include "foundation/paths.h"
 
 #include "foundation/platform_test_support.h"
+#include "foundation/text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace tav {
 namespace {
@@ -102,6 +104,25 @@ TEST(CaseInsensitiveResolver, FindFileTakesOnlyRegularFilesFromTheListings) {
     EXPECT_EQ(resolver.FindFile(base + "/Source/Later.pas"), "");
     resolver.Clear();
     EXPECT_EQ(resolver.FindFile(base + "/SOURCE/later.pas"), tmp / "Source/Later.pas");
+}
+
+TEST(CaseInsensitiveResolver, LargeFolderFindsEveryNameAndTheFirstSpelling) {
+    TTempFolder tmp;
+    for (int i = 0; i < 300; ++i)
+        tmp.Write("Big/Unit" + std::to_string(i) + ".pas");
+    for (const char *name : {"mixed.pas", "MiXeD.pas", "Mixed.pas", "MIXED.pas"})
+        tmp.Write(std::string("Big/") + name);
+    const std::string big = tmp.Path().string() + "/Big/";
+    TCaseInsensitiveResolver resolver;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Unit" + std::to_string(i) + ".pas";
+        ASSERT_EQ(resolver.FindFile(big + name), big + name);
+        ASSERT_EQ(resolver.FindFile(big + AsciiUpperCase(name)), big + name);
+    }
+    EXPECT_EQ(resolver.FindFile(big + "MiXeD.pas"), big + "MiXeD.pas");
+    EXPECT_EQ(resolver.FindFile(big + "mIxEd.PAS"), big + "MIXED.pas"); // first in byte order
+    EXPECT_EQ(resolver.Resolve(tmp.Path().string(), "BIG/mixed.PAS"), big + "MIXED.pas");
+    EXPECT_EQ(resolver.FindFile(big + "Unit300.pas"), "");
 }
 
 } // namespace
