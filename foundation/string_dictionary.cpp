@@ -1,6 +1,6 @@
 #include "foundation/string_dictionary.h"
 
-#include "foundation/text.h"
+#include "foundation/ascii_words.h"
 
 #include <algorithm>
 
@@ -12,29 +12,68 @@ int NextBucketSize(int Size) noexcept {
     return 2 * Size + 1;
 }
 
-std::uint32_t HashDJB2(std::string_view S) noexcept {
+namespace {
+
+// 33^k modulo 2^32 for k = 0 to 8.
+constexpr std::array<std::uint32_t, 9> PowersOf33 = [] {
+    std::array<std::uint32_t, 9> p{};
+    std::uint32_t v = 1;
+    for (std::uint32_t &x : p) {
+        x = v;
+        v *= 33;
+    }
+    return p;
+}();
+
+// The sum of the lanes of W, lane i weighted by 33^(7 - i), modulo 2^32: eight steps h := h * 33 + c
+// at once, starting from 0. Neighbouring lanes are paired twice over, and no pair overflows its field
+// (255 * 34 < 2^16, 8670 * 1090 < 2^32).
+inline std::uint32_t Horner8(std::uint64_t w) noexcept {
+    constexpr std::uint64_t Lanes16 = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t Lanes32 = 0x0000FFFF0000FFFFull;
+    const std::uint64_t pairs = (w & Lanes16) * 33 + ((w >> 8) & Lanes16);
+    const std::uint64_t quads = (pairs & Lanes32) * (33 * 33) + ((pairs >> 16) & Lanes32);
+    return static_cast<std::uint32_t>(quads) * PowersOf33[4] + static_cast<std::uint32_t>(quads >> 32);
+}
+
+// DJB2 a word at a time; Fold: over the text upper-cased. A last part of k < 8 bytes is placed in the
+// top k lanes, so that the empty lanes below weigh nothing.
+template <bool Fold> inline std::uint32_t HashWords(std::string_view S) noexcept {
+    auto fold = [](std::uint64_t w) {
+        if constexpr (Fold)
+            return AsciiUpperWord(w);
+        else
+            return w;
+    };
     std::uint32_t h = 5381;
-    for (char c : S)
-        h = (h << 5) + h + static_cast<unsigned char>(c);
+    const char *p = S.data();
+    const std::size_t n = S.size();
+    if (n < 8) {
+        if (n == 0) return h;
+        return h * PowersOf33[n] + Horner8(fold(LoadShortWord(p, n) << (8 * (8 - n))));
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        h = h * PowersOf33[8] + Horner8(fold(LoadWord(p + i)));
+    if (const std::size_t k = n - i)
+        h = h * PowersOf33[k] + Horner8(fold(LoadWord(p + n - 8) & (~std::uint64_t(0) << (8 * (8 - k)))));
     return h;
 }
 
+} // namespace
+
+std::uint32_t HashDJB2(std::string_view S) noexcept {
+    return HashWords<false>(S);
+}
+
 std::uint32_t HashDJB2Upper(std::string_view S) noexcept {
-    std::uint32_t h = 5381;
-    for (char c : S)
-        h = (h << 5) + h + static_cast<unsigned char>(AsciiUpper(c));
-    return h;
+    return HashWords<true>(S);
 }
 
 namespace {
 
 template <bool CaseSensitive> inline bool SameKey(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    if (a == b) return true; // the usual case, also for case-insensitive keys
-    if constexpr (CaseSensitive)
-        return false;
-    else
-        return SameTextAscii(a, b);
+    return a.size() == b.size() && SameWords<!CaseSensitive>(a.data(), b.data(), a.size());
 }
 
 // A bucket count of at least 1, so that a key always has a bucket.
@@ -64,7 +103,7 @@ TVelDictionaryString::~TVelDictionaryString() {
 
 template <bool CaseSensitive>
 inline std::uint32_t TVelDictionaryString::HashOf(std::string_view Key) noexcept {
-    return CaseSensitive ? HashDJB2(Key) : HashDJB2Upper(Key);
+    return HashWords<!CaseSensitive>(Key);
 }
 
 void TVelDictionaryString::Link(std::int32_t node) {

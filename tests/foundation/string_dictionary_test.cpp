@@ -1,7 +1,11 @@
 #include "foundation/string_dictionary.h"
 
+#include "foundation/ascii_words.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,56 @@ TEST(HashDJB2, KnownValues) {
         EXPECT_EQ(HashDJB2(c.text), c.hash) << c.text;
     EXPECT_EQ(HashDJB2Upper("abc"), HashDJB2("ABC"));
     EXPECT_EQ(HashDJB2Upper("\xC3\xA9x"), HashDJB2("\xC3\xA9X")); // only a-z fold
+}
+
+// The hashes read the text a word at a time; they must agree with h := h * 33 + c byte by byte for every
+// length and position (words, a short text, a last part) and for the bytes around a-z and of 128 and
+// above. Each text sits in a heap block of exactly its size, so that a read past it is caught under the
+// address sanitizer.
+TEST(HashDJB2, WordsAgreeWithBytewiseDefinition) {
+    const std::string bytes = "@AZ[`az{0_~\x7F\x80\xC1\xE1\xFA\xFF";
+    auto bytewise = [](const char *p, std::size_t n, bool fold) {
+        std::uint32_t h = 5381;
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned char c = static_cast<unsigned char>(p[i]);
+            if (fold && c >= 'a' && c <= 'z') c -= 32;
+            h = h * 33 + c;
+        }
+        return h;
+    };
+    std::mt19937 random(34);
+    for (std::size_t n = 0; n <= 40; ++n)
+        for (int round = 0; round < 20; ++round) {
+            auto text = std::make_unique<char[]>(n);
+            for (std::size_t i = 0; i < n; ++i)
+                text[i] = bytes[random() % bytes.size()];
+            const std::string_view s(text.get(), n);
+            ASSERT_EQ(HashDJB2(s), bytewise(text.get(), n, false)) << n;
+            ASSERT_EQ(HashDJB2Upper(s), bytewise(text.get(), n, true)) << n;
+        }
+}
+
+// Keys are compared a word at a time: one differing byte must count wherever it sits (a short key, the
+// first word, the overlapping last word), and only a-z / A-Z pairs may match across case.
+TEST(SameWords, FindsADifferenceInEveryPosition) {
+    struct Case {
+        char a, b;
+        bool sameFolded;
+    } cases[] = {{'a', 'A', true},       {'z', 'Z', true},   {'q', 'q', true},        {'a', 'b', false},
+                 {'@', '`', false},      {'[', '{', false},  {'\xE1', '\xC1', false}, {'\xFA', '\xDA', false},
+                 {'\x80', '\xA0', false}, {'_', '\x7F', false}};
+    for (std::size_t n = 1; n <= 20; ++n)
+        for (std::size_t pos = 0; pos < n; ++pos)
+            for (const Case &c : cases) {
+                std::string a(n, 'x'), b(n, 'x');
+                a[pos] = c.a;
+                b[pos] = c.b;
+                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded) << n << " " << pos << " " << int(c.a);
+                EXPECT_EQ(SameWords<false>(a.data(), b.data(), n), c.a == c.b) << n << " " << pos;
+                b.assign(n, 'X');
+                b[pos] = c.b;
+                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded) << n << " " << pos << " " << int(c.a);
+            }
 }
 
 TEST(BucketSizes, LadderThenDoubling) {
