@@ -223,6 +223,60 @@ TEST(VelDictionaryString, DeletedEntriesAreReusedThroughGrowth) {
     }
 }
 
+TEST(VelDictionaryString, FindOrAddHashesOnceAndAddsOnlyAMiss) {
+    TVelDictionaryString ci(false, 53);
+    TVelDictionaryString cs(true, 53);
+    for (int i = 0; i < 40; ++i) { // grows on the way
+        TValue v = i;
+        ASSERT_FALSE(ci.FindOrAdd("Key" + std::to_string(i), v)) << i;
+        v = i;
+        ASSERT_FALSE(cs.FindOrAddCaseSensitive("Key" + std::to_string(i), v)) << i;
+    }
+    EXPECT_GT(ci.GetSize(), 53);
+    struct Case {
+        TVelDictionaryString &d;
+        bool caseSensitive;
+        const char *key;
+        bool found;
+        TValue value; // the value found or added
+    } cases[] = {{ci, false, "KEY7", true, 7},       {ci, false, "key39", true, 39}, {ci, false, "Key40", false, 100},
+                 {cs, true, "Key7", true, 7},        {cs, true, "KEY7", false, 100}, {cs, true, "KEY7", true, 100}};
+    for (const Case &c : cases) {
+        const int count = c.d.GetCount();
+        TValue v = 100;
+        EXPECT_EQ(c.caseSensitive ? c.d.FindOrAddCaseSensitive(c.key, v) : c.d.FindOrAdd(c.key, v), c.found) << c.key;
+        EXPECT_EQ(v, c.value) << c.key;
+        EXPECT_EQ(c.d.GetCount(), count + (c.found ? 0 : 1)) << c.key;
+        TValue again = -1;
+        ASSERT_TRUE(c.caseSensitive ? c.d.FindCaseSensitive(c.key, again) : c.d.Find(c.key, again)) << c.key;
+        EXPECT_EQ(again, c.value) << c.key;
+    }
+}
+
+// The keys share one buffer; a removed entry leaves its room to a later key that fits there. Neither a
+// shorter nor a longer key may overwrite another entry's key.
+TEST(VelDictionaryString, KeysSurviveReuseOfRemovedRoom) {
+    TVelDictionaryString d(false, 53);
+    const std::vector<std::string> kept = {"alpha", "TCustomApplicationServices", "b", ""};
+    d.Add("a-rather-long-key-to-remove", 1);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        d.Add(kept[i], TValue(10 + i));
+    ASSERT_TRUE(d.Delete("A-RATHER-LONG-KEY-TO-REMOVE"));
+    d.Add("short", 2); // fits the removed room
+    ASSERT_TRUE(d.Delete("short"));
+    d.Add("a key longer than the room that is left", 3);
+    TValue v = 0;
+    EXPECT_FALSE(d.Find("a-rather-long-key-to-remove", v));
+    EXPECT_FALSE(d.Find("short", v));
+    ASSERT_TRUE(d.Find("A KEY LONGER THAN THE ROOM THAT IS LEFT", v));
+    EXPECT_EQ(v, 3);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(d.Find(kept[i], v)) << kept[i];
+        EXPECT_EQ(v, TValue(10 + i)) << kept[i];
+    }
+    EXPECT_EQ(d.GetCount(), 5);
+}
+
 TEST(VelDictionaryString, ClearReturnsToInitialSize) {
     TVelDictionaryString d(false, 53);
     for (int i = 0; i < 100; ++i)
