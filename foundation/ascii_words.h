@@ -39,8 +39,8 @@ inline constexpr std::uint64_t AsciiUpperWord(std::uint64_t w) noexcept {
     constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr std::uint64_t High = 0x8080808080808080ull;
     const std::uint64_t t = w & Low7;
-    const std::uint64_t atLeastA = t + 0x1F1F1F1F1F1F1F1Full;    // lane bit 7 set when t >= 'a'
-    const std::uint64_t aboveZ = t + 0x0505050505050505ull;      // lane bit 7 set when t > 'z'
+    const std::uint64_t atLeastA = t + 0x1F1F1F1F1F1F1F1Full;   // lane bit 7 set when t >= 'a'
+    const std::uint64_t aboveZ = t + 0x0505050505050505ull;     // lane bit 7 set when t > 'z'
     const std::uint64_t lower = atLeastA & ~aboveZ & ~w & High; // a-z, and not a byte of 128 and above
     return w ^ (lower >> 2);                                    // bit 7 -> bit 5: clears the case bit
 }

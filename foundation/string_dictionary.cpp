@@ -151,7 +151,8 @@ void TVelDictionaryString::Insert(std::string_view Key, std::uint32_t Hash, TVal
 }
 
 template <bool CaseSensitive>
-[[gnu::always_inline]] inline std::int32_t TVelDictionaryString::FindNode(std::string_view Key, std::uint32_t Hash) const noexcept {
+[[gnu::always_inline]] inline std::int32_t TVelDictionaryString::FindNode(std::string_view Key,
+                                                                          std::uint32_t Hash) const noexcept {
     for (std::int32_t i = FBuckets[Hash % static_cast<std::uint32_t>(FSize)]; i != NoNode;) {
         const TStringNode &n = FNodes[static_cast<std::size_t>(i)];
         if (n.Hash == Hash && SameKey<CaseSensitive>(KeyOf(n), Key)) return i;

@@ -84,10 +84,13 @@ private:
     };
 
     template <bool CaseSensitive> static std::uint32_t HashOf(std::string_view Key) noexcept;
-    std::string_view KeyOf(const TStringNode &n) const noexcept { return {FKeys.data() + n.KeyStart, n.KeyLength}; }
+    std::string_view KeyOf(const TStringNode &n) const noexcept {
+        return {FKeys.data() + n.KeyStart, n.KeyLength};
+    }
     void Insert(std::string_view Key, std::uint32_t Hash, TValue Value);
     // The entry of the first key equal to Key (of hash Hash), NoNode when none.
-    template <bool CaseSensitive> std::int32_t FindNode(std::string_view Key, std::uint32_t Hash) const noexcept;
+    template <bool CaseSensitive>
+    std::int32_t FindNode(std::string_view Key, std::uint32_t Hash) const noexcept;
     template <bool CaseSensitive> bool Lookup(std::string_view Key, TValue &Value) const noexcept;
     template <bool CaseSensitive> bool LookupOrInsert(std::string_view Key, TValue &Value);
     template <bool CaseSensitive> bool Remove(std::string_view Key);

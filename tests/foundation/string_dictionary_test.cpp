@@ -64,20 +64,23 @@ TEST(SameWords, FindsADifferenceInEveryPosition) {
     struct Case {
         char a, b;
         bool sameFolded;
-    } cases[] = {{'a', 'A', true},       {'z', 'Z', true},   {'q', 'q', true},        {'a', 'b', false},
-                 {'@', '`', false},      {'[', '{', false},  {'\xE1', '\xC1', false}, {'\xFA', '\xDA', false},
-                 {'\x80', '\xA0', false}, {'_', '\x7F', false}};
+    } cases[] = {{'a', 'A', true},        {'z', 'Z', true},        {'q', 'q', true},
+                 {'a', 'b', false},       {'@', '`', false},       {'[', '{', false},
+                 {'\xE1', '\xC1', false}, {'\xFA', '\xDA', false}, {'\x80', '\xA0', false},
+                 {'_', '\x7F', false}};
     for (std::size_t n = 1; n <= 20; ++n)
         for (std::size_t pos = 0; pos < n; ++pos)
             for (const Case &c : cases) {
                 std::string a(n, 'x'), b(n, 'x');
                 a[pos] = c.a;
                 b[pos] = c.b;
-                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded) << n << " " << pos << " " << int(c.a);
+                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded)
+                    << n << " " << pos << " " << int(c.a);
                 EXPECT_EQ(SameWords<false>(a.data(), b.data(), n), c.a == c.b) << n << " " << pos;
                 b.assign(n, 'X');
                 b[pos] = c.b;
-                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded) << n << " " << pos << " " << int(c.a);
+                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded)
+                    << n << " " << pos << " " << int(c.a);
             }
 }
 
@@ -239,12 +242,14 @@ TEST(VelDictionaryString, FindOrAddHashesOnceAndAddsOnlyAMiss) {
         const char *key;
         bool found;
         TValue value; // the value found or added
-    } cases[] = {{ci, false, "KEY7", true, 7},       {ci, false, "key39", true, 39}, {ci, false, "Key40", false, 100},
-                 {cs, true, "Key7", true, 7},        {cs, true, "KEY7", false, 100}, {cs, true, "KEY7", true, 100}};
+    } cases[] = {{ci, false, "KEY7", true, 7},     {ci, false, "key39", true, 39},
+                 {ci, false, "Key40", false, 100}, {cs, true, "Key7", true, 7},
+                 {cs, true, "KEY7", false, 100},   {cs, true, "KEY7", true, 100}};
     for (const Case &c : cases) {
         const int count = c.d.GetCount();
         TValue v = 100;
-        EXPECT_EQ(c.caseSensitive ? c.d.FindOrAddCaseSensitive(c.key, v) : c.d.FindOrAdd(c.key, v), c.found) << c.key;
+        EXPECT_EQ(c.caseSensitive ? c.d.FindOrAddCaseSensitive(c.key, v) : c.d.FindOrAdd(c.key, v), c.found)
+            << c.key;
         EXPECT_EQ(v, c.value) << c.key;
         EXPECT_EQ(c.d.GetCount(), count + (c.found ? 0 : 1)) << c.key;
         TValue again = -1;
