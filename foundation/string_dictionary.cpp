@@ -1,8 +1,10 @@
 #include "foundation/string_dictionary.h"
 
-#include "foundation/text.h"
+#include "foundation/ascii_words.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace tav {
 
@@ -12,29 +14,68 @@ int NextBucketSize(int Size) noexcept {
     return 2 * Size + 1;
 }
 
-std::uint32_t HashDJB2(std::string_view S) noexcept {
+namespace {
+
+// 33^k modulo 2^32 for k = 0 to 8.
+constexpr std::array<std::uint32_t, 9> PowersOf33 = [] {
+    std::array<std::uint32_t, 9> p{};
+    std::uint32_t v = 1;
+    for (std::uint32_t &x : p) {
+        x = v;
+        v *= 33;
+    }
+    return p;
+}();
+
+// The sum of the lanes of W, lane i weighted by 33^(7 - i), modulo 2^32: eight steps h := h * 33 + c
+// at once, starting from 0. Neighbouring lanes are paired twice over, and no pair overflows its field
+// (255 * 34 < 2^16, 8670 * 1090 < 2^32).
+inline std::uint32_t Horner8(std::uint64_t w) noexcept {
+    constexpr std::uint64_t Lanes16 = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t Lanes32 = 0x0000FFFF0000FFFFull;
+    const std::uint64_t pairs = (w & Lanes16) * 33 + ((w >> 8) & Lanes16);
+    const std::uint64_t quads = (pairs & Lanes32) * (33 * 33) + ((pairs >> 16) & Lanes32);
+    return static_cast<std::uint32_t>(quads) * PowersOf33[4] + static_cast<std::uint32_t>(quads >> 32);
+}
+
+// DJB2 a word at a time; Fold: over the text upper-cased. A last part of k < 8 bytes is placed in the
+// top k lanes, so that the empty lanes below weigh nothing.
+template <bool Fold> [[gnu::always_inline]] inline std::uint32_t HashWords(std::string_view S) noexcept {
+    auto fold = [](std::uint64_t w) {
+        if constexpr (Fold)
+            return AsciiUpperWord(w);
+        else
+            return w;
+    };
     std::uint32_t h = 5381;
-    for (char c : S)
-        h = (h << 5) + h + static_cast<unsigned char>(c);
+    const char *p = S.data();
+    const std::size_t n = S.size();
+    if (n < 8) {
+        if (n == 0) return h;
+        return h * PowersOf33[n] + Horner8(fold(LoadShortWord(p, n) << (8 * (8 - n))));
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        h = h * PowersOf33[8] + Horner8(fold(LoadWord(p + i)));
+    if (const std::size_t k = n - i)
+        h = h * PowersOf33[k] + Horner8(fold(LoadWord(p + n - 8) & (~std::uint64_t(0) << (8 * (8 - k)))));
     return h;
 }
 
+} // namespace
+
+std::uint32_t HashDJB2(std::string_view S) noexcept {
+    return HashWords<false>(S);
+}
+
 std::uint32_t HashDJB2Upper(std::string_view S) noexcept {
-    std::uint32_t h = 5381;
-    for (char c : S)
-        h = (h << 5) + h + static_cast<unsigned char>(AsciiUpper(c));
-    return h;
+    return HashWords<true>(S);
 }
 
 namespace {
 
 template <bool CaseSensitive> inline bool SameKey(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    if (a == b) return true; // the usual case, also for case-insensitive keys
-    if constexpr (CaseSensitive)
-        return false;
-    else
-        return SameTextAscii(a, b);
+    return a.size() == b.size() && SameWords<!CaseSensitive>(a.data(), b.data(), a.size());
 }
 
 // A bucket count of at least 1, so that a key always has a bucket.
@@ -63,8 +104,8 @@ TVelDictionaryString::~TVelDictionaryString() {
 }
 
 template <bool CaseSensitive>
-inline std::uint32_t TVelDictionaryString::HashOf(std::string_view Key) noexcept {
-    return CaseSensitive ? HashDJB2(Key) : HashDJB2Upper(Key);
+[[gnu::always_inline]] inline std::uint32_t TVelDictionaryString::HashOf(std::string_view Key) noexcept {
+    return HashWords<!CaseSensitive>(Key);
 }
 
 void TVelDictionaryString::Link(std::int32_t node) {
@@ -80,9 +121,19 @@ void TVelDictionaryString::Link(std::int32_t node) {
     }
 }
 
-template <bool CaseSensitive> void TVelDictionaryString::Insert(std::string_view Key, TValue Value) {
-    const std::uint32_t hash = HashOf<CaseSensitive>(Key);
+void TVelDictionaryString::Insert(std::string_view Key, std::uint32_t Hash, TValue Value) {
     std::int32_t node = FFreeNodes;
+    std::uint32_t keyStart;
+    // A removed entry is reused with the room of its key when the new key fits there.
+    if (node != NoNode && Key.size() <= FNodes[static_cast<std::size_t>(node)].KeyLength) {
+        keyStart = FNodes[static_cast<std::size_t>(node)].KeyStart;
+        Key.copy(FKeys.data() + keyStart, Key.size());
+    } else {
+        if (Key.size() > std::numeric_limits<std::uint32_t>::max() - FKeys.size())
+            throw std::length_error("Dictionary keys exceed 4 GB");
+        keyStart = static_cast<std::uint32_t>(FKeys.size());
+        FKeys.append(Key);
+    }
     if (node != NoNode) {
         FFreeNodes = FNodes[static_cast<std::size_t>(node)].Next;
     } else {
@@ -90,25 +141,41 @@ template <bool CaseSensitive> void TVelDictionaryString::Insert(std::string_view
         FNodes.emplace_back();
     }
     TStringNode &n = FNodes[static_cast<std::size_t>(node)];
-    n.Key.assign(Key);
     n.Value = Value;
-    n.Hash = hash;
+    n.KeyStart = keyStart;
+    n.KeyLength = static_cast<std::uint32_t>(Key.size());
+    n.Hash = Hash;
     Link(node);
     ++FCount;
     if (2 * FCount >= FSize) Regrow(NextBucketSize(FSize));
 }
 
 template <bool CaseSensitive>
-bool TVelDictionaryString::Lookup(std::string_view Key, TValue &Value) const noexcept {
-    const std::uint32_t hash = HashOf<CaseSensitive>(Key);
-    for (std::int32_t i = FBuckets[hash % static_cast<std::uint32_t>(FSize)]; i != NoNode;) {
+[[gnu::always_inline]] inline std::int32_t TVelDictionaryString::FindNode(std::string_view Key,
+                                                                          std::uint32_t Hash) const noexcept {
+    for (std::int32_t i = FBuckets[Hash % static_cast<std::uint32_t>(FSize)]; i != NoNode;) {
         const TStringNode &n = FNodes[static_cast<std::size_t>(i)];
-        if (n.Hash == hash && SameKey<CaseSensitive>(n.Key, Key)) {
-            Value = n.Value;
-            return true;
-        }
+        if (n.Hash == Hash && SameKey<CaseSensitive>(KeyOf(n), Key)) return i;
         i = n.Next;
     }
+    return NoNode;
+}
+
+template <bool CaseSensitive>
+bool TVelDictionaryString::Lookup(std::string_view Key, TValue &Value) const noexcept {
+    const std::int32_t i = FindNode<CaseSensitive>(Key, HashOf<CaseSensitive>(Key));
+    if (i == NoNode) return false;
+    Value = FNodes[static_cast<std::size_t>(i)].Value;
+    return true;
+}
+
+template <bool CaseSensitive> bool TVelDictionaryString::LookupOrInsert(std::string_view Key, TValue &Value) {
+    const std::uint32_t hash = HashOf<CaseSensitive>(Key);
+    if (const std::int32_t i = FindNode<CaseSensitive>(Key, hash); i != NoNode) {
+        Value = FNodes[static_cast<std::size_t>(i)].Value;
+        return true;
+    }
+    Insert(Key, hash, Value);
     return false;
 }
 
@@ -117,10 +184,9 @@ template <bool CaseSensitive> bool TVelDictionaryString::Remove(std::string_view
     for (std::int32_t *link = &FBuckets[hash % static_cast<std::uint32_t>(FSize)]; *link != NoNode;) {
         const std::int32_t node = *link;
         TStringNode &n = FNodes[static_cast<std::size_t>(node)];
-        if (n.Hash == hash && SameKey<CaseSensitive>(n.Key, Key)) {
+        if (n.Hash == hash && SameKey<CaseSensitive>(KeyOf(n), Key)) {
             FreeValue(n.Value);
             *link = n.Next; // a removed first entry makes the next one the first
-            n.Key.clear();
             n.Value = 0;
             n.Next = FFreeNodes;
             FFreeNodes = node;
@@ -133,10 +199,11 @@ template <bool CaseSensitive> bool TVelDictionaryString::Remove(std::string_view
 }
 
 void TVelDictionaryString::Regrow(int NewSize) {
+    // Both allocations come first, so that a failing one leaves the dictionary as it was.
     std::vector<std::int32_t> old(static_cast<std::size_t>(ValidSize(NewSize)), NoNode);
+    ReserveNodes(FNodes, ValidSize(NewSize));
     old.swap(FBuckets);
     FSize = ValidSize(NewSize);
-    ReserveNodes(FNodes, FSize);
     // Re-link bucket by bucket, each chain in its order. A dictionary is filled by one bucket rule, so the
     // stored hash is the key's hash under this one.
     for (std::int32_t first : old)
@@ -160,10 +227,10 @@ void TVelDictionaryString::FreeValues() const {
 }
 
 void TVelDictionaryString::Add(std::string_view Key, TValue Value) {
-    Insert<false>(Key, Value);
+    Insert(Key, HashOf<false>(Key), Value);
 }
 void TVelDictionaryString::AddCaseSensitive(std::string_view Key, TValue Value) {
-    Insert<true>(Key, Value);
+    Insert(Key, HashOf<true>(Key), Value);
 }
 
 bool TVelDictionaryString::Find(std::string_view Key, TValue &Value) const noexcept {
@@ -172,6 +239,14 @@ bool TVelDictionaryString::Find(std::string_view Key, TValue &Value) const noexc
 
 bool TVelDictionaryString::FindCaseSensitive(std::string_view Key, TValue &Value) const noexcept {
     return Lookup<true>(Key, Value);
+}
+
+bool TVelDictionaryString::FindOrAdd(std::string_view Key, TValue &Value) {
+    return LookupOrInsert<false>(Key, Value);
+}
+
+bool TVelDictionaryString::FindOrAddCaseSensitive(std::string_view Key, TValue &Value) {
+    return LookupOrInsert<true>(Key, Value);
 }
 
 bool TVelDictionaryString::Exists(std::string_view Key) const noexcept {
@@ -190,6 +265,7 @@ void TVelDictionaryString::Clear() {
     std::vector<std::int32_t>(static_cast<std::size_t>(FInitialSize), NoNode).swap(FBuckets);
     FSize = FInitialSize;
     std::vector<TStringNode>().swap(FNodes);
+    std::string().swap(FKeys);
     ReserveNodes(FNodes, FSize);
 }
 

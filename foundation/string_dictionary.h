@@ -50,6 +50,10 @@ public:
     // The value of the first equal key (the bucket's first entry, then the later ones newest first).
     bool Find(std::string_view Key, TValue &Value) const noexcept;
     bool FindCaseSensitive(std::string_view Key, TValue &Value) const noexcept;
+    // Find, and Add with Value when the key is absent, hashing the key once: true when it was present
+    // (Value := its value), false when it has been added.
+    bool FindOrAdd(std::string_view Key, TValue &Value);
+    bool FindOrAddCaseSensitive(std::string_view Key, TValue &Value);
     bool Exists(std::string_view Key) const noexcept;
     // Removes one entry; true when one was removed. Uses the bucket rule and comparison of the
     // dictionary's case sensitivity.
@@ -69,16 +73,26 @@ private:
     static constexpr std::int32_t NoNode = -1;
 
     // Each entry keeps the hash of its key, so that a lookup compares texts only when the hashes agree.
+    // The key itself is a span of FKeys, where the keys of all entries follow one another: an insertion
+    // allocates nothing of its own, and an entry is a plain record that moves and frees for nothing.
     struct TStringNode {
-        std::string Key;
         TValue Value = 0;
+        std::uint32_t KeyStart = 0;
+        std::uint32_t KeyLength = 0; // of a removed entry: the room its key leaves for the next one
         std::uint32_t Hash = 0;
         std::int32_t Next = NoNode; // the next entry of the bucket, or of the free list
     };
 
     template <bool CaseSensitive> static std::uint32_t HashOf(std::string_view Key) noexcept;
-    template <bool CaseSensitive> void Insert(std::string_view Key, TValue Value);
+    std::string_view KeyOf(const TStringNode &n) const noexcept {
+        return {FKeys.data() + n.KeyStart, n.KeyLength};
+    }
+    void Insert(std::string_view Key, std::uint32_t Hash, TValue Value);
+    // The entry of the first key equal to Key (of hash Hash), NoNode when none.
+    template <bool CaseSensitive>
+    std::int32_t FindNode(std::string_view Key, std::uint32_t Hash) const noexcept;
     template <bool CaseSensitive> bool Lookup(std::string_view Key, TValue &Value) const noexcept;
+    template <bool CaseSensitive> bool LookupOrInsert(std::string_view Key, TValue &Value);
     template <bool CaseSensitive> bool Remove(std::string_view Key);
     void Regrow(int NewSize);
     // Links node into its bucket by the insertion rule (first entry, or right after it).
@@ -89,6 +103,7 @@ private:
 
     std::vector<std::int32_t> FBuckets; // the first entry of each bucket, NoNode when empty
     std::vector<TStringNode> FNodes;
+    std::string FKeys;
     std::int32_t FFreeNodes = NoNode; // removed entries, reused by the next insertions
     bool FCaseSensitive;
     int FInitialSize;

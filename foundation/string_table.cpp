@@ -36,8 +36,18 @@ int TStringTable::Append(std::string_view S) {
 }
 
 int TStringTable::Add(std::string_view S) {
-    int id;
-    return Lookup(S, id) ? id : Append(S);
+    // One probe of the dictionary: a miss maps S to the id it is about to get.
+    TVelDictionaryString::TValue id = FStrings.GetCount();
+    try {
+        if (FCaseSensitive ? FDictionary.FindOrAddCaseSensitive(S, id) : FDictionary.FindOrAdd(S, id))
+            return static_cast<int>(id);
+        FStrings.Add(S);
+    } catch (...) {
+        // Only a miss allocates: take back the entry of S, if it got one, so that no id lacks its text.
+        FDictionary.Delete(S);
+        throw;
+    }
+    return static_cast<int>(id);
 }
 
 int TStringTable::AddNew(std::string_view S) {

@@ -1,7 +1,11 @@
 #include "foundation/string_dictionary.h"
 
+#include "foundation/ascii_words.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,59 @@ TEST(HashDJB2, KnownValues) {
         EXPECT_EQ(HashDJB2(c.text), c.hash) << c.text;
     EXPECT_EQ(HashDJB2Upper("abc"), HashDJB2("ABC"));
     EXPECT_EQ(HashDJB2Upper("\xC3\xA9x"), HashDJB2("\xC3\xA9X")); // only a-z fold
+}
+
+// The hashes read the text a word at a time; they must agree with h := h * 33 + c byte by byte for every
+// length and position (words, a short text, a last part) and for the bytes around a-z and of 128 and
+// above. Each text sits in a heap block of exactly its size, so that a read past it is caught under the
+// address sanitizer.
+TEST(HashDJB2, WordsAgreeWithBytewiseDefinition) {
+    const std::string bytes = "@AZ[`az{0_~\x7F\x80\xC1\xE1\xFA\xFF";
+    auto bytewise = [](const char *p, std::size_t n, bool fold) {
+        std::uint32_t h = 5381;
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned char c = static_cast<unsigned char>(p[i]);
+            if (fold && c >= 'a' && c <= 'z') c -= 32;
+            h = h * 33 + c;
+        }
+        return h;
+    };
+    std::mt19937 random(34);
+    for (std::size_t n = 0; n <= 40; ++n)
+        for (int round = 0; round < 20; ++round) {
+            auto text = std::make_unique<char[]>(n);
+            for (std::size_t i = 0; i < n; ++i)
+                text[i] = bytes[random() % bytes.size()];
+            const std::string_view s(text.get(), n);
+            ASSERT_EQ(HashDJB2(s), bytewise(text.get(), n, false)) << n;
+            ASSERT_EQ(HashDJB2Upper(s), bytewise(text.get(), n, true)) << n;
+        }
+}
+
+// Keys are compared a word at a time: one differing byte must count wherever it sits (a short key, the
+// first word, the overlapping last word), and only a-z / A-Z pairs may match across case.
+TEST(SameWords, FindsADifferenceInEveryPosition) {
+    struct Case {
+        char a, b;
+        bool sameFolded;
+    } cases[] = {{'a', 'A', true},        {'z', 'Z', true},        {'q', 'q', true},
+                 {'a', 'b', false},       {'@', '`', false},       {'[', '{', false},
+                 {'\xE1', '\xC1', false}, {'\xFA', '\xDA', false}, {'\x80', '\xA0', false},
+                 {'_', '\x7F', false}};
+    for (std::size_t n = 1; n <= 20; ++n)
+        for (std::size_t pos = 0; pos < n; ++pos)
+            for (const Case &c : cases) {
+                std::string a(n, 'x'), b(n, 'x');
+                a[pos] = c.a;
+                b[pos] = c.b;
+                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded)
+                    << n << " " << pos << " " << int(c.a);
+                EXPECT_EQ(SameWords<false>(a.data(), b.data(), n), c.a == c.b) << n << " " << pos;
+                b.assign(n, 'X');
+                b[pos] = c.b;
+                EXPECT_EQ(SameWords<true>(a.data(), b.data(), n), c.sameFolded)
+                    << n << " " << pos << " " << int(c.a);
+            }
 }
 
 TEST(BucketSizes, LadderThenDoubling) {
@@ -167,6 +224,62 @@ TEST(VelDictionaryString, DeletedEntriesAreReusedThroughGrowth) {
             EXPECT_EQ(v, i);
         }
     }
+}
+
+TEST(VelDictionaryString, FindOrAddHashesOnceAndAddsOnlyAMiss) {
+    TVelDictionaryString ci(false, 53);
+    TVelDictionaryString cs(true, 53);
+    for (int i = 0; i < 40; ++i) { // grows on the way
+        TValue v = i;
+        ASSERT_FALSE(ci.FindOrAdd("Key" + std::to_string(i), v)) << i;
+        v = i;
+        ASSERT_FALSE(cs.FindOrAddCaseSensitive("Key" + std::to_string(i), v)) << i;
+    }
+    EXPECT_GT(ci.GetSize(), 53);
+    struct Case {
+        TVelDictionaryString &d;
+        bool caseSensitive;
+        const char *key;
+        bool found;
+        TValue value; // the value found or added
+    } cases[] = {{ci, false, "KEY7", true, 7},     {ci, false, "key39", true, 39},
+                 {ci, false, "Key40", false, 100}, {cs, true, "Key7", true, 7},
+                 {cs, true, "KEY7", false, 100},   {cs, true, "KEY7", true, 100}};
+    for (const Case &c : cases) {
+        const int count = c.d.GetCount();
+        TValue v = 100;
+        EXPECT_EQ(c.caseSensitive ? c.d.FindOrAddCaseSensitive(c.key, v) : c.d.FindOrAdd(c.key, v), c.found)
+            << c.key;
+        EXPECT_EQ(v, c.value) << c.key;
+        EXPECT_EQ(c.d.GetCount(), count + (c.found ? 0 : 1)) << c.key;
+        TValue again = -1;
+        ASSERT_TRUE(c.caseSensitive ? c.d.FindCaseSensitive(c.key, again) : c.d.Find(c.key, again)) << c.key;
+        EXPECT_EQ(again, c.value) << c.key;
+    }
+}
+
+// The keys share one buffer; a removed entry leaves its room to a later key that fits there. Neither a
+// shorter nor a longer key may overwrite another entry's key.
+TEST(VelDictionaryString, KeysSurviveReuseOfRemovedRoom) {
+    TVelDictionaryString d(false, 53);
+    const std::vector<std::string> kept = {"alpha", "TCustomApplicationServices", "b", ""};
+    d.Add("a-rather-long-key-to-remove", 1);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        d.Add(kept[i], TValue(10 + i));
+    ASSERT_TRUE(d.Delete("A-RATHER-LONG-KEY-TO-REMOVE"));
+    d.Add("short", 2); // fits the removed room
+    ASSERT_TRUE(d.Delete("short"));
+    d.Add("a key longer than the room that is left", 3);
+    TValue v = 0;
+    EXPECT_FALSE(d.Find("a-rather-long-key-to-remove", v));
+    EXPECT_FALSE(d.Find("short", v));
+    ASSERT_TRUE(d.Find("A KEY LONGER THAN THE ROOM THAT IS LEFT", v));
+    EXPECT_EQ(v, 3);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(d.Find(kept[i], v)) << kept[i];
+        EXPECT_EQ(v, TValue(10 + i)) << kept[i];
+    }
+    EXPECT_EQ(d.GetCount(), 5);
 }
 
 TEST(VelDictionaryString, ClearReturnsToInitialSize) {

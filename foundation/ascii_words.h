@@ -1,0 +1,63 @@
+// Eight bytes of text at a time: loads that never read past the text, ASCII upper-casing of a whole word
+// and the case-blind and exact comparisons built on them. Byte i of a text sits in byte lane i of a word
+// (bits 8 * i to 8 * i + 7).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace tav {
+
+static_assert(std::endian::native == std::endian::little, "the word loads assume little-endian lanes");
+
+inline std::uint64_t LoadWord(const char *p) noexcept {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The N (0 to 7) bytes at p in the low lanes, zero above; reads only those N bytes.
+inline std::uint64_t LoadShortWord(const char *p, std::size_t n) noexcept {
+    if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4); // overlaps lo by 8 - n bytes, which hold the same values
+        return lo | (std::uint64_t(hi) << (8 * (n - 4)));
+    }
+    if (n >= 2) {
+        std::uint16_t lo, hi;
+        std::memcpy(&lo, p, 2);
+        std::memcpy(&hi, p + n - 2, 2);
+        return lo | (std::uint64_t(hi) << (8 * (n - 2)));
+    }
+    return n ? static_cast<unsigned char>(*p) : 0;
+}
+
+// Every byte a-z of W becomes A-Z; all other bytes (including those of 128 and above) stay.
+inline constexpr std::uint64_t AsciiUpperWord(std::uint64_t w) noexcept {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    const std::uint64_t t = w & Low7;
+    const std::uint64_t atLeastA = t + 0x1F1F1F1F1F1F1F1Full;   // lane bit 7 set when t >= 'a'
+    const std::uint64_t aboveZ = t + 0x0505050505050505ull;     // lane bit 7 set when t > 'z'
+    const std::uint64_t lower = atLeastA & ~aboveZ & ~w & High; // a-z, and not a byte of 128 and above
+    return w ^ (lower >> 2);                                    // bit 7 -> bit 5: clears the case bit
+}
+
+// Equality of two texts of the same length N, compared a word at a time; Fold: ignoring ASCII case.
+template <bool Fold> inline bool SameWords(const char *a, const char *b, std::size_t n) noexcept {
+    auto same = [](std::uint64_t x, std::uint64_t y) {
+        if constexpr (Fold)
+            return x == y || AsciiUpperWord(x) == AsciiUpperWord(y);
+        else
+            return x == y;
+    };
+    if (n < 8) return same(LoadShortWord(a, n), LoadShortWord(b, n));
+    const std::size_t last = n - 8;
+    for (std::size_t i = 0; i < last; i += 8)
+        if (!same(LoadWord(a + i), LoadWord(b + i))) return false;
+    return same(LoadWord(a + last), LoadWord(b + last)); // may overlap the previous word
+}
+
+} // namespace tav
