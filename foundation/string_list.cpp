@@ -287,39 +287,25 @@ std::string TStringList::GetText() const {
     return text;
 }
 
-namespace {
-
-std::size_t CountByte(std::string_view text, char c) noexcept {
-    std::size_t count = 0;
-    if (text.empty()) return count;
-    for (const char *p = text.data(), *end = p + text.size();; ++p) {
-        p = static_cast<const char *>(std::memchr(p, c, static_cast<std::size_t>(end - p)));
-        if (p == nullptr) return count;
-        ++count;
-    }
-}
-
-} // namespace
-
 void SplitTextLines(std::string_view text, std::vector<std::string_view> &lines) {
     lines.clear();
-    // One line per LF, or per CR in CR-only text.
-    const std::size_t breaks = CountByte(text, '\n');
-    lines.reserve((breaks ? breaks : CountByte(text, '\r')) + 1);
     const char *const begin = text.data();
     const std::size_t n = text.size();
     if (n == 0) return;
-    auto find = [&](char c, std::size_t from, std::size_t to) {
-        const void *p = std::memchr(begin + from, c, to - from);
-        return p ? static_cast<std::size_t>(static_cast<const char *>(p) - begin) : to;
+    auto find = [&](char c, std::size_t from) {
+        const void *p = std::memchr(begin + from, c, n - from);
+        return p ? static_cast<std::size_t>(static_cast<const char *>(p) - begin) : n;
     };
+    // The next LF and the next CR at or after pos (n for none), each looked up again once passed.
     std::size_t pos = 0;
-    std::size_t lf = find('\n', 0, n); // the next LF at or after pos (n for none)
+    std::size_t lf = find('\n', 0);
+    std::size_t cr = find('\r', 0);
     while (pos < n) {
         const std::size_t start = pos;
-        // The line ends at the first CR or LF: the next LF, or a CR before it.
-        if (lf < pos) lf = find('\n', pos, n);
-        pos = find('\r', start, lf);
+        if (lf < pos) lf = find('\n', pos);
+        if (cr < pos) cr = find('\r', pos);
+        // The line ends at the first CR or LF.
+        pos = std::min(lf, cr);
         lines.push_back(text.substr(start, pos - start));
         // One CR, then one LF: CR LF ends one line, LF CR ends two.
         if (pos < n && text[pos] == '\r') ++pos;

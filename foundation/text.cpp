@@ -2,6 +2,7 @@
 #include "foundation/text_locale_key.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -216,13 +217,36 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) noexcept {
     return len;
 }
 
+// The length of the run of ASCII bytes that `s` starts with, tested eight bytes at a time.
+std::size_t AsciiRunLength(std::string_view s) noexcept {
+    constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+    const char *const begin = s.data();
+    const char *p = begin;
+    const char *const end = p + s.size();
+    while (end - p >= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & HighBits) != 0) break;
+        p += sizeof w;
+    }
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if ((w & HighBits) != 0) break;
+        p += sizeof w;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return static_cast<std::size_t>(p - begin);
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view s) noexcept {
     std::size_t pos = 0;
     while (pos < s.size()) {
         if (static_cast<unsigned char>(s[pos]) < 0x80) {
-            ++pos;
+            pos += AsciiRunLength(s.substr(pos));
             continue;
         }
         const std::size_t len = Utf8SequenceLength(s, pos);
@@ -423,12 +447,6 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
 }
 
 namespace {
-bool IsAscii(std::string_view s) noexcept {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 bool IsValidUtf16(std::string_view bytes, bool bigEndian) noexcept {
     if (bytes.size() % 2 != 0) return false;
     const std::size_t n = bytes.size() / 2;
@@ -467,10 +485,11 @@ bool DecodeText(std::string_view bytes, std::string &out, TTextEncoding &detecte
     default:
         break;
     }
-    if (IsAscii(body)) {
+    const std::size_t ascii = AsciiRunLength(body);
+    if (ascii == body.size()) {
         detected = TTextEncoding::None;
         out.assign(body);
-    } else if (IsValidUtf8(body)) {
+    } else if (IsValidUtf8(body.substr(ascii))) {
         detected = TTextEncoding::Utf8;
         out.assign(body);
     } else {

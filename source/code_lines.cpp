@@ -31,22 +31,54 @@ bool IsIdentChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// The status a line takes when code is met on it.
-// Characters that the line scan treats alike: in active code each marks the line as holding code and
-// nothing else.
-constexpr std::array<bool, 256> MakePlainCodeChars() {
-    std::array<bool, 256> t{};
-    t.fill(true);
-    for (unsigned char c : std::string_view(" \t'({/);=][Ss."))
-        t[c] = false;
+// What a character can do in the line scan. Blanks change nothing; a plain code character marks the line
+// as holding code and nothing else; the others matter only in the cases their scan tests for.
+enum TCharKind : std::uint8_t { ckBlank = 0, ckCode = 1, ckCloser, ckS, ckDot, ckParen, ckSlash, ckOther };
+
+constexpr std::array<TCharKind, 256> MakeCharKinds() {
+    std::array<TCharKind, 256> t{};
+    t.fill(ckCode);
+    t[' '] = t['\t'] = ckBlank;
+    for (unsigned char c : std::string_view(");=]["))
+        t[c] = ckCloser;
+    t['S'] = t['s'] = ckS;
+    t['.'] = ckDot;
+    t['('] = ckParen;
+    t['/'] = ckSlash;
+    t['\''] = t['{'] = ckOther;
     return t;
 }
-constexpr std::array<bool, 256> PlainCodeChars = MakePlainCodeChars();
+constexpr std::array<TCharKind, 256> CharKinds = MakeCharKinds();
 
-bool IsPlainCodeChar(char c) noexcept {
-    return PlainCodeChars[static_cast<unsigned char>(c)];
+TCharKind KindOf(char c) noexcept {
+    return CharKinds[static_cast<unsigned char>(c)];
 }
 
+// Whether the character at `pos` can end a run that the scan passes over: a comment or directive
+// opener, a line comment, "end." or (in active code) the word "string" and what ends a pending one.
+bool StopsRun(std::string_view s, std::size_t pos, bool active, bool pending, int target) noexcept {
+    const std::size_t len = s.size();
+    switch (KindOf(s[pos])) {
+    case ckBlank:
+    case ckCode:
+        return false;
+    case ckCloser:
+        return active && pending;
+    case ckS:
+        return active && (pos == 0 || !IsIdentChar(s[pos - 1]));
+    case ckDot:
+        return pos >= 3 && AsciiLower(s[pos - 1]) == 'd';
+    case ckParen:
+        return pos + 1 < len && s[pos + 1] == '*';
+    case ckSlash:
+        return target >= 2 && pos + 1 < len && s[pos + 1] == '/';
+    case ckOther:
+        break;
+    }
+    return true;
+}
+
+// The status a line takes when code is met on it.
 TCodeLineStatus WithCode(TCodeLineStatus status) {
     switch (status) {
     case stCommentAsterisk:
@@ -256,6 +288,27 @@ void TCodeLines::ScanLines() {
             std::string &s = FLines[static_cast<std::size_t>(i)];
             TCodeLineStatus &status = FStatus[static_cast<std::size_t>(i)];
             const std::size_t len = s.size();
+            if (!state.InLiteral) {
+                // Pass over what needs no case below: in active code only the status can change, in
+                // inactive text every character becomes a blank.
+                const bool pending = state.PendingLine >= 0;
+                const std::size_t from = pos;
+                bool code = false;
+                while (pos < len) {
+                    const TCharKind kind = KindOf(s[pos]);
+                    if (kind > ckCode && StopsRun(s, pos, state.Active, pending, state.Target)) break;
+                    code |= kind == ckCode;
+                    ++pos;
+                }
+                if (state.Active) {
+                    if (code) status = WithCode(status);
+                } else if (pos > from) {
+                    std::fill(s.begin() + static_cast<std::ptrdiff_t>(from),
+                              s.begin() + static_cast<std::ptrdiff_t>(pos), ' ');
+                    status = WithInactive(status);
+                }
+                if (pos == len) break;
+            }
             const char c = s[pos];
             bool step5 = true;
             switch (c) {
@@ -365,12 +418,7 @@ void TCodeLines::ScanLines() {
                 }
                 break;
             default:
-                if (state.Active) {
-                    status = WithCode(status);
-                    // The rest of a run of such characters would change nothing more.
-                    while (pos + 1 < len && IsPlainCodeChar(s[pos + 1]))
-                        ++pos;
-                }
+                if (state.Active) status = WithCode(status);
                 break;
             }
             if (step5) {

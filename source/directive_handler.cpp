@@ -39,6 +39,13 @@ std::string_view Argument(std::string_view t, std::string_view name, const char 
 }
 
 // Whether the element lists of the build hold a type, constant, variable or routine of this name.
+// Texts of the characters blank to tilde, which the root collation compares as ASCII without case does.
+bool IsPrintableAscii(std::string_view s) noexcept {
+    for (char c : s)
+        if (c < ' ' || c > '~') return false;
+    return true;
+}
+
 bool IsDeclaredInBuild(std::string_view name) {
     if (!AnalysisGlobals) return false;
     const TIdLists &lists = AnalysisGlobals->IdLists;
@@ -73,16 +80,28 @@ TDirectiveHandler::TDirectiveHandler(std::string_view defines, const TStringList
 int TDirectiveHandler::TargetCode() { return CurrentTargetCode(); }
 
 void TDirectiveHandler::Reset(bool keepSwitches) {
-    FSymbols.Clear();
-    SplitSemicolonList(FDefinesText, FSymbols, true);
-    int target = TargetCode();
-    AddPredefinedConditionals(FSymbols, target);
-    if (IsDefaultPlatformMissing(FSymbols, target))
-        FSymbols.Add("MSDOS");
-    if (!keepSwitches) FSwitches.Assign(FProjectSwitches);
+    // Every module starts from the same lists; they are made once and copied, which keeps the order
+    // that building them gives without comparing the texts again.
+    const int target = TargetCode();
+    if (FStartSymbolsTarget != target) {
+        FStartSymbols = TStringList(dupIgnore, true);
+        SplitSemicolonList(FDefinesText, FStartSymbols, true);
+        AddPredefinedConditionals(FStartSymbols, target);
+        if (IsDefaultPlatformMissing(FStartSymbols, target)) FStartSymbols.Add("MSDOS");
+        FStartSymbolsTarget = target;
+    }
+    FSymbols = FStartSymbols;
+    if (!keepSwitches) {
+        if (!FResetSwitchesMade) {
+            FResetSwitches.Assign(FProjectSwitches);
+            FResetSwitchesMade = true;
+        }
+        FSwitches = FResetSwitches;
+    }
     FCondStack.clear();
     FCondPositions.clear();
     FCondKeys.clear();
+    FCollationKeys = false;
 }
 
 bool TDirectiveHandler::CurrentActive() const {
@@ -93,8 +112,22 @@ bool TDirectiveHandler::EnclosingActive() const {
     return FCondStack.size() <= 1 || FCondStack[FCondStack.size() - 2].State == csActive;
 }
 
+std::string TDirectiveHandler::CondKey(std::string_view symbol) {
+    if (!FCollationKeys && !IsPrintableAscii(symbol)) UseCollationKeys();
+    return FCollationKeys ? TextLocaleKey(symbol) : AsciiUpperCase(symbol);
+}
+
+void TDirectiveHandler::UseCollationKeys() {
+    FCollationKeys = true;
+    FCondPositions.clear();
+    for (std::size_t i = 0; i < FCondStack.size(); ++i) {
+        FCondKeys[i] = TextLocaleKey(FCondStack[i].Symbol);
+        FCondPositions[FCondKeys[i]].push_back(i);
+    }
+}
+
 void TDirectiveHandler::Push(TCondState state, TCondKind kind, std::string symbol) {
-    std::string key = TextLocaleKey(symbol);
+    std::string key = CondKey(symbol);
     FCondPositions[key].push_back(FCondStack.size());
     FCondKeys.push_back(std::move(key));
     FCondStack.push_back({state, kind, std::move(symbol)});
@@ -162,7 +195,7 @@ TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string
             Record(defined ? FReportLists.TrueConditions : FReportLists.FalseConditions, symbol);
             // The same test again inside a block that already made it, with the same outcome.
             // The lowest entry with the symbol decides.
-            const auto found = FCondPositions.find(TextLocaleKey(symbol));
+            const auto found = FCondPositions.find(CondKey(symbol));
             if (found != FCondPositions.end()) {
                 const TCondEntry &e = FCondStack[found->second.front()];
                 if (e.State == state && e.Kind == ckIfDef)

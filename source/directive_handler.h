@@ -109,6 +109,9 @@ private:
     bool EnclosingActive() const;
     TCondKind TopKind() const { return FCondStack.empty() ? ckNone : FCondStack.back().Kind; }
     void Push(TCondState state, TCondKind kind, std::string symbol);
+    // The key under which FCondPositions finds the blocks that test `symbol`.
+    std::string CondKey(std::string_view symbol);
+    void UseCollationKeys();
     void ReplaceTop(TCondState state, TCondKind kind);
     void Pop();
     void Record(TStringList *list, std::string_view text) const;
@@ -117,14 +120,23 @@ private:
 
     TStringList FSymbols;
     std::string FDefinesText;
+    // The symbols every module starts with, for the target FStartSymbolsTarget (-1: not made yet).
+    TStringList FStartSymbols;
+    int FStartSymbolsTarget = -1;
     TStringList FProjectSwitches;
+    // What FSwitches.Assign(FProjectSwitches) gives, made by the first reset that restores the switches.
+    TStringList FResetSwitches;
+    bool FResetSwitchesMade = false;
     TStringList FSwitches;
     TStringList FTrueExpressions;
     std::vector<TCondEntry> FCondStack;
     // Per symbol (by its locale key), the stack positions of the entries that test it, lowest first; and
     // per stack entry its key. The repeated-condition check looks there instead of walking the stack.
+    // Keys are the upper-case symbol while every symbol met since the reset is printable ASCII (where
+    // that is what SameTextLocale compares), else the collation key.
     std::unordered_map<std::string, std::vector<std::size_t>> FCondPositions;
     std::vector<std::string> FCondKeys;
+    bool FCollationKeys = false;
     TDirectiveReportLists FReportLists;
 };
 

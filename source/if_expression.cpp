@@ -158,6 +158,8 @@ static void ReduceVersionName(std::string &x, std::string_view name, double v, b
         {Greater, " >"},
         {Greater, ">"},
     };
+    // Replacing only ever writes TRUE or FALSE, which cannot complete a version name.
+    if (FindText(x, name, 0, false) == std::string::npos) return;
     for (const TVersionPattern &p : Patterns)
         ReplaceVersionComparisons(p.Op, std::string(name) + p.Suffix, x, v);
     static constexpr const char *NotEqualBlankFirst[] = {" <>", "<>"};
@@ -267,11 +269,20 @@ bool ReduceIfExpression(std::string_view expression, const TIfExpressionInputs &
     // 3: pointer-size tests.
     ReplaceSizeTests(x, Is64BitTarget(inputs.TargetCode));
     // 4: symbols defined.
+    // A test can only match where the text still holds its opening (TRUE and FALSE complete none).
     if (inputs.Symbols) {
-        for (const TStringItem &s : *inputs.Symbols)
-            ReplaceAll(x, "NOT DEFINED(" + s.Text + ")", "FALSE", true);
-        for (const TStringItem &s : *inputs.Symbols)
-            ReplaceAll(x, "DEFINED(" + s.Text + ")", "TRUE", true);
+        std::string pattern;
+        auto replaceTests = [&](std::string_view opening, std::string_view replacement) {
+            if (FindText(x, opening, 0, false) == std::string::npos) return;
+            for (const TStringItem &s : *inputs.Symbols) {
+                pattern.assign(opening);
+                pattern += s.Text;
+                pattern += ')';
+                ReplaceAll(x, pattern, replacement, true);
+            }
+        };
+        replaceTests("NOT DEFINED(", "FALSE");
+        replaceTests("DEFINED(", "TRUE");
     }
     // 5: expressions declared true by the project.
     if (inputs.TrueExpressions)

@@ -152,6 +152,24 @@ TEST(Encodings, DecodeByMarkOrContent) {
     }
 }
 
+// Long ASCII runs are tested a block at a time: a non-ASCII byte is found at any position of a block.
+TEST(Encodings, NonAsciiAfterAsciiRunsOfAnyLength) {
+    for (std::size_t run : {0, 1, 7, 8, 9, 31, 32, 33, 40, 63, 64, 65, 100}) {
+        const std::string ascii(run, 'a');
+        std::string out;
+        TTextEncoding enc;
+        ASSERT_TRUE(DecodeText(ascii + "\xC3\xA9" + ascii, out, enc)) << run;
+        EXPECT_EQ(enc, TTextEncoding::Utf8) << run;
+        ASSERT_TRUE(DecodeText(ascii + "\xE9" + ascii, out, enc)) << run;
+        EXPECT_EQ(enc, TTextEncoding::Ansi) << run;
+        EXPECT_EQ(out, ascii + "\xC3\xA9" + ascii) << run;
+        ASSERT_TRUE(DecodeText(ascii + ascii, out, enc)) << run;
+        EXPECT_EQ(enc, TTextEncoding::None) << run;
+        EXPECT_FALSE(DecodeText("\xEF\xBB\xBF" + ascii + "\xC3" + ascii, out, enc)) << run;
+        EXPECT_FALSE(IsValidUtf8(ascii + "\xC3\xA9" + ascii + "\xE9" + ascii)) << run;
+    }
+}
+
 TEST(Encodings, RoundTrips) {
     const std::string text = "x \xE2\x82\xAC \xC3\xA9 \xF0\x9F\x98\x80";
     for (auto e : {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {

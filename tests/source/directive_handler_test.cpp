@@ -1,6 +1,8 @@
 #include "source/directive_handler.h"
 
 #include "foundation/string_loc_array.h"
+#include "foundation/text.h"
+#include "foundation/text_locale_key.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
 #include "model/element_lists.h"
@@ -12,6 +14,7 @@
 #include "model/model_fixture.h"
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 
 namespace tav {
@@ -177,6 +180,12 @@ TEST_F(DirectiveHandlerTest, SymbolsPerModule) {
     EXPECT_LT(Handler->Symbols().IndexOf("FOO"), 0);
     EXPECT_GE(Handler->Symbols().IndexOf("DEBUG"), 0);
     EXPECT_GE(Handler->Symbols().IndexOf("VER200"), 0);
+    // The next module of another target starts with that target's symbols.
+    Context->TargetCode = 0;
+    Handler->Reset(false);
+    EXPECT_GE(Handler->Symbols().IndexOf("VER70"), 0);
+    EXPECT_LT(Handler->Symbols().IndexOf("VER200"), 0);
+    EXPECT_GE(Handler->Symbols().IndexOf("DEBUG"), 0);
 
     Make(0);
     EXPECT_THAT(std::vector<std::string>({Handler->Symbols()[0], Handler->Symbols()[1], Handler->Symbols()[2],
@@ -208,6 +217,11 @@ TEST_F(DirectiveHandlerTest, SwitchesAndFileNames) {
     EXPECT_TRUE(Handler->IsSwitchSet("R+"));
     Handler->Reset(false);
     EXPECT_TRUE(Handler->IsSwitchSet("R-"));
+    // Every later module starts from the project's switches again.
+    Handler->HandleDirective("R+", fileName, 0, 4);
+    Handler->Reset(false);
+    EXPECT_TRUE(Handler->IsSwitchSet("R-"));
+    EXPECT_TRUE(Handler->IsSwitchSet("H+"));
     EXPECT_EQ(TDirectiveHandler::CanonicalSwitchName("RANGECHECKS"), "R");
     EXPECT_TRUE(TDirectiveHandler::IsScopedEnumsOn(" scopedenums on "));
     EXPECT_FALSE(TDirectiveHandler::IsScopedEnumsOn("SCOPEDENUMS OFF"));
@@ -287,6 +301,9 @@ TEST_F(DirectiveHandlerTest, RepeatedConditionsAgainstTheLowestOpenBlock) {
         {{"IFDEF A", "ELSE", "IFDEF A"}, {}}, // inside the inactive branch nothing is tested
         {{"IFDEF A", "IFDEF B", "ENDIF", "IFDEF B", "IFDEF A"}, {4}},
         {{"IF DEFINED(A)", "IFDEF A", "IFDEF A"}, {2}},
+        // A fullwidth letter is the same symbol for the collation, whichever of the two comes first.
+        {{"IFDEF A", "IFDEF B", "IFDEF \xEF\xBC\xA1"}, {2}},
+        {{"IFDEF \xEF\xBC\xA1", "IFDEF B", "IFDEF a"}, {2}},
     };
     for (const Case &c : cases) {
         Make(15, "A;B");
@@ -310,6 +327,24 @@ TEST_F(DirectiveHandlerTest, RepeatedConditionsAgainstTheLowestOpenBlock) {
     for (int i = 0; i < Depth; ++i)
         Directive("ENDIF");
     EXPECT_TRUE(Handler->CondStack().empty());
+}
+
+// Open blocks are found by the upper-case symbol while the symbols are printable ASCII: for such texts
+// the collation must see the same symbols alike.
+TEST(DirectiveSymbolKeys, UpperCaseAgreesWithTheCollationForPrintableAscii) {
+    std::vector<std::string> texts;
+    for (char a = ' '; a <= '~'; ++a) {
+        texts.emplace_back(1, a);
+        for (char b = ' '; b <= '~'; ++b)
+            texts.push_back({a, b});
+    }
+    std::map<std::string, std::string> upperOfKey, keyOfUpper;
+    for (const std::string &text : texts) {
+        const std::string key = TextLocaleKey(text);
+        const std::string upper = AsciiUpperCase(text);
+        EXPECT_EQ(upperOfKey.try_emplace(key, upper).first->second, upper) << text;
+        EXPECT_EQ(keyOfUpper.try_emplace(upper, key).first->second, key) << text;
+    }
 }
 
 TEST_F(DirectiveHandlerTest, TestHookOnlyWhenEnabled) {
