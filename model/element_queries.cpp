@@ -19,7 +19,8 @@ bool FindImplementingClass(const TPascalType *intf, const TIdList &elements, TPa
     TPascalType *first = nullptr;
     for (int i = 0; i < elements.GetCount(); ++i) {
         auto *t = As<TPascalType>(elements.GetItem(i));
-        if (!t || !t->ImplementsInterface(intf)) continue;
+        // Most types implement no interface at all: they are passed over without a search.
+        if (!t || t->Interfaces.empty() || !t->ImplementsInterface(intf)) continue;
         if (first) return false;
         first = t;
         found = t;

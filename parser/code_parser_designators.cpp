@@ -23,10 +23,10 @@ namespace tav {
 
 namespace {
 
-// The identifier id of a name; -1 when the identifier table does not know it.
-std::int32_t KnownIdentifierId(const std::string &name) {
+// The identifier id of a name (the table ignores ASCII case); -1 when the identifier table does not know it.
+std::int32_t KnownIdentifierId(std::string_view name) {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return -1;
-    return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name));
+    return AnalysisGlobals->Identifiers->IndexOf(name);
 }
 
 bool IsOperatorToken(TToken kind) noexcept {
@@ -301,14 +301,18 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     TPContext &c = Context();
     if (c.PendingName.empty()) return s.Result;
     const TParserToken &t = Token();
-    const std::string name = c.PendingName;
+    // The name as written: the pending name itself until a unit name replaces it below.
+    std::string replacedName;
+    std::string_view name = c.PendingName;
     TAbsElement *e = nullptr;
     std::int32_t id = -1;
     // 1. Lookup; the name after an unresolved qualifier stays unresolved.
     if (s.DotSeen && !c.HasSteerType() && t.Kind != TToken::toDot) {
         s.DotSeen = false;
     } else {
-        id = KnownIdentifierId(genericCount > 0 ? name + "<" + std::to_string(genericCount) + ">" : name);
+        id = genericCount > 0
+                 ? KnownIdentifierId(std::string(name) + "<" + std::to_string(genericCount) + ">")
+                 : KnownIdentifierId(name);
         bool isSelf = false;
         if (id >= 0)
             e = Finder().FindSymbol(id, isSelf, &WithStack, s.ModuleIndex, false,
@@ -317,6 +321,8 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
             // A unit-qualified name the unit does not declare stands for the unit.
             std::string unit = tav::ModuleName(s.ModuleIndex);
             if (const std::size_t dot = unit.rfind('.'); dot != std::string::npos) unit.erase(0, dot + 1);
+            replacedName = c.PendingName;
+            name = replacedName;
             c.SetPendingName(unit);
             const std::int32_t unitId = KnownIdentifierId(genericCount > 0 ? unit + "<>" : unit);
             if (unitId >= 0) e = Finder().FindSymbol(unitId, isSelf, &WithStack);
@@ -336,9 +342,10 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     // 4. A type name that resolves to nothing becomes a placeholder type.
     if (!e && s.Expected == IdKindBit(ikType) && (!s.First || c.QualifierModIndex == -1)) {
         if (id < 0) id = KnownIdentifierId(name);
-        UnresolvedTypeRefs->Add(name, Location());
-        e = PlaceholderType(name, id);
-        if (e) Registrator().RegisterUse(Location(), e, name, c.CurrentElement, 0);
+        const std::string typeName(name);
+        UnresolvedTypeRefs->Add(typeName, Location());
+        e = PlaceholderType(typeName, id);
+        if (e) Registrator().RegisterUse(Location(), e, typeName, c.CurrentElement, 0);
         s.Resolving = false;
     }
     // 5. The argument of FreeAndNil.

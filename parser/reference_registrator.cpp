@@ -1,6 +1,7 @@
 #include "parser/reference_registrator.h"
 
 #include "foundation/string_list.h"
+#include "foundation/text.h"
 #include "model/element_classes.h"
 #include "model/element_predicates.h"
 #include "parser/keywords.h"
@@ -46,6 +47,14 @@ bool ReachesOwner(TAbsElement *instance, const TAbsElement *owner) noexcept {
 bool IsPointerVariable(const TAbsElement *e) noexcept {
     const std::uint8_t kind = GetTypeKind(e);
     return IsA<TAbsPascalVariable>(e) && (kind == ktPAnsiChar || kind == ktPointer || kind == ktPWideChar);
+}
+
+// The name is spelled `text` in another letter case than the element's declaration. An element whose
+// name is already worked out is compared in place, without copying the name.
+bool WrittenInOtherCase(const TAbsElement *element, std::string_view text) {
+    const std::string &known = element->CachedName;
+    if (known.empty()) return NameDiffersInCaseOnly(element, text);
+    return known != text && SameTextAscii(known, text);
 }
 
 int ModuleOf(const TStringList *uses, TModIndex modIndex) {
@@ -229,7 +238,7 @@ void TRefRegistrator::RecordUse(TLoc loc, TAbsElement *element, TRefKinds kinds,
         r.Tag2 = member;
         refs->SetItem(last, r);
     }
-    if (!text.empty() && FReported && FServices.AddBadCase && NameDiffersInCaseOnly(element, text))
+    if (!text.empty() && FReported && FServices.AddBadCase && WrittenInOtherCase(element, text))
         FServices.AddBadCase(text, loc, element);
     if (IsMemberOrInstance(element) && owner && FContext.InCodeType(MinorCode::WithBody) &&
         !(owner->Refs && owner->Refs->HasRefAt(loc)))

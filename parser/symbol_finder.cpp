@@ -15,10 +15,10 @@ namespace tav {
 
 namespace {
 
-// The id of a text in the identifier table; -1 when it was never interned.
+// The id of a text in the identifier table (which ignores ASCII case); -1 when it was never interned.
 std::int32_t IdentifierIdOf(std::string_view text) {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return -1;
-    return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(text));
+    return AnalysisGlobals->Identifiers->IndexOf(text);
 }
 
 std::string IdentifierText(std::int32_t nameId) {
@@ -47,12 +47,7 @@ bool IsDot(TToken kind) noexcept {
 TSymbolFinder::TSymbolFinder(TPContext &context, TRefRegistrator *registrator,
                              std::span<TAbsElement *const> predefined,
                              TInterfaceElementsOf interfaceElementsOf)
-    : FContext(context), FRegistrator(registrator), FSymbols(predefined, std::move(interfaceElementsOf)),
-      FFindMember([](TPascalType *type, std::int32_t nameId, TAbsElement *context,
-                     const std::vector<TModIndex> &modules, bool searchHelpers, int argCount,
-                     bool membersFirst) -> TAbsElement * {
-          return type->FindMember(nameId, context, &modules, searchHelpers, argCount, membersFirst);
-      }) {}
+    : FContext(context), FRegistrator(registrator), FSymbols(predefined, std::move(interfaceElementsOf)) {}
 
 void TSymbolFinder::AddUsedUnits(const TStringList &units) {
     FSymbols.AddUnits(units);
@@ -86,6 +81,12 @@ int TSymbolFinder::TakeBackTo(int mark) {
 
 // ---- Lookups
 
+std::int32_t TSymbolFinder::SelfId() const {
+    // Looked up again until the identifier table knows the word.
+    if (FSelfId == -1) FSelfId = IdentifierIdOf("self");
+    return FSelfId;
+}
+
 int TSymbolFinder::MemberArgCount() const {
     return FContext.TokenKind == TToken::toAssignment ? 0 : FContext.ExpectedArgCount();
 }
@@ -96,8 +97,8 @@ bool TSymbolFinder::MembersBeforeHelpers() const {
 
 TAbsElement *TSymbolFinder::FindMember(TPascalType *type, std::int32_t nameId, TAbsElement *outer,
                                        int argCount, bool membersBeforeHelpers) const {
-    if (!FFindMember || !type) return nullptr;
-    return FFindMember(type, nameId, outer, FUsedModules, true, argCount, membersBeforeHelpers);
+    if (!type) return nullptr;
+    return type->FindMember(nameId, outer, &FUsedModules, true, argCount, membersBeforeHelpers);
 }
 
 TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const TWithStack *withStack,
@@ -188,7 +189,7 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
     if (!outer) return finish();
     const auto *outerBase = As<TAbsBaseElement>(outer);
     auto *cls = As<TPascalType>(outerBase ? outerBase->Owner : nullptr);
-    if (cls && nameId == IdentifierIdOf("self")) {
+    if (cls && nameId == SelfId()) {
         isSelf = true;
         result = cls;
         return finish();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,12 +28,6 @@ class TPContext;
 class TRefRegistrator;
 class TStringList;
 class TWithStack;
-
-// A member lookup in a type: the member named `nameId` visible from `context`, with the class helpers
-// of `usedModules`, accepting `argCount` arguments (-1 any); nil when none.
-using TFindMember = std::function<TAbsElement *(TPascalType *type, std::int32_t nameId, TAbsElement *context,
-                                                const std::vector<TModIndex> &usedModules, bool searchHelpers,
-                                                int argCount, bool membersBeforeHelpers)>;
 
 class TSymbolFinder {
 public:
@@ -63,7 +56,6 @@ public:
     // Takes back every local bound since `mark`, newest first; gives their number.
     int TakeBackTo(int mark);
     void SetNoGenericRetry(bool value) noexcept { FNoGenericRetry = value; }
-    void SetFindMember(TFindMember findMember) { FFindMember = std::move(findMember); }
     // The module's result lists: members found through `with` although the name is also bound in the
     // table go to its with-member lists (nil: not recorded).
     void SetStructures(TCodeStructures *structures) noexcept { FStructures = structures; }
@@ -108,6 +100,8 @@ public:
     void NoteConstraint(const TAbsElement *generic, std::int32_t paramNameId, TPascalType *constraint);
 
 private:
+    // The member named `nameId` visible from `outer`, with the class helpers of the used units,
+    // accepting `argCount` arguments (-1 any); nil when none.
     TAbsElement *FindMember(TPascalType *type, std::int32_t nameId, TAbsElement *outer, int argCount,
                             bool membersBeforeHelpers) const;
     // The member as the lookup gives it: itself, or the field or property instance of the variable it
@@ -117,6 +111,8 @@ private:
     TAbsElement *PropertyInstanceFor(TPascalProperty *prop, TAbsPascalVariable *variable);
     TAbsElement *FindForward(int list, std::string_view name, const TAbsElement *owner) const;
     int MemberArgCount() const;
+    // The identifier id of "self"; -1 while the identifier table does not know it.
+    std::int32_t SelfId() const;
     void NoteWithMember(TAbsElement *result, std::int32_t nameId, const TWithStack *withStack);
     bool MembersBeforeHelpers() const;
     // The value of the enumerated type named `nameId` (TLight.Red); nil when it has none of that name.
@@ -130,8 +126,8 @@ private:
     TRefRegistrator *FRegistrator;
     TSymbolTable FSymbols;
     std::vector<TModIndex> FUsedModules;
-    TFindMember FFindMember;
     TCodeStructures *FStructures = nullptr;
+    mutable std::int32_t FSelfId = -1;
     // The enumeration values of the constant list by their type, and how much of that list they cover.
     std::unordered_multimap<const TAbsElement *, TAbsElement *> FEnumValues;
     int FEnumValuesScanned = 0;
