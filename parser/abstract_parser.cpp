@@ -10,6 +10,7 @@
 #include "model/source_locator.h"
 #include "parser/clone_code_manager.h"
 #include "parser/keywords.h"
+#include "parser/token_text.h"
 #include "project/target_codes.h"
 
 namespace tav {
@@ -50,14 +51,15 @@ void TAbstractParser::StartModule(IByteSource &source) {
 }
 
 void TAbstractParser::NextToken() {
-    // Copied rather than swapped: a swap of two short strings copies three times, an assignment once, into
-    // capacity the strings already have.
-    FToken.PreviousText.assign(FToken.Text);
-    const TBufToken &t = FStatementBuf->ReadToken();
-    LoadToken(t);
     TPContext &c = *FContext;
-    c.PreviousTokenText.assign(c.TokenText);
-    c.TokenText.assign(t.Text);
+    const TBufToken &t = FStatementBuf->ReadToken();
+    FTokenFill = FStatementBuf->FillCount();
+    LoadToken(t);
+    // The texts are views of the buffer's texts, which it keeps long enough.
+    FToken.PreviousText = FCurrentText;
+    FCurrentText = t.Text;
+    c.PreviousTokenText = c.TokenText;
+    c.TokenText = t.Text;
     c.SetLine(t.Line);
     const TKeywordCode keyword = t.Kind == TToken::toSymbol ? t.Keyword : 0;
     c.SetTokenKind(t.Kind, keyword);
@@ -78,6 +80,13 @@ void TAbstractParser::ReadCurrentToken() {
     const TBufToken &t = FStatementBuf->CurrentToken();
     LoadToken(t);
     TPContext &c = *FContext;
+    // After a skip over whole statements the buffer no longer holds the previous text.
+    if (FStatementBuf->FillCount() > FTokenFill + 1) {
+        FToken.PreviousText = {};
+        c.PreviousTokenText = {};
+    }
+    FTokenFill = FStatementBuf->FillCount();
+    FCurrentText = t.Text;
     c.TokenText = t.Text;
     c.SetLine(t.Line);
     c.SetTokenKindOnly(t.Kind);
@@ -91,8 +100,7 @@ void TAbstractParser::LoadToken(const TBufToken &t) {
     FToken.Kind = t.Kind;
     FToken.Keyword = t.Keyword;
     if (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword)) {
-        AsciiLowerInto(t.Text, FLowerText);
-        FToken.IdentId = AnalysisGlobals->Identifiers->Add(FLowerText);
+        FToken.IdentId = AnalysisGlobals->Identifiers->Add(LowerTokenText(t.Text, FLowerText));
     } else {
         FToken.IdentId = -1;
     }
@@ -197,7 +205,18 @@ std::string TAbstractParser::ErrorMessage(int code) const {
 }
 
 void TAbstractParser::FreeStatementBuf() noexcept {
-    FContext->Buffer = nullptr;
+    // The texts the token and the context still show live in the buffer's arenas: keep copies.
+    TPContext &c = *FContext;
+    std::string_view *texts[] = {&FToken.PreviousText, &FCurrentText, &c.PreviousTokenText, &c.TokenText};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        try {
+            FKeptTexts[i].assign(*texts[i]);
+            *texts[i] = FKeptTexts[i];
+        } catch (...) { // no room for the copy: the text is dropped
+            *texts[i] = {};
+        }
+    }
+    c.Buffer = nullptr;
     FStatementBuf.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/locations.h"
 #include "parser/parser_context.h"
@@ -24,7 +25,8 @@ using TTargetSet = std::bitset<128>;
 // The current token as the parser sees it.
 struct TParserToken {
     std::string Text;
-    std::string PreviousText;
+    // The text of the token before, kept by the statement buffer (valid until the next token is read).
+    std::string_view PreviousText;
     std::int32_t Line = 0;
     TToken Kind = TToken::toNone;
     TKeywordCode Keyword = 0;
@@ -116,6 +118,12 @@ private:
     std::unique_ptr<TPContext> FContext;
     TParserToken FToken;
     std::string FLowerText;
+    // The statement buffer's fill count when the current token was read.
+    std::uint32_t FTokenFill = 0;
+    // The statement buffer's text of the current token.
+    std::string_view FCurrentText;
+    // Copies of the texts above and in the context once the statement buffer that held them is freed.
+    std::string FKeptTexts[4];
     TLocatorPlaces FPlaces{*this};
 };
 

@@ -177,7 +177,7 @@ TPascalIdKind MemberKindOf(TKeywordCode keyword) noexcept {
 // `class` in a class or object body: the word after it decides.
 void TCodeParser::ParseClassWord(TPascalType *owner, bool &classVar) {
     const TBufToken &next = StatementBuf().PeekNext();
-    const std::string &word = next.Text;
+    const std::string_view word = next.Text;
     if (SameTextAscii(word, "var")) {
         CheckTargetSet(TargetRange(8, 127));
         classVar = true;

@@ -245,7 +245,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         // The declaration the heading implements; the current token is the one after the name.
         const TToken after = StatementBuf().PeekNext().Kind;
         routine = As<TAbsSubprog>(ParseQualifiedMethodName(static_cast<TPascalIdKind>(kind)));
-        if (after == TToken::toDot || after == TToken::toLeftChevron) name += '.' + t.PreviousText;
+        if (after == TToken::toDot || after == TToken::toLeftChevron) (name += '.') += t.PreviousText;
         if (!routine) routine = FindDeclared(kind, name);
     }
     if (!routine) {

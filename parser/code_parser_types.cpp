@@ -215,7 +215,7 @@ void TCodeParser::ParseTypeSection(TPascalType *owner) {
                     break;
                 }
                 if (d == Kw::Strict && Target() >= 8) {
-                    const std::string &next = StatementBuf().PeekNext().Text;
+                    const std::string_view next = StatementBuf().PeekNext().Text;
                     if (SameTextAscii(next, "private"))
                         CurrentVisibility = Ord(TElementFlag::StrictPrivate);
                     else if (SameTextAscii(next, "protected"))

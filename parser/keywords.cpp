@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "foundation/string_dictionary.h"
 #include "model/analysis_globals.h"
@@ -108,6 +110,14 @@ constexpr std::uint64_t PackBytes(std::string_view s, std::size_t from) {
 }
 
 constexpr std::size_t WordCount = std::size(ReservedWordList);
+
+// An unaligned little-endian load.
+static_assert(std::endian::native == std::endian::little);
+template <typename T> T Load(const char *p) noexcept {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // The words grouped by length, and where each length's group starts.
 struct TPackedTable {
@@ -280,18 +290,25 @@ void InitKeywordsForTarget() {
 TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept {
     const std::size_t len = text.size();
     if (len < MinWordLength || len > MaxWordLength) return 0;
-    std::uint64_t lo = 0, hi = 0;
-    for (std::size_t i = 0; i < len; ++i) {
-        const auto c = std::uint8_t(text[i]);
-        if (c >= 128) return 0; // only ASCII words are reserved
-        if (i < 8)
-            lo |= std::uint64_t(c | 32u) << (8 * i);
-        else
-            hi |= std::uint64_t(c | 32u) << (8 * (i - 8));
+    // Packs the word with two overlapping loads per half instead of a loop over its bytes: the second
+    // load ends at the word's end and is shifted down over the part the first one did not cover.
+    const char *s = text.data();
+    std::uint64_t lo, hi = 0;
+    if (len >= 8) {
+        lo = Load<std::uint64_t>(s);
+        if (len > 8) hi = Load<std::uint64_t>(s + len - 8) >> (8 * (16 - len));
+    } else if (len >= 4) {
+        lo = Load<std::uint32_t>(s) | (std::uint64_t(Load<std::uint32_t>(s + len - 4)) >> (8 * (8 - len)) << 32);
+    } else {
+        lo = Load<std::uint16_t>(s) | (std::uint64_t(Load<std::uint16_t>(s + len - 2)) >> (8 * (4 - len)) << 16);
     }
+    if (((lo | hi) & 0x8080808080808080ull) != 0) return 0; // only ASCII words are reserved
+    // Lower-case as the table does: bit 5 set in every byte of the word, none past its end.
+    lo |= len >= 8 ? 0x2020202020202020ull : 0x2020202020202020ull >> (8 * (8 - len));
+    if (len > 8) hi |= 0x2020202020202020ull >> (8 * (16 - len));
     const std::uint8_t bit = std::uint8_t(1u << static_cast<unsigned>(words));
-    for (std::size_t s = WordSlot(lo, hi);; s = (s + 1) % WordSlots) {
-        const std::uint8_t entry = WordSlotTable[s];
+    for (std::size_t slot = WordSlot(lo, hi);; slot = (slot + 1) % WordSlots) {
+        const std::uint8_t entry = WordSlotTable[slot];
         if (entry == 0) return 0;
         const TPackedWord &w = PackedWords.Words[entry - 1];
         if (w.Lo == lo && w.Hi == hi) return (w.Generations & bit) ? w.Code : 0;

@@ -101,7 +101,7 @@ void TPContext::Reset() {
     DeclarationLevel = ModulePart = BlockPart = 0;
     WithLevel = 0;
     PendingName.clear();
-    TokenText.clear();
+    TokenText = {};
     HeadingScan = AdvanceFlag = AssignmentSeen = false;
 }
 
@@ -144,7 +144,7 @@ void TPContext::SetTokenKind(TToken kind, TKeywordCode keyword) {
     TokenKind = kind;
     if (Recorder.Recording) {
         if (kind == TToken::toAnsiString || kind == TToken::toUnicodeString)
-            Recorder.AddToken("'" + TokenText + "'");
+            Recorder.AddToken(std::string("'").append(TokenText).append("'"));
         else
             Recorder.AddToken(TokenText);
     }

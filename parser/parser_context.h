@@ -240,7 +240,8 @@ public:
     std::int32_t IdentifierId = -1;
     std::string PendingName;
     TToken TokenKind = TToken::toNone;
-    std::string TokenText;
+    // The current and previous token texts, kept by the statement buffer.
+    std::string_view TokenText;
     TExprRecorder Recorder;
     // The module's interface elements (owned by the source module).
     TDynPointerArray<TAbsElement> *InterfaceElements = nullptr;
@@ -263,7 +264,7 @@ public:
     TKeywordCode PreviousKeyword = 0;
     TAbsElement *PreviousElement = nullptr;
     TToken PreviousTokenKind = TToken::toNone;
-    std::string PreviousTokenText;
+    std::string_view PreviousTokenText;
     TToken KindBeforePrevious = TToken::toNone;
     bool AdvanceFlag = false;
     bool Reported = false;

@@ -1,11 +1,13 @@
 #include "parser/statement_buf.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "parser/keywords.h"
+#include "parser/token_text.h"
 #include "parser/tokenizer.h"
 
 namespace tav {
@@ -79,6 +81,21 @@ void ReturnSlotArray(std::unique_ptr<TBufToken[]> slots) noexcept {
 
 } // namespace
 
+void TTokenTextArena::Clear() noexcept {
+    if (FBlocks.empty()) return;
+    FBlocks.resize(1); // a statement that outgrew one block was rare
+    FFree = FBlocks[0].get();
+    FRoom = BlockSize;
+}
+
+void TTokenTextArena::NewBlock(std::size_t size) {
+    // A text longer than a block gets a block of its own size; the room left in the current block is lost.
+    const std::size_t blockSize = std::max(size, BlockSize);
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+    FFree = FBlocks.back().get();
+    FRoom = blockSize;
+}
+
 TStatementBuf::TStatementBuf(TAnsiTokenizer &tokenizer)
     : FTokenizer(tokenizer), FSlots{TakeSlotArray(), nullptr}, FTokens(FSlots[0].get()), FPrevious(nullptr) {}
 
@@ -112,9 +129,12 @@ void TStatementBuf::Fill() {
     FAssignIndex = -1;
     FAssignTarget = -1;
     FAssignmentState = 2;
+    ++FFillCount;
+    TTokenTextArena &texts = FTexts[FFillCount % 3];
+    texts.Clear();
     for (;;) {
         TBufToken &slot = FTokens[FCount];
-        FTokenizer.NextToken(slot.Kind, slot.Keyword, slot.Text);
+        slot.Text = texts.Keep(FTokenizer.NextToken(slot.Kind, slot.Keyword));
         slot.Line = FTokenizer.Line();
         if (slot.Kind == TToken::toAssignment) FAssignmentState = 1;
         ++FCount;
@@ -193,8 +213,7 @@ const TBufToken &TStatementBuf::PeekNext() {
 int TStatementBuf::NextIdentifierId(TToken &kind) {
     const TBufToken &next = PeekNext();
     kind = next.Kind;
-    AsciiLowerInto(next.Text, FLowerText);
-    return AnalysisGlobals->Identifiers->Add(FLowerText);
+    return AnalysisGlobals->Identifiers->Add(LowerTokenText(next.Text, FLowerText));
 }
 
 TKeywordCode TStatementBuf::NextKeyword() const noexcept {

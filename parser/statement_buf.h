@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/locations.h"
 #include "parser/text_source.h"
@@ -16,10 +19,42 @@ namespace tav {
 class TAnsiTokenizer;
 
 struct TBufToken {
-    std::string Text;
+    // Valid through the buffer's next two fills: the texts of the statement before the current one
+    // outlive a look at the statement after it.
+    std::string_view Text;
     TToken Kind = TToken::toNone;
     TKeywordCode Keyword = 0;
     std::int32_t Line = 0; // the tokenizer's line after the token was read
+};
+
+// Keeps token texts in large blocks that never move, so that views of them stay valid until Clear.
+class TTokenTextArena {
+public:
+    static constexpr std::size_t BlockSize = 16384;
+
+    TTokenTextArena() = default;
+    TTokenTextArena(const TTokenTextArena &) = delete;
+    TTokenTextArena &operator=(const TTokenTextArena &) = delete;
+
+    // A copy of `text` in the arena.
+    std::string_view Keep(std::string_view text) {
+        const std::size_t n = text.size();
+        if (n > FRoom) NewBlock(n);
+        char *const d = FFree;
+        if (n != 0) std::memcpy(d, text.data(), n);
+        FFree += n;
+        FRoom -= n;
+        return {d, n};
+    }
+    // Forgets every text; the first block is used again.
+    void Clear() noexcept;
+
+private:
+    void NewBlock(std::size_t size);
+
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    char *FFree = nullptr;
+    std::size_t FRoom = 0;
 };
 
 class TStatementBuf {
@@ -80,6 +115,8 @@ public:
     bool DuplicateCheck() const noexcept { return FLines != nullptr; }
 
     int Count() const noexcept { return FCount; }
+    // The number of fills so far.
+    std::uint32_t FillCount() const noexcept { return FFillCount; }
     int Remaining() const noexcept { return FRemaining; }
     int Position() const noexcept { return FPosition; }
     int AssignIndex() const noexcept { return FAssignIndex; }
@@ -111,6 +148,9 @@ private:
     const ILineSource *FLines = nullptr;
     TModIndex FModIndex = -1;
     std::string FLowerText;
+    // The texts of the last three fills, taking turns.
+    TTokenTextArena FTexts[3];
+    std::uint32_t FFillCount = 0;
 };
 
 } // namespace tav

@@ -83,9 +83,17 @@ char *PutCharCode(char *w, std::uint32_t v, bool ansi) noexcept {
 }
 
 bool HasHighByte(std::string_view s) noexcept {
-    for (char c : s)
-        if (IsHigh(c)) return true;
-    return false;
+    const char *p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
+    }
+    for (; n > 0; ++p, --n)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ull) != 0;
 }
 
 } // namespace
@@ -156,28 +164,24 @@ bool TAnsiTokenizer::SpillAndRefill(const char *from, const char *to) {
     return ReadBuffer();
 }
 
-void TAnsiTokenizer::SetText(std::string &text, const char *begin, const char *end) {
+std::string_view TAnsiTokenizer::TextOf(const char *begin, const char *end) {
     std::string_view bytes(begin, static_cast<std::size_t>(end - begin));
     if (FSpilled) {
         FSpill.append(bytes);
-        bytes = FSpill;
-    }
-    if (!HasHighByte(bytes))
-        text.assign(bytes);
-    else if (!FAnsiInput && IsValidUtf8(bytes))
-        text.assign(bytes);
-    else
-        text = Cp1252ToUtf8(bytes); // ANSI text, or bytes that are not UTF-8 after all
-    if (FSpilled) {
+        FText.swap(FSpill);
         FSpill.clear();
         FSpilled = false;
+        bytes = FText;
     }
+    if (!HasHighByte(bytes) || (!FAnsiInput && IsValidUtf8(bytes))) return bytes;
+    FText = Cp1252ToUtf8(bytes); // ANSI text, or bytes that are not UTF-8 after all
+    return FText;
 }
 
 // ---- Numbers.
 
 template <TAnsiTokenizer::TFlavour F>
-void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text) {
+std::string_view TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword) {
     char *p = FPos;
     const bool separators = DigitSeparators();
     if constexpr (F == TFlavour::Utf8) {
@@ -197,8 +201,7 @@ void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string
             kind = TToken::toAnsiString;
         } else if (Is(*p, CLetter | CHigh)) {
             FPos = p;
-            ScanIdentifier<F>(p, kind, keyword, text);
-            return;
+            return ScanIdentifier<F>(p, kind, keyword);
         }
     } else {
         kind = TToken::toInteger;
@@ -215,8 +218,7 @@ void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string
                 ++p;
                 FPos = p;
                 kind = TToken::toAnsiString;
-                SetText(text, FTokenStart, p);
-                return;
+                return TextOf(FTokenStart, p);
             }
             ended = *p == '+' || *p == '-' || (*p == '.' && p[1] == '.');
         }
@@ -245,28 +247,36 @@ void TAnsiTokenizer::ScanNumber(TToken &kind, TKeywordCode &keyword, std::string
             // The number runs into a word: the word is the token (the display keeps the number's bytes).
             const char *textStart = F == TFlavour::Display ? FTokenStart : p;
             FPos = p;
-            ScanIdentifier<F>(textStart, kind, keyword, text);
-            return;
+            return ScanIdentifier<F>(textStart, kind, keyword);
         }
     }
     FPos = p;
-    SetText(text, FTokenStart, p);
+    return TextOf(FTokenStart, p);
 }
 
 // ---- Identifiers.
 
 template <TAnsiTokenizer::TFlavour F>
-void TAnsiTokenizer::ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword,
-                                    std::string &text) {
-    constexpr std::uint8_t cont = F == TFlavour::Ansi ? (CIdent | CDigit) : (CIdent | CDigit | CHigh);
+std::string_view TAnsiTokenizer::ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword) {
+    // An ASCII run first: a word without high bytes (all of them in ANSI text, where a high byte ends a
+    // word) is its own text and needs no decoding; what starts before the read position is ASCII too.
     char *p = FPos;
-    while (Is(*p, cont))
+    while (Is(*p, CIdent | CDigit))
         ++p;
-    FPos = p;
     kind = TToken::toSymbol;
+    if constexpr (F != TFlavour::Ansi) {
+        if (IsHigh(*p)) { // reserved words are ASCII
+            while (Is(*p, CIdent | CDigit | CHigh))
+                ++p;
+            FPos = p;
+            keyword = 0;
+            return TextOf(textStart, p);
+        }
+    }
+    FPos = p;
     const std::string_view word(textStart, static_cast<std::size_t>(p - textStart));
     keyword = KeywordCode(word);
-    SetText(text, textStart, p);
+    return FSpilled ? TextOf(textStart, p) : word;
 }
 
 // ---- Strings.
@@ -409,7 +419,7 @@ template <TAnsiTokenizer::TFlavour F> TToken TAnsiTokenizer::ScanString(const ch
 
 // ---- Comments.
 
-template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanComment(TToken &kind, std::string &text) {
+template <TAnsiTokenizer::TFlavour F> std::string_view TAnsiTokenizer::ScanComment(TToken &kind) {
     constexpr bool display = F == TFlavour::Display;
     char *p = FPos;
     if (*p == '/') {
@@ -432,8 +442,7 @@ template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanComment(TToken &k
         }
         FPos = p;
         kind = TToken::toSlashComment;
-        SetText(text, display ? FTokenStart : textStart, display ? p : end);
-        return;
+        return TextOf(display ? FTokenStart : textStart, display ? p : end);
     }
     const bool paren = *p == '(';
     p += paren ? 2 : 1;
@@ -462,13 +471,13 @@ template <TAnsiTokenizer::TFlavour F> void TAnsiTokenizer::ScanComment(TToken &k
     }
     FPos = p;
     kind = TToken::toComment;
-    SetText(text, display ? FTokenStart : textStart, display ? p : end);
+    return TextOf(display ? FTokenStart : textStart, display ? p : end);
 }
 
 // ---- The token frame.
 
 template <TAnsiTokenizer::TFlavour F>
-void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text) {
+std::string_view TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword) {
     keyword = 0;
     char *p = FPos;
     for (;;) {
@@ -481,16 +490,14 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
             if (p != run) { // whitespace is a token of its own, given before any refill
                 FPos = p;
                 kind = TToken::toWhitespace;
-                text.assign(run, p);
-                return;
+                return {run, static_cast<std::size_t>(p - run)};
             }
         }
         if (*p != 0) break;
         FPos = p;
         if (!ReadBuffer()) {
             kind = TToken::toEndOfFile;
-            text.clear();
-            return;
+            return {};
         }
         p = FPos;
     }
@@ -498,13 +505,11 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
     const char c = *p;
     constexpr std::uint8_t identStart = F == TFlavour::Ansi ? CIdent : (CIdent | CHigh);
     if (Is(c, identStart)) {
-        ScanIdentifier<F>(p, kind, keyword, text);
-        return;
+        return ScanIdentifier<F>(p, kind, keyword);
     }
     if (Is(c, CDigit) || (F != TFlavour::Utf8 && c == '-' &&
                           (Is(p[1], CDigit) || p[1] == '+' || p[1] == '-' || p[1] == '.'))) {
-        ScanNumber<F>(kind, keyword, text);
-        return;
+        return ScanNumber<F>(kind, keyword);
     }
     if (c == '%' && DigitSeparators() && (p[1] == '0' || p[1] == '1' || p[1] == '_')) { // a binary number
         ++p;
@@ -512,8 +517,7 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
             ++p;
         FPos = p;
         kind = TToken::toInteger;
-        text.assign(FTokenStart, p);
-        return;
+        return {FTokenStart, static_cast<std::size_t>(p - FTokenStart)};
     }
     TToken k;
     switch (c) {
@@ -523,8 +527,7 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
         break;
     case '(':
         if (p[1] == '*') {
-            ScanComment<F>(kind, text);
-            return;
+            return ScanComment<F>(kind);
         }
         k = p[1] == '.' ? TToken::toLeftBrack : TToken::toLeftPar;
         p += k == TToken::toLeftBrack ? 2 : 1;
@@ -535,21 +538,18 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
         break;
     case '/':
         if (p[1] == '/') {
-            ScanComment<F>(kind, text);
-            return;
+            return ScanComment<F>(kind);
         }
         k = TToken::toDiv;
         ++p;
         break;
     case '{':
-        ScanComment<F>(kind, text);
-        return;
+        return ScanComment<F>(kind);
     case '#':
     case '\'': {
         const char *textEnd;
         kind = ScanString<F>(textEnd);
-        SetText(text, FTokenStart, textEnd);
-        return;
+        return TextOf(FTokenStart, textEnd);
     }
     case '$':
         ++p;
@@ -557,8 +557,7 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
             ++p;
         FPos = p;
         kind = TToken::toInteger;
-        text.assign(FTokenStart, p);
-        return;
+        return {FTokenStart, static_cast<std::size_t>(p - FTokenStart)};
 
     case '=':
         k = TToken::toEquals;
@@ -619,33 +618,32 @@ void TAnsiTokenizer::Scan(TToken &kind, TKeywordCode &keyword, std::string &text
     default: // a byte that starts no token
         FPos = p + 1;
         kind = TToken::toNone;
-        SetText(text, p, p + 1);
-        return;
+        return TextOf(p, p + 1);
     }
     FPos = p;
     kind = k;
     if constexpr (F == TFlavour::Display)
-        text.assign(FTokenStart, p); // "(." and ".)" keep their bytes
+        return {FTokenStart, static_cast<std::size_t>(p - FTokenStart)}; // "(." and ".)" keep their bytes
     else
-        text.assign(TTokenKindText(k));
+        return TTokenKindText(k);
 }
 
-void TAnsiTokenizer::NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) {
-    Scan<TFlavour::Ansi>(kind, keyword, text);
+std::string_view TAnsiTokenizer::NextToken(TToken &kind, TKeywordCode &keyword) {
+    return Scan<TFlavour::Ansi>(kind, keyword);
 }
 
 TUTF8Tokenizer::TUTF8Tokenizer(std::uint8_t targetCode) : TAnsiTokenizer(targetCode) {
     SetInputEncoding(TTextEncoding::Utf8);
 }
 
-void TUTF8Tokenizer::NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) {
-    Scan<TFlavour::Utf8>(kind, keyword, text);
+std::string_view TUTF8Tokenizer::NextToken(TToken &kind, TKeywordCode &keyword) {
+    return Scan<TFlavour::Utf8>(kind, keyword);
 }
 
 TUTF8DisplayTokenizer::TUTF8DisplayTokenizer(std::uint8_t targetCode) : TUTF8Tokenizer(targetCode) {}
 
-void TUTF8DisplayTokenizer::NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) {
-    Scan<TFlavour::Display>(kind, keyword, text);
+std::string_view TUTF8DisplayTokenizer::NextToken(TToken &kind, TKeywordCode &keyword) {
+    return Scan<TFlavour::Display>(kind, keyword);
 }
 
 std::unique_ptr<TAnsiTokenizer> CreateTokenizer(std::uint8_t targetCode) {

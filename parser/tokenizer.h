@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/text.h"
 #include "parser/text_source.h"
@@ -26,9 +27,12 @@ public:
 
     // Starts a new text read from `source` (not owned; it must outlive the reading). Line 0.
     virtual void Reset(IByteSource &source);
-    // The next token. `keyword` is KeywordCode(text) for a toSymbol and 0 otherwise; at the end of the
-    // text every call gives toEndOfFile with an empty text. `text` keeps its capacity between calls.
-    virtual void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text);
+    // The next token and its text. `keyword` is KeywordCode(text) for a toSymbol and 0 otherwise; at the
+    // end of the text every call gives toEndOfFile with an empty text. The text points into the
+    // tokenizer's buffer (or is a constant) and stays valid until the next call.
+    virtual std::string_view NextToken(TToken &kind, TKeywordCode &keyword);
+    // The same, with the text copied into `text`, which keeps its capacity between calls.
+    void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) { text.assign(NextToken(kind, keyword)); }
 
     // The current line, 0-based (after the last token read).
     int Line() const noexcept { return FLine; }
@@ -45,17 +49,16 @@ public:
 
 protected:
     enum class TFlavour { Ansi, Utf8, Display };
-    template <TFlavour F> void Scan(TToken &kind, TKeywordCode &keyword, std::string &text);
+    template <TFlavour F> std::string_view Scan(TToken &kind, TKeywordCode &keyword);
 
 private:
     // Binary numbers (%0101) and the digit separator _ in numbers are read from target 96 on.
     bool DigitSeparators() const noexcept { return FTargetCode >= 96; }
-    template <TFlavour F> void ScanNumber(TToken &kind, TKeywordCode &keyword, std::string &text);
-    template <TFlavour F>
-    void ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword, std::string &text);
+    template <TFlavour F> std::string_view ScanNumber(TToken &kind, TKeywordCode &keyword);
+    template <TFlavour F> std::string_view ScanIdentifier(const char *textStart, TToken &kind, TKeywordCode &keyword);
     template <TFlavour F> TToken ScanString(const char *&textEnd);
     template <TFlavour F> void ScanMultiLinePart(char *&w, std::size_t quotes, bool &high);
-    template <TFlavour F> void ScanComment(TToken &kind, std::string &text);
+    template <TFlavour F> std::string_view ScanComment(TToken &kind);
 
     // Refills the buffer when the read position stands on the end-of-text sentinel; false when the text
     // has ended. A NUL byte inside the text raises an error.
@@ -64,8 +67,9 @@ private:
     // the end of the text.
     bool SpillAndRefill(const char *from, const char *to);
     [[noreturn]] void RaiseAtLine(const char *what) const;
-    // Sets `text` to the spilled part plus [begin, end), decoded to UTF-8.
-    void SetText(std::string &text, const char *begin, const char *end);
+    // The spilled part plus [begin, end), decoded to UTF-8: the bytes in the buffer when they need
+    // neither, else FText.
+    std::string_view TextOf(const char *begin, const char *end);
 
     std::uint8_t FTargetCode;
     bool FAnsiInput = true;
@@ -80,19 +84,22 @@ private:
     int FLine = 0;
     bool FSourceEnded = false;
     std::string FSpill; // the part of an open token kept over a refill
+    std::string FText;  // a token text that is not a run of the buffer's bytes
     bool FSpilled = false;
 };
 
 class TUTF8Tokenizer : public TAnsiTokenizer {
 public:
     explicit TUTF8Tokenizer(std::uint8_t targetCode);
-    void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) override;
+    using TAnsiTokenizer::NextToken;
+    std::string_view NextToken(TToken &kind, TKeywordCode &keyword) override;
 };
 
 class TUTF8DisplayTokenizer : public TUTF8Tokenizer {
 public:
     explicit TUTF8DisplayTokenizer(std::uint8_t targetCode);
-    void NextToken(TToken &kind, TKeywordCode &keyword, std::string &text) override;
+    using TAnsiTokenizer::NextToken;
+    std::string_view NextToken(TToken &kind, TKeywordCode &keyword) override;
 };
 
 // A TUTF8Tokenizer for targets above 8, else a TAnsiTokenizer.

@@ -96,6 +96,34 @@ TEST_F(AbstractParserTest, GroupsAndQualifiedNames) {
     EXPECT_EQ(Parse("-1", 20).ReadQualifiedName(), "-1");
 }
 
+// The previous text outlives a look past the current statement, even when the current statement is one
+// token ("begin") and the previous one was read two fills ago; after a skip over whole statements there
+// is none.
+TEST_F(AbstractParserTest, PreviousTextOutlivesALookAhead) {
+    const std::string comment(3 * TTokenTextArena::BlockSize, 'c');
+    TAbstractParser &p = Parse("x {" + comment + "} y; begin z := 1;");
+    for (int i = 0; i < 5; ++i) // the comment is a token of its own
+        p.NextToken();
+    ASSERT_EQ(p.Token().Text, "begin");
+    EXPECT_EQ(p.StatementBuf().PeekNext().Text, "z"); // fills
+    EXPECT_EQ(p.Token().PreviousText, ";");
+    EXPECT_EQ(p.Context().PreviousTokenText, ";");
+    EXPECT_EQ(p.Context().TokenText, "begin");
+    p.NextToken();
+    EXPECT_EQ(p.Token().PreviousText, "begin");
+
+    TAbstractParser &q = Parse("unit U; interface uses A; type T = Integer; implementation end.");
+    q.NextToken();
+    q.NextToken();
+    ASSERT_TRUE(q.StatementBuf().SkipToImplementation());
+    q.ReadCurrentToken();
+    EXPECT_EQ(q.Token().Text, "implementation");
+    EXPECT_EQ(q.Context().TokenText, "implementation");
+    EXPECT_EQ(q.Token().PreviousText, "");
+    q.NextToken();
+    EXPECT_EQ(q.Token().PreviousText, "implementation");
+}
+
 TEST_F(AbstractParserTest, ExpectationsAndTargets) {
     EXPECT_TRUE(
         ErrorOf([&] { Parse("begin").ExpectIdentifier(); }).starts_with("Syntax error type #8 (begin)"));

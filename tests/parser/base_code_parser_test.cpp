@@ -212,6 +212,10 @@ TEST_F(BaseCodeParserTest, TokensReachTheContext) {
     p.FreeStatementBuf();
     EXPECT_EQ(c.Buffer, nullptr);
     EXPECT_EQ(c.NextTokenKind(), TToken::toNone);
+    // The texts were the freed buffer's: the parser keeps copies.
+    EXPECT_EQ(c.TokenText, "uses");
+    EXPECT_EQ(c.PreviousTokenText, ";");
+    EXPECT_EQ(p.Token().PreviousText, ";");
 }
 
 TEST_F(BaseCodeParserTest, RoutineStack) {

@@ -18,7 +18,7 @@ protected:
             const TBufToken &t = Next();
             if (t.Kind == TToken::toEndOfFile) break;
             if (t.Kind == TToken::toSymbol && t.Keyword == 0) {
-                TPascalVariable *v = Var(t.Text.c_str());
+                TPascalVariable *v = Var(std::string(t.Text).c_str());
                 Registrator->RegisterRead(Context->ParserLocation(), v, false, false);
                 Vars.push_back(v);
                 Context->ElementResolved(v, nullptr);

@@ -61,6 +61,25 @@ const KeywordCase KeywordCases[] = {
     {"sealed", 'D', {{7, 0}, {8, 101}, {9, 101}}},
     {"absolute", 'D', {{0, 1}, {127, 1}}},
     {"begin", 'D', {{20, 0}}},
+    // Every length from 2 to 14, in any case; a high byte in either half of the word.
+    {"DO", 'K', {{20, 25}}},
+    {"sHr", 'K', {{20, 100}}},
+    {"WITH", 'K', {{20, 122}}},
+    {"rAiSe", 'K', {{0, 0}, {20, 86}}},
+    {"DOWNTO", 'K', {{20, 26}}},
+    {"Finally", 'K', {{20, 39}}},
+    {"FUNCTION", 'K', {{20, 42}}},
+    {"INHERITED", 'K', {{20, 49}}},
+    {"Destructor", 'K', {{20, 21}}},
+    {"CONSTRUCTOR", 'K', {{20, 15}}},
+    {"FINALIZATION", 'K', {{20, 38}}},
+    {"DispInterface", 'K', {{20, 23}}},
+    {"IMPLEMENTATION", 'K', {{20, 45}}},
+    {"implementatio\xC3", 'K', {{20, 0}}},
+    {"imp\xC3" "ementation", 'K', {{20, 0}}},
+    {"func\xC3ion", 'K', {{20, 0}}},
+    {"functio", 'K', {{20, 0}}},
+    {"implementatioN_", 'K', {{20, 0}}},
 };
 
 TEST(Keywords, CodesPerTarget) {
@@ -71,6 +90,18 @@ TEST(Keywords, CodesPerTarget) {
             EXPECT_EQ(code, expected) << c.Lookup << " \"" << c.Text << "\" at target " << target;
         }
     }
+}
+
+// The lookup reads only the bytes of the text it is given, not those after it.
+TEST(Keywords, TextIsAPartOfALongerOne) {
+    InitKeywordsForTarget(20);
+    const std::string_view line = "beginning ends withal implementations";
+    EXPECT_EQ(KeywordCode(line.substr(0, 5)), Kw::Begin);
+    EXPECT_EQ(KeywordCode(line.substr(10, 3)), Kw::End);
+    EXPECT_EQ(KeywordCode(line.substr(15, 4)), Kw::With);
+    EXPECT_EQ(KeywordCode(line.substr(22, 14)), Kw::Implementation);
+    EXPECT_EQ(KeywordCode(line.substr(10, 2)), 0);
+    EXPECT_EQ(KeywordCode(line.substr(11, 2)), 0); // "nd"
 }
 
 TEST(Keywords, TargetAbove127KeepsTheReservedWordsButTrimsDirectives) {

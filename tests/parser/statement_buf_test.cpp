@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/analysis_globals.h"
 #include "parser/keywords.h"
 #include "parser/statement_buf.h"
+#include "parser/token_text.h"
 #include "parser/tokenizer.h"
 
 namespace tav {
@@ -43,9 +46,10 @@ protected:
         for (;;) {
             buf.Fill();
             if (!out.empty()) out += " / ";
-            for (int i = 0; i < buf.Count(); ++i)
-                out +=
-                    (i ? " " : "") + (buf.Token(i).Kind == TToken::toEndOfFile ? "<EOF>" : buf.Token(i).Text);
+            for (int i = 0; i < buf.Count(); ++i) {
+                if (i) out += ' ';
+                out += buf.Token(i).Kind == TToken::toEndOfFile ? std::string_view("<EOF>") : buf.Token(i).Text;
+            }
             if (buf.Token(buf.Count() - 1).Kind == TToken::toEndOfFile) return out;
         }
     }
@@ -207,6 +211,59 @@ TEST_F(StatementBufTest, ALaterBufferShowsNothingOfAFreedOne) {
         EXPECT_EQ(other.PeekToken(offset).Kind, TToken::toNone) << offset;
     EXPECT_EQ(other.AssignIndex(), -1);
     EXPECT_EQ(other.CountArguments(), 0);
+}
+
+// Only A-Z change, at every position of texts shorter than, as long as and longer than eight bytes.
+TEST(LowerTokenText, LowersAsciiLettersOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"X", "x"},
+        {"@AZ[`az{", "@az[`az{"},
+        {"TStringList", "tstringlist"},
+        {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
+        {"Caf\xC3\x89_\xC1Z9", "caf\xC3\x89_\xC1z9"}, // bytes from 0x80 stay
+    };
+    std::string scratch;
+    for (const auto &[text, lower] : cases)
+        EXPECT_EQ(LowerTokenText(text, scratch), lower) << text;
+    for (int c = 0; c < 256; ++c) { // every byte value in the eight-byte part and in the short part
+        const std::string text(9, static_cast<char>(c));
+        EXPECT_EQ(LowerTokenText(text, scratch), std::string(9, AsciiLower(static_cast<char>(c)))) << c;
+        EXPECT_EQ(LowerTokenText(text.substr(0, 3), scratch), std::string(3, AsciiLower(static_cast<char>(c))));
+    }
+}
+
+// Kept texts stay where they are while more are added, over block ends and texts longer than a block.
+TEST(TokenTextArena, TextsStayUntilCleared) {
+    TTokenTextArena arena;
+    const std::string big(TTokenTextArena::BlockSize + 10, 'b');
+    std::vector<std::pair<std::string_view, std::string>> kept;
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = i == 1000 ? big : "t" + std::to_string(i);
+        kept.emplace_back(arena.Keep(text), text);
+    }
+    for (const auto &[view, text] : kept)
+        ASSERT_EQ(view, text);
+    EXPECT_EQ(arena.Keep(""), "");
+    arena.Clear();
+    EXPECT_EQ(arena.Keep("again"), "again");
+    EXPECT_EQ(arena.Keep(big), big);
+}
+
+// The texts of a statement stay readable through the next two fills.
+TEST_F(StatementBufTest, TextsLastThroughTheNextTwoFills) {
+    const std::string comment(2 * TTokenTextArena::BlockSize, 'c');
+    TStatementBuf &buf = Open("first {" + comment + "} one; begin second; third;");
+    buf.Fill();
+    ASSERT_EQ(buf.Count(), 4);
+    std::vector<std::string_view> texts;
+    for (int i = 0; i < buf.Count(); ++i)
+        texts.push_back(buf.Token(i).Text);
+    buf.Fill();
+    EXPECT_EQ(buf.Token(0).Text, "begin");
+    buf.Fill();
+    EXPECT_EQ(buf.Token(0).Text, "second");
+    EXPECT_EQ(texts, (std::vector<std::string_view>{"first", comment, "one", ";"}));
 }
 
 TEST_F(StatementBufTest, SkipToImplementation) {

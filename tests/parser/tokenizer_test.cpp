@@ -104,6 +104,11 @@ const TokenCase TokenCases[] = {
     {"'\xE9'", Flavour::Ansi, 0, "AnsiString \xC3\xA9"},     // Windows-1252 text
     {"'\xE9'", Flavour::Utf8, 20, "UnicodeString \xC3\xA9"}, // not UTF-8: read as Windows-1252
     {"caf\xC3\xA9 := 1", Flavour::Utf8, 20, "Symbol caf\xC3\xA9 | Assignment := | Integer 1"},
+    // A high byte continues a word in UTF-8 text (no reserved word then) and ends it in ANSI text.
+    {"begin\xC3\xA9 \xC3\xA9nd x\xE9y", Flavour::Utf8, 20,
+     "Symbol begin\xC3\xA9 | Symbol \xC3\xA9nd | Symbol x\xC3\xA9y"},
+    {"begin\xE9", Flavour::Ansi, 0, "Symbol begin/10 | None \xC3\xA9"},
+    {"12end\xC3\xA9", Flavour::Display, 20, "Symbol 12end\xC3\xA9"},
     {"'abc\r\nx", Flavour::Utf8, 20, "AnsiString abc | Symbol x"},
     {"'abc\r\nx", Flavour::Ansi, 0, "AnsiString abc | Symbol x"},
     {"'''\r\nab\r\ncd\r\n'''", Flavour::Utf8, 107, "AnsiString ab\\ncd"},
