@@ -8,25 +8,25 @@ constexpr int InitialPoolObjects = 64;
 
 // Every pool starts with one small block; Grow doubles it up to blocks of MaxGrowth objects.
 TObjectPools::TObjectPools() {
-    Fields.Init(InitialPoolObjects, InitialPoolObjects);
-    StrucFunctions.Init(InitialPoolObjects, InitialPoolObjects);
-    StrucProcedures.Init(InitialPoolObjects, InitialPoolObjects);
-    Operators.Init(InitialPoolObjects, InitialPoolObjects);
-    Constants.Init(InitialPoolObjects, InitialPoolObjects);
-    Constructors.Init(InitialPoolObjects, InitialPoolObjects);
-    Destructors.Init(InitialPoolObjects, InitialPoolObjects);
-    DfmObjects.Init(InitialPoolObjects, InitialPoolObjects);
-    Functions.Init(InitialPoolObjects, InitialPoolObjects);
-    Parameters.Init(InitialPoolObjects, InitialPoolObjects);
-    Procedures.Init(InitialPoolObjects, InitialPoolObjects);
-    Properties.Init(InitialPoolObjects, InitialPoolObjects);
-    PropertyInstances.Init(InitialPoolObjects, InitialPoolObjects);
-    FieldInstances.Init(InitialPoolObjects, InitialPoolObjects);
-    Types.Init(InitialPoolObjects, InitialPoolObjects);
-    Variables.Init(InitialPoolObjects, InitialPoolObjects);
-    JumpLabels.Init(InitialPoolObjects, InitialPoolObjects);
-    Modules.Init(InitialPoolObjects, InitialPoolObjects);
-    ModuleBlocks.Init(InitialPoolObjects, InitialPoolObjects);
+    Fields.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    StrucFunctions.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    StrucProcedures.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Operators.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Constants.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Constructors.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Destructors.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    DfmObjects.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Functions.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Parameters.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Procedures.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Properties.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    PropertyInstances.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    FieldInstances.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Types.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Variables.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    JumpLabels.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    Modules.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
+    ModuleBlocks.Init(InitialPoolObjects, InitialPoolObjects, &Arena);
 }
 
 void TObjectPools::Reset() {

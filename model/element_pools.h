@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/element_classes.h"
+#include "model/pool_arena.h"
 
 namespace tav {
 
@@ -26,13 +27,16 @@ public:
     ~TObjectPool() {
         for (int i = FConstructed - 1; i >= 0; --i)
             FObjects[static_cast<std::size_t>(i)]->~T();
-        for (const TBlock &block : FBlocks)
-            std::allocator<T>().deallocate(block.Slots, block.Count);
+        if (!FArena)
+            for (const TBlock &block : FBlocks)
+                std::allocator<T>().deallocate(block.Slots, block.Count);
     }
 
     // Makes room for `initialCount` objects; later growth adds a block as large as the pool already is,
-    // at least `growthStep` and at most MaxGrowth objects, so a pool costs what a build uses of it.
-    void Init(int initialCount, int growthStep) {
+    // at least `growthStep` and at most MaxGrowth objects, so a pool costs what a build uses of it. Blocks
+    // come from `arena` when one is given (it must outlive the pool), else from the heap.
+    void Init(int initialCount, int growthStep, TPoolArena *arena = nullptr) {
+        FArena = arena;
         FGrowthStep = growthStep < 1 ? 1 : growthStep;
         FUsed = 0;
         AddObjects(initialCount);
@@ -43,7 +47,8 @@ public:
         if (n <= 0) return;
         const auto count = static_cast<std::size_t>(n);
         FObjects.reserve(FObjects.size() + count);
-        T *slots = std::allocator<T>().allocate(count);
+        T *slots = FArena ? static_cast<T *>(FArena->Allocate(count * sizeof(T), alignof(T)))
+                          : std::allocator<T>().allocate(count);
         FBlocks.push_back({slots, count});
         for (std::size_t i = 0; i < count; ++i)
             FObjects.push_back(slots + i);
@@ -86,10 +91,13 @@ private:
     int FUsed = 0;
     int FConstructed = 0; // the objects made so far: the first FConstructed slots
     int FGrowthStep = 1;
+    TPoolArena *FArena = nullptr;
 };
 
 struct TObjectPools {
     TObjectPools();
+
+    TPoolArena Arena; // first: the pools' blocks live in it, so it goes after them
 
     TObjectPool<TPascalField> Fields;
     TObjectPool<TPascalStrucFunction> StrucFunctions;

@@ -5,6 +5,8 @@
 #include "model/parser_context.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <cstring>
 
 #include <vector>
 
@@ -209,6 +211,55 @@ TEST(ObjectPool, MakesObjectsOnFirstHandOutOnly) {
         EXPECT_EQ(TCountedObject::Made, 65);
     }
     EXPECT_EQ(TCountedObject::Destroyed, 65);
+}
+
+// Blocks from the arena are zero-filled, aligned, apart from each other, and stay where they are while
+// the arena grows; a request larger than a region gets a mapping of its own.
+TEST(PoolArena, HandsOutSeparateAlignedBlocks) {
+    TPoolArena arena;
+    struct TBlock {
+        char *At;
+        std::size_t Size;
+    };
+    std::vector<TBlock> blocks;
+    const std::size_t region = TPoolArena::RegionSize;
+    for (std::size_t size : {std::size_t(1), std::size_t(24), std::size_t(488) * 64, region / 2, region / 2 + 8,
+                             region, region + 1, std::size_t(40)}) {
+        auto *at = static_cast<char *>(arena.Allocate(size, 16));
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % 16, 0u) << size;
+        EXPECT_EQ(at[0], 0) << size;
+        EXPECT_EQ(at[size - 1], 0) << size;
+        std::memset(at, 0xA5, size);
+        blocks.push_back({at, size});
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        for (std::size_t j = i + 1; j < blocks.size(); ++j)
+            EXPECT_TRUE(blocks[i].At + blocks[i].Size <= blocks[j].At || blocks[j].At + blocks[j].Size <= blocks[i].At)
+                << i << " overlaps " << j;
+    for (const TBlock &b : blocks)
+        EXPECT_EQ(static_cast<unsigned char>(b.At[b.Size - 1]), 0xA5);
+    EXPECT_GE(arena.GetMapped(), 4 * region); // region + 1 alone takes two regions
+}
+
+// A pool on an arena makes, reuses and destroys its objects as one on the heap does.
+TEST(ObjectPool, TakesItsBlocksFromAnArena) {
+    TCountedObject::Made = TCountedObject::Cleared = TCountedObject::Destroyed = 0;
+    TPoolArena arena;
+    {
+        TObjectPool<TCountedObject> pool;
+        pool.Init(2, 2, &arena);
+        std::vector<TCountedObject *> taken;
+        for (int i = 0; i < 9; ++i)
+            taken.push_back(pool.Take());
+        EXPECT_EQ(pool.GetCapacity(), 16);
+        EXPECT_GT(arena.GetMapped(), 0u);
+        pool.Reset();
+        for (TCountedObject *object : taken)
+            EXPECT_EQ(pool.Take(), object);
+        EXPECT_EQ(TCountedObject::Made, 9);
+    }
+    EXPECT_EQ(TCountedObject::Destroyed, 9);
 }
 
 TEST_F(Pools, RootTypesAndDefaultAncestors) {

@@ -1,0 +1,62 @@
+#include "model/pool_arena.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace tav {
+
+TPoolArena::~TPoolArena() {
+    for (const TRegion &region : FRegions)
+        munmap(region.Base, region.Size);
+}
+
+TPoolArena::TRegion TPoolArena::MapRegion(std::size_t size) {
+    // Map one region more than asked and cut the unaligned ends off: the kernel backs only aligned
+    // stretches with huge pages.
+    const std::size_t mapped = size + RegionSize;
+    FRegions.reserve(FRegions.size() + 1); // no throw between the mapping and its record
+    void *raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    char *const start = static_cast<char *>(raw);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    char *const base = start + ((RegionSize - address % RegionSize) % RegionSize);
+    if (base != start) munmap(start, static_cast<std::size_t>(base - start));
+    if (char *const tail = base + size; tail != start + mapped)
+        munmap(tail, static_cast<std::size_t>(start + mapped - tail));
+#ifdef MADV_HUGEPAGE
+    madvise(base, size, MADV_HUGEPAGE); // a hint: without huge pages the region works the same
+#endif
+    FRegions.push_back({base, size});
+    return FRegions.back();
+}
+
+void *TPoolArena::Allocate(std::size_t bytes, std::size_t align) {
+    if (bytes == 0) bytes = 1;
+    if (bytes > RegionSize) {
+        // Its own mapping; the current region stays open for the next requests.
+        const std::size_t size = (bytes + RegionSize - 1) / RegionSize * RegionSize;
+        return MapRegion(size).Base;
+    }
+    const auto next = reinterpret_cast<std::uintptr_t>(FNext);
+    std::size_t pad = align > 1 ? (align - next % align) % align : 0;
+    if (!FNext || static_cast<std::size_t>(FEnd - FNext) < pad + bytes) {
+        const TRegion region = MapRegion(RegionSize);
+        FNext = region.Base;
+        FEnd = region.Base + region.Size;
+        pad = 0;
+    }
+    void *result = FNext + pad;
+    FNext += pad + bytes;
+    return result;
+}
+
+std::size_t TPoolArena::GetMapped() const noexcept {
+    std::size_t total = 0;
+    for (const TRegion &region : FRegions)
+        total += region.Size;
+    return total;
+}
+
+} // namespace tav
