@@ -78,8 +78,8 @@ TEST_F(LocaleCompareAgainstCollator, NamesPathsAndMixedTexts) {
         "Vcl.Forms", "/tmp/Project/Unit1.pas", "/tmp/project/unit1.pas", "C:\\Delphi\\Lib", "c:/delphi/lib",
         "{$I inc}", "(a)", "[a]", "a=b", "a<b", "a>b", "a|b", "100%", "#1", "@x", "a*b", "a\tb", "a\x01" "b",
         "ab\x7F", "caf\xC3\xA9", "Caf\xC3\xA9", "cafe", "Cafe", "\xC3\xA9t\xC3\xA9", "ete", "stra\xC3\x9F" "e",
-        "strasse", "\xC5\x81\xC3\xB3d\xC5\xBA", "Lodz", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
-        "a\xCC\x81", "\xC3\xA1", "ae", "\xC3\xA6", "\xE9t\xE9", "Unit\xC3\xA91", "Unit1"};
+        "strasse", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Lodz", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+        "a\xCC\x81", "\xC3\xA1", "ae", "\xC3\xA6", "\xE9t\xE9", "Unit\xC3\xA9" "1", "Unit1"};
     for (const std::string &a : texts)
         for (const std::string &b : texts)
             ExpectSameAsCollator(a, b);
