@@ -17,20 +17,18 @@ std::size_t TLineSourceReader::Read(char *dest, std::size_t max) {
     std::size_t done = 0;
     const int count = FLines.GetLineCount();
     while (done < max && FLine < count) {
+        // The rest of the line and then its line end, as far as they fit: one line text asked per line.
         const std::string_view text = FLines.GetLineText(FLine);
         if (FOffset < text.size()) {
             const std::size_t n = std::min(max - done, text.size() - FOffset);
             std::memcpy(dest + done, text.data() + FOffset, n);
             FOffset += n;
             done += n;
-            continue;
         }
-        const std::size_t endOffset = FOffset - text.size();
-        const std::size_t n = std::min(max - done, LineEnd.size() - endOffset);
-        std::memcpy(dest + done, LineEnd.data() + endOffset, n);
-        FOffset += n;
-        done += n;
-        if (FOffset == text.size() + LineEnd.size()) {
+        const std::size_t lineSize = text.size() + LineEnd.size();
+        while (done < max && FOffset < lineSize)
+            dest[done++] = LineEnd[FOffset++ - text.size()];
+        if (FOffset == lineSize) {
             ++FLine;
             FOffset = 0;
         }
