@@ -26,13 +26,22 @@ std::int32_t GenericOneAltId(std::int32_t nameId) {
 
 void TMembers::Add(std::int32_t, TAbsBaseElement *element) {
     FItems.push_back(element);
-    if (FIndex && element)
-        (*FIndex)[element->NameId].push_back(static_cast<std::uint32_t>(FItems.size() - 1));
+    if (FIndexed && element) {
+        // The new entry has the highest position: it goes after every entry of its name.
+        const std::pair<std::int32_t, std::uint32_t> entry(element->NameId,
+                                                            static_cast<std::uint32_t>(FItems.size() - 1));
+        FIndex.insert(std::upper_bound(FIndex.begin(), FIndex.end(), entry), entry);
+    }
 }
 
 void TMembers::Clear() noexcept {
     FItems.clear();
-    FIndex.reset();
+    DropIndex();
+}
+
+void TMembers::DropIndex() noexcept {
+    FIndex.clear();
+    FIndexed = false;
 }
 
 bool TMembers::RemoveFirstNamed(std::int32_t nameId) {
@@ -40,7 +49,7 @@ bool TMembers::RemoveFirstNamed(std::int32_t nameId) {
                            [nameId](const TAbsBaseElement *e) { return e && e->NameId == nameId; });
     if (it == FItems.end()) return false;
     FItems.erase(it);
-    FIndex.reset(); // positions after the entry moved
+    DropIndex(); // positions after the entry moved
     return true;
 }
 
@@ -48,16 +57,28 @@ bool TMembers::RemoveEntry(const TAbsBaseElement *element) {
     auto it = std::find(FItems.begin(), FItems.end(), element);
     if (it == FItems.end()) return false;
     FItems.erase(it);
-    FIndex.reset();
+    DropIndex();
     return true;
 }
 
 void TMembers::BuildIndex() const {
-    FIndex = std::make_unique<std::unordered_map<std::int32_t, std::vector<std::uint32_t>>>();
-    FIndexNames = NameChangeCount;
-    FIndex->reserve(FItems.size());
+    FIndex.clear();
+    FIndex.reserve(FItems.size());
     for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]) (*FIndex)[FItems[i]->NameId].push_back(static_cast<std::uint32_t>(i));
+        if (FItems[i]) FIndex.emplace_back(FItems[i]->NameId, static_cast<std::uint32_t>(i));
+    std::sort(FIndex.begin(), FIndex.end());
+    FIndexed = true;
+    FIndexNames = NameChangeCount;
+}
+
+std::span<const std::pair<std::int32_t, std::uint32_t>> TMembers::Positions(std::int32_t nameId) const {
+    if (nameId < 0) return {};
+    const auto first = std::lower_bound(FIndex.begin(), FIndex.end(), nameId,
+                                        [](const auto &entry, std::int32_t id) { return entry.first < id; });
+    auto last = first;
+    while (last != FIndex.end() && last->first == nameId)
+        ++last;
+    return {first, last};
 }
 
 namespace {
@@ -77,29 +98,23 @@ TAbsBaseElement *TMembers::FindHere(std::int32_t nameId, std::int32_t altId, std
         return e && (e->NameId == nameId || (altId >= 0 && e->NameId == altId)) &&
                Accepts(e, idKind, argCount);
     };
-    if (FItems.size() <= IndexThreshold && !FIndex) {
+    if (FItems.size() <= IndexThreshold && !FIndexed) {
         for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
             if (matches(*it)) return *it;
         return nullptr;
     }
     // An element renamed since the index was made stands under its old id there.
-    if (!FIndex || FIndexNames != NameChangeCount) BuildIndex();
+    if (!FIndexed || FIndexNames != NameChangeCount) BuildIndex();
     // The positions of both ids, merged from the highest down: the same order as a scan from the end.
-    static const std::vector<std::uint32_t> none;
-    auto positions = [&](std::int32_t id) -> const std::vector<std::uint32_t> & {
-        if (id < 0) return none;
-        auto it = FIndex->find(id);
-        return it == FIndex->end() ? none : it->second;
-    };
-    const auto &a = positions(nameId);
-    const auto &b = altId != nameId ? positions(altId) : none;
+    const auto a = Positions(nameId);
+    const auto b = altId != nameId ? Positions(altId) : decltype(a)();
     auto ia = a.rbegin(), ib = b.rbegin();
     while (ia != a.rend() || ib != b.rend()) {
         std::uint32_t pos;
-        if (ib == b.rend() || (ia != a.rend() && *ia > *ib))
-            pos = *ia++;
+        if (ib == b.rend() || (ia != a.rend() && ia->second > ib->second))
+            pos = (ia++)->second;
         else
-            pos = *ib++;
+            pos = (ib++)->second;
         // An entry whose element was renamed after it was added is checked by its current id.
         TAbsBaseElement *e = FItems[pos];
         if (matches(e)) return e;
@@ -124,7 +139,12 @@ TAbsBaseElement *TMembers::Find(std::int32_t nameId, std::int32_t altId, std::ui
 bool TMembers::FindMember(std::int32_t nameId, TAbsBaseElement *&found, std::uint8_t idKind, int argCount,
                           bool searchAncestors, bool toTopmost) const {
     if (nameId == -1) return false;
-    const std::int32_t altId = GenericOneAltId(nameId);
+    return FindMember(nameId, GenericOneAltId(nameId), found, idKind, argCount, searchAncestors, toTopmost);
+}
+
+bool TMembers::FindMember(std::int32_t nameId, std::int32_t altId, TAbsBaseElement *&found,
+                          std::uint8_t idKind, int argCount, bool searchAncestors, bool toTopmost) const {
+    if (nameId == -1) return false;
     TAbsBaseElement *result = Find(nameId, altId, idKind, argCount, searchAncestors);
     if (!result) return false;
     if (toTopmost && OwnerType) {

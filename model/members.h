@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -33,6 +35,10 @@ public:
     // ancestor chain. `found` is set only on success.
     bool FindMember(std::int32_t nameId, TAbsBaseElement *&found, std::uint8_t idKind, int argCount,
                     bool searchAncestors, bool toTopmost) const;
+    // The same with the id of "name<1>" already worked out (GenericOneAltId), for callers that search
+    // several lists for one name.
+    bool FindMember(std::int32_t nameId, std::int32_t altId, TAbsBaseElement *&found, std::uint8_t idKind,
+                    int argCount, bool searchAncestors, bool toTopmost) const;
     bool Contains(std::int32_t nameId) const;
     bool AnyUsedFromOtherModule() const;
 
@@ -50,10 +56,15 @@ private:
     TAbsBaseElement *FindHere(std::int32_t nameId, std::int32_t altId, std::uint8_t idKind,
                               int argCount) const;
     void BuildIndex() const;
+    void DropIndex() noexcept;
+
+    // The positions of the entries named `nameId` in the index, ascending.
+    std::span<const std::pair<std::int32_t, std::uint32_t>> Positions(std::int32_t nameId) const;
 
     std::vector<TAbsBaseElement *> FItems;
-    // Positions of the entries per name id, ascending; made once the list is long enough to be worth it.
-    mutable std::unique_ptr<std::unordered_map<std::int32_t, std::vector<std::uint32_t>>> FIndex;
+    // (name id, position) of every entry, sorted; made once the list is long enough to be worth it.
+    mutable std::vector<std::pair<std::int32_t, std::uint32_t>> FIndex;
+    mutable bool FIndexed = false;
     mutable std::uint64_t FIndexNames = 0; // the rename count the index was made at
 };
 

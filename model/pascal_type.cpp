@@ -62,7 +62,18 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
                                          const std::vector<TModIndex> *modules, bool searchHelpers,
                                          int argCount, bool membersFirst) const {
     TAbsBaseElement *found = nullptr;
-    if (membersFirst) Members.FindMember(nameId, found, 0, argCount, true, false);
+    if (nameId == -1) return nullptr;
+    // "name<1>" is looked up once for both member lists.
+    std::int32_t altId = -1;
+    bool altKnown = false;
+    auto findIn = [&](const TMembers &list) {
+        if (!altKnown) {
+            altId = GenericOneAltId(nameId);
+            altKnown = true;
+        }
+        list.FindMember(nameId, altId, found, 0, argCount, true, false);
+    };
+    if (membersFirst) findIn(Members);
 
     if (searchHelpers && !found && HasHelpersInChain()) {
         std::vector<TPascalType *> helpers;
@@ -94,12 +105,12 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
         }
     }
 
-    if (!membersFirst && !found) Members.FindMember(nameId, found, 0, argCount, true, false);
+    if (!membersFirst && !found) findIn(Members);
 
     const bool checkVisibility = context && IsStructuredKind(PasTypeKind);
     if (found && checkVisibility && !IsAccessibleFrom(found, context)) found = nullptr;
     if (!found) {
-        ClassMembers.FindMember(nameId, found, 0, argCount, true, false);
+        findIn(ClassMembers);
         if (found && checkVisibility && !IsAccessibleFrom(found, context)) found = nullptr;
     }
     if (!found && searchHelpers && Helps && Helps != this)
