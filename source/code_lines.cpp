@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/exceptions.h"
@@ -112,7 +113,8 @@ struct TCodeLines::TScanState {
     int PendingLine = -1;       // line of a pending `string` word, -1 when none
     std::size_t PendingPos = 0; // position of its last letter
     int Target = 0;
-    std::string Marker; // suppression marker, empty when suppression comments are off
+    std::string Marker;    // suppression marker, empty when suppression comments are off
+    std::string Directive; // the text of the directive being read
 };
 
 TCodeLines::TCodeLines(TSourceModule *module, TDirectiveHandler *directiveHandler)
@@ -123,8 +125,9 @@ TCodeLines::TCodeLines(TSourceModule *module, TDirectiveHandler *directiveHandle
     FIndent.reserve(1024);
 }
 
-void TCodeLines::AddLine(std::string text, int fileIndex, int sourceRow, int indent) {
-    FLines.push_back(std::move(text));
+void TCodeLines::AddLine(std::string_view text, int fileIndex, int sourceRow, int indent) {
+    FLines.push_back({FText.size(), text.size()});
+    FText.append(text);
     FFileIndex.push_back(fileIndex);
     FSourceRow.push_back(sourceRow);
     FIndent.push_back(indent);
@@ -136,7 +139,7 @@ void TCodeLines::LoadFromText(std::string_view text) {
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
-        AddLine(std::string(text.substr(start, end - start)), 0, row++, 0);
+        AddLine(text.substr(start, end - start), 0, row++, 0);
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         start = end + 1;
     }
@@ -160,16 +163,28 @@ void TCodeLines::DeleteLine(int index) {
 
 std::string TCodeLines::GetText() const {
     std::string text;
-    for (const std::string &line : FLines) {
-        text += line;
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        text += LineView(i);
         text += "\r\n";
     }
     return text;
 }
 
+void TCodeLines::SetLineText(std::size_t line, std::string_view text) {
+    TLineSpan &span = FLines[line];
+    if (text.size() <= span.Size) {
+        std::memmove(FText.data() + span.Start, text.data(), text.size());
+    } else {
+        // The text may lie in FText: append copes with that even when FText moves.
+        span.Start = FText.size();
+        FText.append(text);
+    }
+    span.Size = text.size();
+}
+
 std::string_view TCodeLines::GetLineText(int line) const {
     if (line < 0 || line >= GetCount()) return {};
-    return FLines[static_cast<std::size_t>(line)];
+    return LineView(static_cast<std::size_t>(line));
 }
 
 int TCodeLines::GetRow(int line) const {
@@ -284,8 +299,9 @@ void TCodeLines::ScanLines() {
     for (int i = 0; i < GetCount(); ++i) {
         std::size_t pos = 0;
         bool nextLine = false;
-        while (!nextLine && pos < FLines[static_cast<std::size_t>(i)].size()) {
-            std::string &s = FLines[static_cast<std::size_t>(i)];
+        while (!nextLine && pos < FLines[static_cast<std::size_t>(i)].Size) {
+            char *const text = LineData(static_cast<std::size_t>(i));
+            const std::string_view s = LineView(static_cast<std::size_t>(i));
             TCodeLineStatus &status = FStatus[static_cast<std::size_t>(i)];
             const std::size_t len = s.size();
             if (!state.InLiteral) {
@@ -303,8 +319,7 @@ void TCodeLines::ScanLines() {
                 if (state.Active) {
                     if (code) status = WithCode(status);
                 } else if (pos > from) {
-                    std::fill(s.begin() + static_cast<std::ptrdiff_t>(from),
-                              s.begin() + static_cast<std::ptrdiff_t>(pos), ' ');
+                    std::fill(text + from, text + pos, ' ');
                     status = WithInactive(status);
                 }
                 if (pos == len) break;
@@ -342,7 +357,7 @@ void TCodeLines::ScanLines() {
                 if (!state.InLiteral) {
                     if (!state.Active) {
                         for (std::size_t k = p; k <= pos && k < len; ++k)
-                            s[k] = ' ';
+                            text[k] = ' ';
                     } else if (status == stBlank || status == stCommentAsterisk || status == stCommentCurly ||
                                status == stCommentSlash) {
                         status = WithCode(status);
@@ -365,13 +380,13 @@ void TCodeLines::ScanLines() {
                 if (!state.InLiteral) {
                     int line = i;
                     if (pos + 1 >= len || s[pos + 1] != '$') {
-                        bool suppress = !state.Marker.empty() && std::string_view(s).substr(pos + 1).find(
-                                                                     state.Marker) != std::string::npos;
+                        bool suppress = !state.Marker.empty() &&
+                                        s.substr(pos + 1).find(state.Marker) != std::string::npos;
                         TCodeLineStatus suppressed = stBlank;
                         if (suppress) {
-                            std::string_view text = TrimBlanks(std::string_view(s).substr(pos + 1));
-                            if (!text.empty()) text.remove_suffix(1);
-                            suppressed = ParseSuppressionComment(TrimBlanks(text), i);
+                            std::string_view comment = TrimBlanks(s.substr(pos + 1));
+                            if (!comment.empty()) comment.remove_suffix(1);
+                            suppressed = ParseSuppressionComment(TrimBlanks(comment), i);
                         }
                         ScanComment(state, line, pos, true);
                         if (suppress) FStatus[static_cast<std::size_t>(line)] = suppressed;
@@ -402,7 +417,7 @@ void TCodeLines::ScanLines() {
             case 'S':
             case 's':
                 if (!state.InLiteral && state.Active && state.Target >= 2 && len - pos >= 6 &&
-                    SameTextAscii(std::string_view(s).substr(pos + 1, 5), "tring") &&
+                    SameTextAscii(s.substr(pos + 1, 5), "tring") &&
                     (pos + 6 >= len || !IsIdentChar(s[pos + 6])) && (pos == 0 || !IsIdentChar(s[pos - 1]))) {
                     state.PendingLine = i;
                     state.PendingPos = pos + 5;
@@ -410,8 +425,7 @@ void TCodeLines::ScanLines() {
                 }
                 break;
             case '.':
-                if (!state.InLiteral && pos >= 3 &&
-                    SameTextAscii(std::string_view(s).substr(pos - 3, 3), "end") &&
+                if (!state.InLiteral && pos >= 3 && SameTextAscii(s.substr(pos - 3, 3), "end") &&
                     (pos == 3 || !(IsIdentChar(s[pos - 4]) || s[pos - 4] == '&'))) {
                     CutAtEndMarker(i, pos);
                     return;
@@ -422,9 +436,9 @@ void TCodeLines::ScanLines() {
                 break;
             }
             if (step5) {
-                std::string &line = FLines[static_cast<std::size_t>(i)];
-                if (!state.Active && pos < line.size()) {
-                    line[pos] = ' ';
+                // The text may have moved: a pending `string` on this line grows it.
+                if (!state.Active && pos < FLines[static_cast<std::size_t>(i)].Size) {
+                    LineData(static_cast<std::size_t>(i))[pos] = ' ';
                     FStatus[static_cast<std::size_t>(i)] = WithInactive(FStatus[static_cast<std::size_t>(i)]);
                 }
                 ++pos;
@@ -449,9 +463,9 @@ void TCodeLines::ScanLines() {
 }
 
 void TCodeLines::LineComment(TScanState &state, int line, std::size_t pos) {
-    std::string &s = FLines[static_cast<std::size_t>(line)];
+    const std::string_view s = LineView(static_cast<std::size_t>(line));
     TCodeLineStatus &status = FStatus[static_cast<std::size_t>(line)];
-    std::string text = s.substr(pos + 2);
+    std::string text(s.substr(pos + 2));
     if (state.Active) {
         if (status == stCode)
             status = stPartCommentSlash;
@@ -465,36 +479,43 @@ void TCodeLines::LineComment(TScanState &state, int line, std::size_t pos) {
         status = WithInactive(status);
     }
     AddComment(line, std::move(text));
-    s = std::string(TrimBlanks(std::string_view(s).substr(0, pos)));
+    SetLineText(static_cast<std::size_t>(line), TrimBlanks(s.substr(0, pos)));
     FScopedEnums[static_cast<std::size_t>(line)] = FScopedEnumsNow;
 }
 
 void TCodeLines::ApplyShortString(TScanState &state, int line, std::size_t &pos) {
     if (!FDirectiveHandler || !FDirectiveHandler->IsSwitchSet("H+")) {
-        std::string &text = FLines[static_cast<std::size_t>(state.PendingLine)];
+        std::string text(LineView(static_cast<std::size_t>(state.PendingLine)));
         std::size_t start = state.PendingPos - 5;
         text.replace(start, 6, "ShortString");
+        SetLineText(static_cast<std::size_t>(state.PendingLine), text);
         if (state.PendingLine == line) pos += 5;
     }
     state.PendingLine = -1;
 }
 
 void TCodeLines::CutAtEndMarker(int line, std::size_t pos) {
-    FLines[static_cast<std::size_t>(line)].resize(pos + 1);
+    CutLine(static_cast<std::size_t>(line), pos + 1);
     for (int k = GetCount() - 1; k > line; --k)
         DeleteLine(k);
     FStatus.resize(static_cast<std::size_t>(line) + 2, stBlank);
 }
 
-void TCodeLines::ResumeAfterCloser(int start, int line, const std::string &before, const std::string &after,
+void TCodeLines::ResumeAfterCloser(int start, int line, std::size_t beforeSize, std::string_view after,
                                    std::size_t &pos) {
+    const auto at = static_cast<std::size_t>(line);
     if (line == start) {
-        // One blank stands for the comment or directive, except before a point.
-        std::string sep = !after.empty() && after[0] == '.' ? "" : " ";
-        FLines[static_cast<std::size_t>(line)] = before + sep + after;
-        pos = before.size();
+        // One blank stands for the comment or directive, except before a point. The text after the closer
+        // moves towards the start of the same line.
+        const std::size_t sep = !after.empty() && after[0] == '.' ? 0 : 1;
+        char *text = LineData(at);
+        std::memmove(text + beforeSize + sep, after.data(), after.size());
+        if (sep) text[beforeSize] = ' ';
+        CutLine(at, beforeSize + sep + after.size());
+        pos = beforeSize;
     } else {
-        FLines[static_cast<std::size_t>(line)] = after;
+        CutLine(static_cast<std::size_t>(start), beforeSize);
+        SetLineText(at, after);
         pos = 0;
     }
 }
@@ -504,12 +525,10 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
     const TCodeLineStatus full = curly ? stCommentCurly : stCommentAsterisk;
     const TCodeLineStatus part = curly ? stPartCommentCurly : stPartCommentAsterisk;
     const int start = line;
-    std::string &startText = FLines[static_cast<std::size_t>(start)];
-    std::string before = startText.substr(0, pos);
-    std::string rest = startText.substr(pos + closer.size());
-    std::string comment = rest;
+    // The opener is as long as the closer.
+    const std::string_view rest = LineView(static_cast<std::size_t>(start)).substr(pos + closer.size());
+    std::string comment(rest);
     if (comment.size() > 1 && comment.ends_with(closer)) comment.resize(comment.size() - closer.size());
-    startText = before;
     if (state.Active) {
         TCodeLineStatus &status = FStatus[static_cast<std::size_t>(start)];
         if (status == stCode)
@@ -518,12 +537,15 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
             status = full;
     }
     for (int j = start; j < GetCount(); ++j) {
-        std::string r = j == start ? rest : FLines[static_cast<std::size_t>(j)];
+        std::string_view r = j == start ? rest : LineView(static_cast<std::size_t>(j));
         std::size_t f = r.find(closer);
         TCodeLineStatus &status = FStatus[static_cast<std::size_t>(j)];
         if (f != std::string::npos) {
-            if (j > start) comment += "\r\n" + r.substr(0, f);
-            ResumeAfterCloser(start, j, before, r.substr(f + closer.size()), pos);
+            if (j > start) {
+                comment += "\r\n";
+                comment += r.substr(0, f);
+            }
+            ResumeAfterCloser(start, j, pos, r.substr(f + closer.size()), pos);
             if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
                 status = full;
             if (!comment.empty()) AddComment(start, std::move(comment));
@@ -531,45 +553,44 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
             return;
         }
         if (j > start) {
-            if (r.size() > 1 && r.ends_with(closer)) r.resize(r.size() - closer.size());
-            comment += "\r\n" + r;
-            FLines[static_cast<std::size_t>(j)].clear();
+            comment += "\r\n";
+            comment += r;
+            CutLine(static_cast<std::size_t>(j), 0);
             if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
                 status = full;
         }
     }
+    CutLine(static_cast<std::size_t>(start), pos);
     RaiseSyntaxError(start);
 }
 
 void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, bool curly) {
     const std::string_view closer = curly ? "}" : "*)";
     const int start = line;
-    std::string &startText = FLines[static_cast<std::size_t>(start)];
-    std::string before = startText.substr(0, pos);
-    std::string rest = startText.substr(pos + closer.size() + 1);
-    startText = before;
-    std::string directive;
+    // The opener with its "$" is one longer than the closer.
+    const std::string_view rest = LineView(static_cast<std::size_t>(start)).substr(pos + closer.size() + 1);
+    std::string &directive = state.Directive;
+    directive.clear();
     for (int j = start; j < GetCount(); ++j) {
-        std::string r = j == start ? rest : FLines[static_cast<std::size_t>(j)];
+        std::string_view r = j == start ? rest : LineView(static_cast<std::size_t>(j));
         std::size_t f = r.find(closer);
         if (f == std::string::npos) {
-            if (j > start) FLines[static_cast<std::size_t>(j)].clear();
             directive += ' ';
             directive += r;
+            if (j > start) CutLine(static_cast<std::size_t>(j), 0);
             continue;
         }
-        std::string part = r.substr(0, f);
+        const std::string_view part = r.substr(0, f);
         std::size_t namePos = 0;
         if (state.Active && AnalysisGlobals && AnalysisGlobals->BreakOnMissingInc &&
             IsIncludeDirective(part, 0, namePos)) {
-            std::string_view name = part.size() > 1 && part[1] == ' ' ? std::string_view(part).substr(2)
-                                                                      : std::string_view(part).substr(8);
+            std::string_view name = part.size() > 1 && part[1] == ' ' ? part.substr(2) : part.substr(8);
             throw EOwnHandledError("Cannot find " + std::string(TrimBlanks(name)) + " referenced in " +
                                    FileNameOfLine(start));
         }
         directive += ' ';
         directive += part;
-        ResumeAfterCloser(start, j, before, r.substr(f + closer.size()), pos);
+        ResumeAfterCloser(start, j, pos, r.substr(f + closer.size()), pos);
         line = j;
         if (!FDirectiveHandler) return;
         std::string fileName;
@@ -591,6 +612,7 @@ void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, b
         if (state.Active && !fileName.empty()) RecordResourceFile(fileName);
         return;
     }
+    CutLine(static_cast<std::size_t>(start), pos);
     RaiseSyntaxError(start);
 }
 

@@ -25,7 +25,7 @@ public:
     TCodeLines(const TCodeLines &) = delete;
     TCodeLines &operator=(const TCodeLines &) = delete;
 
-    void AddLine(std::string text, int fileIndex, int sourceRow, int indent);
+    void AddLine(std::string_view text, int fileIndex, int sourceRow, int indent);
     // Appends the lines of `text` (CR LF, CR or LF ends a line) with file index 0 and their own rows.
     void LoadFromText(std::string_view text);
     // Every line gets the file index and its position as row.
@@ -47,7 +47,8 @@ public:
     int GetRow(int line) const override;
     std::string GetFileFormat() const override;
 
-    const std::string &GetLine(int index) const { return FLines[static_cast<std::size_t>(index)]; }
+    // Valid until the store changes.
+    std::string_view GetLine(int index) const { return LineView(static_cast<std::size_t>(index)); }
     int GetFileIndex(int index) const { return FFileIndex[static_cast<std::size_t>(index)]; }
     int GetSourceRow(int index) const { return FSourceRow[static_cast<std::size_t>(index)]; }
     int GetIndent(int index) const { return FIndent[static_cast<std::size_t>(index)]; }
@@ -86,13 +87,31 @@ private:
         std::string Text;
     };
     struct TScanState;
+    // Where a line's text lies in FText.
+    struct TLineSpan {
+        std::size_t Start;
+        std::size_t Size;
+    };
+
+    std::string_view LineView(std::size_t line) const {
+        const TLineSpan &span = FLines[line];
+        return {FText.data() + span.Start, span.Size};
+    }
+    // Valid until a line grows.
+    char *LineData(std::size_t line) { return FText.data() + FLines[line].Start; }
+    // Keeps the first `size` characters of the line.
+    void CutLine(std::size_t line, std::size_t size) { FLines[line].Size = size; }
+    // Gives the line the text, which may lie in the store: in its place when it is no longer, else
+    // appended.
+    void SetLineText(std::size_t line, std::string_view text);
 
     void ScanLines();
     // Both continue the scan at the returned line and position.
     void ScanComment(TScanState &state, int &line, std::size_t &pos, bool curly);
     void ScanDirective(TScanState &state, int &line, std::size_t &pos, bool curly);
-    // The text of the closing line after the closer, and the position where the scan goes on.
-    void ResumeAfterCloser(int start, int line, const std::string &before, const std::string &after,
+    // The start line keeps its first `beforeSize` characters; the closing line the text after the closer
+    // (`after`, a view into it), joined by one blank on a single line. `pos` gets where the scan goes on.
+    void ResumeAfterCloser(int start, int line, std::size_t beforeSize, std::string_view after,
                            std::size_t &pos);
     void LineComment(TScanState &state, int line, std::size_t pos);
     void ApplyShortString(TScanState &state, int line, std::size_t &pos);
@@ -105,7 +124,9 @@ private:
 
     TSourceModule *FModule;
     TDirectiveHandler *FDirectiveHandler;
-    std::vector<std::string> FLines;
+    // The text of every line, one after the other; a line that grows moves to the end.
+    std::string FText;
+    std::vector<TLineSpan> FLines;
     std::vector<int> FFileIndex;
     std::vector<int> FSourceRow;
     std::vector<int> FIndent;

@@ -102,7 +102,7 @@ std::string TSourceModule::GetFormFileName() const {
 
 std::string TSourceModule::GetLineText(int line) const {
     if (line < 0 || line >= Lines->GetCount()) return {};
-    return Lines->GetLine(line);
+    return std::string(Lines->GetLine(line));
 }
 
 int TSourceModule::RowOfLine(int line) const {

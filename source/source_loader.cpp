@@ -75,7 +75,8 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
             rows.push_back(item.Text);
     }
     if (!cached) {
-        CheckTextFile(rows, fileName);
+        // Without the cache the rows are views into `text`: when it holds no NUL byte, none of them does.
+        if (useCache || text.find('\0') != std::string::npos) CheckTextFile(rows, fileName);
         if (!useCache) Preamble = ByteOrderMark(fileName);
         if (useCache && cache) cache->Store(fileName, list);
     }
@@ -102,26 +103,32 @@ void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, const st
     const int target = AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
     const std::string moduleName = QualifiedName.empty() ? Name : QualifiedName;
     const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(fileName));
+    std::string expanded; // the row with its tabs expanded
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         ++LinesLoaded;
-        const std::string_view row = rows[static_cast<std::size_t>(r)];
+        std::string_view row = rows[static_cast<std::size_t>(r)];
         int indent = 0;
         while (indent < static_cast<int>(row.size()) && row[static_cast<std::size_t>(indent)] == ' ')
             ++indent;
         if (indent == static_cast<int>(row.size())) indent = 0;
         // A tab becomes two spaces.
-        std::string s;
-        if (row.find('\t') == std::string::npos) {
-            s = row;
-        } else {
-            s.reserve(row.size() + 8);
+        if (row.find('\t') != std::string::npos) {
+            expanded.clear();
+            expanded.reserve(row.size() + 8);
             for (char c : row) {
                 if (c == '\t')
-                    s += "  ";
+                    expanded += "  ";
                 else
-                    s += c;
+                    expanded += c;
             }
+            row = expanded;
         }
+        // Only a row with a "$" can hold an include directive.
+        if (row.find('$') == std::string::npos) {
+            Lines->AddLine(row, fileIndex, r, indent);
+            continue;
+        }
+        std::string s(row);
         for (;;) {
             std::string includeName, before, after, directive;
             bool found = false;
@@ -133,7 +140,7 @@ void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, const st
                                        fileName);
             }
             if (!found) {
-                Lines->AddLine(std::move(s), fileIndex, r, indent);
+                Lines->AddLine(s, fileIndex, r, indent);
                 break;
             }
             includeName = NormalizePathSeparators(includeName);

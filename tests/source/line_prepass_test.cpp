@@ -25,7 +25,7 @@ protected:
     std::vector<std::string> TextOf(const TCodeLines &lines) {
         std::vector<std::string> texts;
         for (int i = 0; i < lines.GetCount(); ++i)
-            texts.push_back(lines.GetLine(i));
+            texts.emplace_back(lines.GetLine(i));
         return texts;
     }
 
@@ -125,6 +125,12 @@ TEST_F(LinePrepassTest, ShortStringUnderHMinus) {
     // The word spans lines: the edit goes to the line of the word.
     MakeHandler("", {"H-"});
     EXPECT_THAT(TextOf(Scan({"s: string", ";"})), ElementsAre("s: ShortString", ";"));
+    // A line that grew is scanned and cut further, and the lines around it keep their text.
+    TCodeLines &grown = Scan({"s: string; {c} x", "t: string; // y", "u: string;"});
+    EXPECT_THAT(TextOf(grown), ElementsAre("s: ShortString;   x", "t: ShortString;", "u: ShortString;"));
+    EXPECT_EQ(grown.GetComment(0), "c} x");
+    EXPECT_EQ(grown.GetComment(1), " y");
+    EXPECT_EQ(grown.GetText(), "s: ShortString;   x\r\nt: ShortString;\r\nu: ShortString;\r\n");
 }
 
 TEST_F(LinePrepassTest, MultiLineLiterals) {

@@ -68,7 +68,7 @@ public:
         ParserLog().push_back("intf " + FModule.Name);
         for (int i = 0; i < lines.GetCount(); ++i) {
             std::size_t at = lines.GetLine(i).find("@error ");
-            if (at != std::string::npos) throw EParserError(lines.GetLine(i).substr(at + 7));
+            if (at != std::string::npos) throw EParserError(std::string(lines.GetLine(i).substr(at + 7)));
         }
     }
     void ParseImplementation(const TCodeLines &) override { ParserLog().push_back("impl " + FModule.Name); }
@@ -79,11 +79,11 @@ public:
     int ImplementationLine() const override { return 0; }
 
 private:
-    static std::string Word(const std::string &line, std::size_t from) {
+    static std::string Word(std::string_view line, std::size_t from) {
         std::size_t start = line.find_first_not_of(" ", from);
         if (start == std::string::npos) return {};
         std::size_t end = line.find_first_of(" ;,", start);
-        return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        return std::string(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
     }
     void Add(TStringList &uses, TStringList *lines, TStringList &names, const std::string &name, int line) {
         uses.AddObject(name, IntToListObject(-1));
@@ -92,7 +92,7 @@ private:
     }
     void ReadUses(const TCodeLines &lines, int from, int to, bool interfacePart) {
         for (int i = from; i < to; ++i) {
-            const std::string &line = lines.GetLine(i);
+            const std::string line(lines.GetLine(i));
             if (Word(line, 0) != "uses") continue;
             std::string rest = line.substr(line.find("uses") + 4);
             rest = rest.substr(0, rest.find(';'));

@@ -42,8 +42,8 @@ protected:
     std::vector<TLineInfo> LinesOf(const TSourceModule &module) {
         std::vector<TLineInfo> lines;
         for (int i = 0; i < module.Lines->GetCount(); ++i)
-            lines.push_back(
-                {module.Lines->GetLine(i), module.Lines->GetFileIndex(i), module.Lines->GetSourceRow(i)});
+            lines.push_back({std::string(module.Lines->GetLine(i)), module.Lines->GetFileIndex(i),
+                             module.Lines->GetSourceRow(i)});
         return lines;
     }
 };
