@@ -1,5 +1,6 @@
 #include "model/code_element.h"
 
+#include <algorithm>
 #include <array>
 
 #include "foundation/text.h"
@@ -46,10 +47,43 @@ const char *ElemClassName(TElemClass tag) noexcept {
 
 std::uint64_t NameChangeCount = 0;
 
+namespace {
+
+// The number of leading bytes below 0x80, at most `limit`: there, character i is byte i.
+std::size_t AsciiPrefix(std::string_view s, std::size_t limit) noexcept {
+    const std::size_t n = std::min(s.size(), limit);
+    std::size_t i = 0;
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Upper-cases the "a".."z" at the characters the mask names.
+void ApplyCaseMaskInPlace(std::string &text, std::uint64_t mask) {
+    const std::size_t ascii = AsciiPrefix(text, 64);
+    for (std::size_t i = 0; i < ascii && (mask >> i) != 0; ++i)
+        if ((mask >> i) & 1u) text[i] = AsciiUpper(text[i]);
+    std::size_t pos = ascii;
+    for (unsigned i = static_cast<unsigned>(ascii); i < 64 && (mask >> i) != 0 && pos < text.size(); ++i) {
+        const std::size_t at = pos;
+        Utf8Next(text, pos);
+        if ((mask >> i) & 1u) text[at] = AsciiUpper(text[at]);
+    }
+}
+
+} // namespace
+
 std::uint64_t NameCaseMask(std::string_view name) noexcept {
     std::uint64_t mask = 0;
-    std::size_t pos = 0;
-    for (unsigned i = 0; i < 64 && pos < name.size(); ++i) {
+    const std::size_t limit = std::min(name.size(), std::size_t(64));
+    std::size_t ascii = 0;
+    for (; ascii < limit; ++ascii) {
+        const auto c = static_cast<unsigned char>(name[ascii]);
+        if (c >= 0x80) break;
+        mask |= std::uint64_t(static_cast<unsigned char>(c - 'A') < 26) << ascii; // no branch per letter
+    }
+    std::size_t pos = ascii;
+    for (unsigned i = static_cast<unsigned>(ascii); i < 64 && pos < name.size(); ++i) {
         const char32_t c = Utf8Next(name, pos);
         if (c >= U'A' && c <= U'Z') mask |= std::uint64_t(1) << i;
     }
@@ -58,12 +92,7 @@ std::uint64_t NameCaseMask(std::string_view name) noexcept {
 
 std::string ApplyCaseMask(std::string_view lower, std::uint64_t mask) {
     std::string text(lower);
-    std::size_t pos = 0;
-    for (unsigned i = 0; i < 64 && mask != 0 && pos < text.size(); ++i) {
-        const std::size_t at = pos;
-        Utf8Next(text, pos);
-        if ((mask >> i) & 1u) text[at] = AsciiUpper(text[at]); // only "a".."z" change
-    }
+    ApplyCaseMaskInPlace(text, mask);
     return text;
 }
 
@@ -86,7 +115,10 @@ namespace {
 // table of a freed context is never read) or for an id the table does not hold.
 std::string IdentifierText(std::int32_t nameId) {
     if (nameId <= 0 || !AnalysisGlobals || nameId >= AnalysisGlobals->Identifiers->GetCount()) return {};
-    return AsciiLowerCase(AnalysisGlobals->Identifiers->GetString(nameId));
+    std::string text(AnalysisGlobals->Identifiers->GetString(nameId));
+    for (char &c : text)
+        c = AsciiLower(c);
+    return text;
 }
 
 std::string CutBeforeAngle(std::string text) {
@@ -122,7 +154,8 @@ std::string MakeGenericInstanceName(const TAbsElement *element, const std::vecto
 
 std::string TAbsElement::GetName() const {
     if (!CachedName.empty()) return CachedName;
-    std::string text = ApplyCaseMask(IdentifierText(NameId), CaseMask);
+    std::string text = IdentifierText(NameId);
+    ApplyCaseMaskInPlace(text, CaseMask);
     const auto *base = As<TAbsBaseElement>(this);
     if (base && base->IsGenericDeclaration()) {
         text = CutBeforeAngle(std::move(text));

@@ -26,7 +26,10 @@ TPoolArena::TRegion TPoolArena::MapRegion(std::size_t size) {
     if (char *const tail = base + size; tail != start + mapped)
         munmap(tail, static_cast<std::size_t>(start + mapped - tail));
 #ifdef MADV_HUGEPAGE
-    madvise(base, size, MADV_HUGEPAGE); // a hint: without huge pages the region works the same
+    // Only the first region: it holds the first blocks of every pool, which each build fills with the
+    // predefined elements. The later regions of a large project keep small pages, so that room a pool
+    // has set aside but not handed out costs no memory.
+    if (FRegions.empty()) madvise(base, size, MADV_HUGEPAGE); // a hint: the region works the same without
 #endif
     FRegions.push_back({base, size});
     return FRegions.back();

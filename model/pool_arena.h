@@ -1,6 +1,7 @@
 // The memory behind the element pools: large regions handed out front to back, so the blocks of all pools
-// lie together, and marked for huge pages where the system allows them, so that the first build of a process
-// fills its thousands of predefined elements at the cost of a few page faults instead of one per page.
+// lie together. The first region is marked for huge pages where the system allows them, so that the first
+// build of a process fills its thousands of predefined elements at the cost of a few page faults instead of
+// one per page.
 #pragma once
 
 #include <cstddef>

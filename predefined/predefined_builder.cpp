@@ -249,7 +249,9 @@ TResolvedType ResolvePredefinedType(std::string_view typeName) {
         throw EPredefinedTypeMissing("Predefined type \"" + std::string(typeName) + "\" missing");
     TPredefinedState::TTypeIndex &index = Predefined().TypeIndex;
     CatchUpTypeIndex(index, types);
-    auto it = index.ByName.find(AsciiLowerCase(typeName));
+    thread_local std::string lower; // no string made per lookup
+    AsciiLowerInto(typeName, lower);
+    auto it = index.ByName.find(lower);
     TPascalType *type = it != index.ByName.end()
                             ? it->second
                             : static_cast<TPascalType *>(types.GetItem(types.GetCount() - 1));
@@ -335,6 +337,7 @@ TPascalField *AddRecordField(std::string_view name, std::string_view typeName, T
 }
 
 void AddPredefinedParameters(TAbsSubprog *routine, TParamSpan params, bool intrinsic) {
+    routine->GetParams().reserve(routine->GetParams().size() + params.size());
     for (const TRoutineTableParam &p : params) {
         const std::uint8_t kind = static_cast<std::uint8_t>(Ord(TElementFlag::ValParam) + (p.Kind - '.'));
         TPascalParameter *param =

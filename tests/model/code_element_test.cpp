@@ -1,3 +1,4 @@
+#include "foundation/text.h"
 #include "model/code_element.h"
 #include "model/debug_texts.h"
 #include "model/element_classes.h"
@@ -68,6 +69,31 @@ TEST_F(Names, OnlyAsciiLettersFold) {
     EXPECT_EQ(v->CaseMask, 0b100u);
     EXPECT_EQ(v->GetName(), "\xC3\x84_Xy9");
     EXPECT_NE(v->NameId, NewPascalVariable("\xC3\xA4_xy9", {0, 2}, kGlobal)->NameId);
+}
+
+// The mask counts characters, not bytes, wherever the first non-ASCII character stands, and an invalid
+// byte counts as one character.
+TEST(NameCaseMask, CountsCharactersAcrossAsciiAndUtf8) {
+    struct TCase {
+        const char *Name;
+        std::uint64_t Mask;
+    };
+    const TCase cases[] = {
+        {"AbcD", 0b1001u},
+        {"Ab\xC3\x84xYz", 0b10001u},           // "Ä" at character 2, "Y" at 4
+        {"\xE2\x82\xAC\xC3\xA4Q", 0b100u},   // three bytes and two bytes, then "Q" at 2
+        {"A\xFF" "B", 0b101u},                 // a stray byte is one character
+        {"aB\xF0\x9F\x98\x80" "C", 0b1010u},     // four bytes: "C" at 3
+    };
+    for (const TCase &c : cases) {
+        EXPECT_EQ(NameCaseMask(c.Name), c.Mask) << c.Name;
+        EXPECT_EQ(ApplyCaseMask(AsciiLowerCase(c.Name), c.Mask), c.Name) << c.Name;
+    }
+    // Past 64 characters nothing is marked, ASCII or not.
+    const std::string longName = std::string(60, 'a') + "\xC3\x84" + "BCDEF";
+    EXPECT_EQ(NameCaseMask(longName), (std::uint64_t(0b111) << 61));
+    EXPECT_EQ(ApplyCaseMask(AsciiLowerCase(longName), NameCaseMask(longName)),
+              std::string(60, 'a') + "\xC3\x84" + "BCDef");
 }
 
 TEST_F(Names, GenericDeclarationShowsCountThenParameterNames) {
