@@ -438,6 +438,8 @@ void TAbsSubprog::Clear() {
     WorkCounters = {};
     CalledBy.clear();
     Calls.clear();
+    CalledByIndex.reset();
+    CallsIndex.reset();
     CodeBeginsLoc = LocNone;
     CodeEndsLoc = LocNone;
     DllNameIndex = -1;

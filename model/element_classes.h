@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/string_list.h"
@@ -505,9 +506,19 @@ public:
     // Enters `callee` in Calls and this routine in the callee's CalledBy, each once.
     void AddCall(TAbsSubprog *callee);
 
+    // A hash index beside a long Calls or CalledBy list, so that a routine called from thousands of places
+    // is entered once per caller without a scan of all its callers. It takes in the entries appended to
+    // the list since its last use; whoever replaces or empties the list drops the index.
+    struct TListIndex {
+        std::unordered_set<const TAbsSubprog *> Entries;
+        std::size_t Indexed = 0;
+    };
+
     std::array<std::uint16_t, 3> WorkCounters{};
     std::vector<TAbsSubprog *> CalledBy;
     std::vector<TAbsSubprog *> Calls;
+    std::unique_ptr<TListIndex> CalledByIndex;
+    std::unique_ptr<TListIndex> CallsIndex;
     TLoc CodeBeginsLoc = LocNone;
     TLoc CodeEndsLoc = LocNone;
     std::int32_t DllNameIndex = -1;

@@ -16,8 +16,14 @@ void TAbsSubprog::Assign(const TAbsElement &source, TObjectHandler *objectHandle
     if (!src) throw EInvalidCast();
     TAbsBaseElement::Assign(source, objectHandler, newLoc, context);
     WorkCounters = src->WorkCounters;
-    if (!src->CalledBy.empty()) CalledBy = src->CalledBy;
-    if (!src->Calls.empty()) Calls = src->Calls;
+    if (!src->CalledBy.empty()) {
+        CalledBy = src->CalledBy;
+        CalledByIndex.reset();
+    }
+    if (!src->Calls.empty()) {
+        Calls = src->Calls;
+        CallsIndex.reset();
+    }
     CodeBeginsLoc = src->CodeBeginsLoc;
     CodeEndsLoc = src->CodeEndsLoc;
     DllNameIndex = src->DllNameIndex;
@@ -74,11 +80,27 @@ bool TAbsSubprog::IsOnlyCalledBySelf() const noexcept {
            std::all_of(CalledBy.begin(), CalledBy.end(), [this](const TAbsSubprog *s) { return s == this; });
 }
 
+namespace {
+
+// Whether `list` holds `s`. A short list is scanned; a long one is looked up in its index, which first
+// takes in what was appended since. A list shorter than what was indexed was replaced behind the index's
+// back: the index starts again.
+bool ListHolds(const std::vector<TAbsSubprog *> &list, std::unique_ptr<TAbsSubprog::TListIndex> &index,
+               const TAbsSubprog *s) {
+    constexpr std::size_t ScanLimit = 16;
+    if (list.size() <= ScanLimit) return std::find(list.begin(), list.end(), s) != list.end();
+    if (!index || index->Indexed > list.size()) index = std::make_unique<TAbsSubprog::TListIndex>();
+    for (; index->Indexed < list.size(); ++index->Indexed)
+        index->Entries.insert(list[index->Indexed]);
+    return index->Entries.count(s) != 0;
+}
+
+} // namespace
+
 void TAbsSubprog::AddCall(TAbsSubprog *callee) {
     if (!callee) return;
-    if (std::find(Calls.begin(), Calls.end(), callee) == Calls.end()) Calls.push_back(callee);
-    if (std::find(callee->CalledBy.begin(), callee->CalledBy.end(), this) == callee->CalledBy.end())
-        callee->CalledBy.push_back(this);
+    if (!ListHolds(Calls, CallsIndex, callee)) Calls.push_back(callee);
+    if (!ListHolds(callee->CalledBy, callee->CalledByIndex, this)) callee->CalledBy.push_back(this);
 }
 
 int TAbsSubprog::GetCodeLineCount() const {

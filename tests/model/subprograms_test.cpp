@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundation/string_list.h"
 #include "model/fake_locator.h"
@@ -151,6 +153,41 @@ TEST_F(Subprograms, SignaturesAndCallers) {
     a->AddCall(a);
     EXPECT_EQ(a->GetCalledByCount(), 1);
     EXPECT_TRUE(a->IsOnlyCalledBySelf());
+}
+
+// Callers and callees are entered once each, in the order of their first call, both for short lists and
+// for lists long enough to be looked up through their index; a list emptied and filled again starts over.
+TEST_F(Subprograms, CallListsHoldEachRoutineOnceInFirstCallOrder) {
+    for (const int count : {3, 16, 17, 200}) {
+        SCOPED_TRACE(count);
+        TPascalProcedure *hub = NewPascalProcedure("Hub", {0, 1}, kGlobal);
+        TPascalProcedure *caller = NewPascalProcedure("Caller", {0, 2}, kGlobal);
+        std::vector<TAbsSubprog *> others;
+        for (int i = 0; i < count; ++i)
+            others.push_back(NewPascalProcedure("R" + std::to_string(i), {0, 3 + i}, kGlobal));
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < count; ++i) {
+                // Every other routine calls the hub, and the caller calls every other routine, in reverse
+                // order after the first round.
+                TAbsSubprog *other = others[static_cast<std::size_t>(round == 0 ? i : count - 1 - i)];
+                other->AddCall(hub);
+                caller->AddCall(other);
+            }
+        EXPECT_EQ(hub->CalledBy, others);
+        EXPECT_EQ(caller->Calls, others);
+        for (TAbsSubprog *other : others) {
+            EXPECT_EQ(other->Calls, std::vector<TAbsSubprog *>{hub});
+            EXPECT_EQ(other->CalledBy, std::vector<TAbsSubprog *>{caller});
+        }
+
+        hub->Clear();
+        EXPECT_TRUE(hub->CalledBy.empty());
+        for (auto it = others.rbegin(); it != others.rend(); ++it) {
+            (*it)->AddCall(hub);
+            (*it)->AddCall(hub);
+        }
+        EXPECT_EQ(hub->CalledBy, std::vector<TAbsSubprog *>(others.rbegin(), others.rend()));
+    }
 }
 
 TEST_F(Subprograms, ParameterDisplayNamesAndKinds) {
