@@ -31,12 +31,20 @@ TAllSourceObjects::TAllSourceObjects()
 
 int TAllSourceObjects::LookupId(std::string_view name) {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return -1;
-    return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name));
+    return AnalysisGlobals->Identifiers->IndexOf(name); // the table ignores case
 }
+
+namespace {
+// The id of a name, added in lower case when the table lacks it; a known name is found as written.
+std::uint64_t AddedKey(std::string_view name) {
+    const int id = AnalysisGlobals->Identifiers->IndexOf(name);
+    return static_cast<std::uint64_t>(id >= 0 ? id : AnalysisGlobals->Identifiers->Add(AsciiLowerCase(name)));
+}
+} // namespace
 
 TSourceCodeRefs *TAllSourceObjects::GetRefs(std::string_view name, TModIndex modIndex) {
     if (name.empty() || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return nullptr;
-    const auto key = static_cast<std::uint64_t>(AnalysisGlobals->Identifiers->Add(AsciiLowerCase(name)));
+    const std::uint64_t key = AddedKey(name);
     TSourceCodeRefs *refs = nullptr;
     if (Entries.Find(key, refs)) return refs;
     auto made = std::make_unique<TSourceCodeRefs>(modIndex);
@@ -60,8 +68,7 @@ TSourceCodeRefs *TAllSourceObjects::Find(std::string_view name) const {
 void TAllSourceObjects::Rename(std::string_view oldName, std::string_view newName) {
     const int oldId = LookupId(oldName);
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
-    const auto newKey =
-        static_cast<std::uint64_t>(AnalysisGlobals->Identifiers->Add(AsciiLowerCase(newName)));
+    const std::uint64_t newKey = AddedKey(newName);
     TSourceCodeRefs *refs = nullptr;
     TSourceCodeRefs *existing = nullptr;
     if (oldId < 0 || !Entries.Find(static_cast<std::uint64_t>(oldId), refs) || Entries.Find(newKey, existing))

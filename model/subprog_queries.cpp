@@ -19,24 +19,39 @@ const TIdList *GlobalList(int index) noexcept {
                                                                 : nullptr;
 }
 
-// The positions of each name id in one element list, in list order. Entries appended since the last
+// The positions of each name id in one element list, chained in list order. Entries appended since the last
 // lookup are added; a shorter list, a rename or another context makes the index again. Callers check
 // each entry's name, so an entry cleared in place is skipped.
 class TListNameIndex {
 public:
-    const std::vector<int> *Positions(const TIdList &list, std::int32_t nameId) {
+    // The first position of an entry named `nameId`, -1 when none; Next gives the following ones.
+    int First(const TIdList &list, std::int32_t nameId) {
         const int count = list.GetCount();
         if (FList != &list || FContext != AnalysisGlobals || FNames != NameChangeCount || count < FCount) {
-            FPositions.clear();
+            FChains.clear();
+            FNext.clear();
             FCount = 0;
             FList = &list;
             FContext = AnalysisGlobals;
             FNames = NameChangeCount;
         }
+        FNext.resize(static_cast<std::size_t>(count), -1);
         for (; FCount < count; ++FCount)
-            if (const TAbsElement *x = list.GetItem(FCount)) FPositions[x->NameId].push_back(FCount);
-        auto found = FPositions.find(nameId);
-        return found == FPositions.end() ? nullptr : &found->second;
+            if (const TAbsElement *x = list.GetItem(FCount)) {
+                auto [chain, added] = FChains.try_emplace(x->NameId, FCount, FCount);
+                if (!added) {
+                    FNext[static_cast<std::size_t>(chain->second.second)] = FCount;
+                    chain->second.second = FCount;
+                }
+            }
+        auto found = FChains.find(nameId);
+        return found == FChains.end() ? -1 : found->second.first;
+    }
+    // The position after `position` of an entry of the same name, -1 after the last (or when the index
+    // was made again for a shorter list meanwhile).
+    int Next(int position) const noexcept {
+        const auto at = static_cast<std::size_t>(position);
+        return at < FNext.size() ? FNext[at] : -1;
     }
 
 private:
@@ -44,7 +59,9 @@ private:
     const TAnalysisGlobals *FContext = nullptr;
     std::uint64_t FNames = 0;
     int FCount = 0;
-    std::unordered_map<std::int32_t, std::vector<int>> FPositions;
+    // Per name the first and the last position; the positions of a name are chained through FNext.
+    std::unordered_map<std::int32_t, std::pair<int, int>> FChains;
+    std::vector<int> FNext;
 };
 
 std::array<TListNameIndex, IdListCount> ListNameIndexes;
@@ -53,10 +70,8 @@ std::array<TListNameIndex, IdListCount> ListNameIndexes;
 template <class F> void ForEachNamed(int index, std::int32_t nameId, F &&f) {
     const TIdList *list = GlobalList(index);
     if (!list) return;
-    const std::vector<int> *positions =
-        ListNameIndexes[static_cast<std::size_t>(index)].Positions(*list, nameId);
-    if (!positions) return;
-    for (int i : *positions) {
+    TListNameIndex &names = ListNameIndexes[static_cast<std::size_t>(index)];
+    for (int i = names.First(*list, nameId); i >= 0; i = names.Next(i)) {
         TAbsElement *x = list->GetItem(i);
         if (x && x->NameId == nameId) f(x);
     }

@@ -1,5 +1,6 @@
 // Generic parameter and argument lists, the instances that generic uses denote, and the declarations
 // that the qualified names of routine implementation headings name.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,18 @@ const TTargetSet &GenericTargets() {
 // The identifier id of "name<n>"; -1 when the identifier table does not know it.
 std::int32_t GenericNameId(std::string_view name, int n) {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return -1;
-    return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name) + "<" + std::to_string(n) + ">");
+    // The table ignores ASCII case: the name goes in as written.
+    std::string text(name);
+    text += '<';
+    text += std::to_string(n);
+    text += '>';
+    return AnalysisGlobals->Identifiers->IndexOf(text);
 }
 
 // The identifier id of a name; -1 when the identifier table does not know it.
 std::int32_t IdentifierId(std::string_view name) {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return -1;
-    return AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name));
+    return AnalysisGlobals->Identifiers->IndexOf(name); // the table ignores case
 }
 
 // The element's name before its first "<".
@@ -289,10 +295,14 @@ TAbsElement *TCodeParser::QualifyingType(const std::string &name, std::int32_t n
 TAbsElement *TCodeParser::NestedTypeOf(TAbsElement *type, const std::string &part, std::int32_t partId,
                                        int genericCount) const {
     std::int32_t nestedId = partId;
-    if (genericCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes] &&
-        AnalysisGlobals->IdLists[ilTypes]->FindByName(AsciiLowerCase(part) + "<" +
-                                                      std::to_string(genericCount) + ">"))
-        nestedId = GenericNameId(part, genericCount);
+    if (genericCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes]) {
+        const std::int32_t genericId = GenericNameId(part, genericCount);
+        const auto &types = AnalysisGlobals->IdLists[ilTypes]->Items;
+        if (genericId >= 0 && std::any_of(types.begin(), types.end(), [genericId](const TAbsElement *t) {
+                return t && t->NameId == genericId;
+            }))
+            nestedId = genericId;
+    }
     return nestedId < 0 ? nullptr : FFinder->FindNestedType(nestedId, type);
 }
 

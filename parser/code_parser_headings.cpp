@@ -455,7 +455,7 @@ void TCodeParser::FindMethodResolutionTarget(TPascalType *owner, const std::stri
                                              const std::string &methodName, const std::string &implName,
                                              TPascalIdKind kind) {
     if (!owner || !owner->HasInterfaces() || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
-    const std::int32_t methodId = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(methodName));
+    const std::int32_t methodId = AnalysisGlobals->Identifiers->IndexOf(methodName);
     if (methodId < 0) return;
     for (TPascalType *intf : owner->Interfaces) {
         if (!intf || !SameTextAscii(intf->GetName(), intfName)) continue;
@@ -474,7 +474,7 @@ void TCodeParser::ResolveMethodResolutions(TPascalType *owner) {
         return;
     }
     for (const auto &[implName, intfMethod, loc] : MethodResolutions) {
-        const std::int32_t id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(implName));
+        const std::int32_t id = AnalysisGlobals->Identifiers->IndexOf(implName);
         if (id < 0) continue;
         const bool function = IsStrucFunction(intfMethod);
         TAbsSubprog *impl = nullptr;

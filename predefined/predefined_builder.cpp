@@ -210,7 +210,7 @@ TAbsElement *TPredefinedState::Registered(std::int32_t nameId) const noexcept {
 
 TAbsElement *TPredefinedState::RegisteredByName(std::string_view name) const {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return nullptr;
-    int id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(name));
+    int id = AnalysisGlobals->Identifiers->IndexOf(name);
     return id < 0 ? nullptr : Registered(id);
 }
 

@@ -554,7 +554,13 @@ void TCodeHandler::FilterElementList(TIdList &list) const {
             keep = e->IsDeclared() && !e->IsPredefined() && ModuleReported(e->GetModIdx()) &&
                    (IsA<TDfmObject>(e) || IsA<TAbsBaseElement>(e));
         // A name holding "dummy" drops any element; the name is only built for those the tests above keep.
-        if (keep && AsciiLowerCase(e->GetName()).find("dummy") != std::string::npos) keep = false;
+        if (keep) {
+            static constexpr std::string_view dummy = "dummy";
+            const std::string name = e->GetName();
+            if (std::search(name.begin(), name.end(), dummy.begin(), dummy.end(),
+                            [](char c, char d) { return AsciiLower(c) == d; }) != name.end())
+                keep = false;
+        }
         if (!keep) list.Items.SetItem(i, nullptr);
     }
     list.Pack();

@@ -131,7 +131,7 @@ void ResetModuleMarks() {
 
 TAbsElement *GetModuleElement(const TSourceModule &module, const TIdList &list) {
     if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return nullptr;
-    const int id = AnalysisGlobals->Identifiers->IndexOf(AsciiLowerCase(module.Name));
+    const int id = AnalysisGlobals->Identifiers->IndexOf(module.Name);
     if (id < 0) return nullptr;
     for (int i = 0; i < list.GetCount(); ++i) {
         TAbsElement *element = list.GetItem(i);

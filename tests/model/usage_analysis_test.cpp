@@ -292,6 +292,14 @@ TEST_F(AnalysisTest, FindSubprogOverloadsNeedsTheOverloadDirective) {
     std::vector<TAbsElement *> same;
     CollectSameNameSubprogs(e, same);
     EXPECT_EQ(same.size(), 5u);
+
+    // A shorter list (an entry dropped, the rest moved up) makes the index again.
+    TIdList &procs = *Context->IdLists[ilProcedures];
+    procs.Items.SetItem(1, nullptr);
+    procs.Pack();
+    found.clear();
+    FindSubprogOverloads(e, 1, 0, found);
+    EXPECT_EQ(found, (std::vector<TAbsElement *>{later}));
 }
 
 TEST_F(AnalysisTest, SameParametersComparesNamesOnRequest) {
