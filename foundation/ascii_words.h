@@ -1,4 +1,4 @@
-// Eight bytes of text at a time: loads that never read past the text, ASCII upper-casing of a whole word
+// Eight bytes of text at a time: loads that never read past the text, ASCII case changes of a whole word
 // and the case-blind and exact comparisons built on them. Byte i of a text sits in byte lane i of a word
 // (bits 8 * i to 8 * i + 7).
 #pragma once
@@ -43,6 +43,17 @@ inline constexpr std::uint64_t AsciiUpperWord(std::uint64_t w) noexcept {
     const std::uint64_t aboveZ = t + 0x0505050505050505ull;     // lane bit 7 set when t > 'z'
     const std::uint64_t lower = atLeastA & ~aboveZ & ~w & High; // a-z, and not a byte of 128 and above
     return w ^ (lower >> 2);                                    // bit 7 -> bit 5: clears the case bit
+}
+
+// Every byte A-Z of W becomes a-z; all other bytes stay.
+inline constexpr std::uint64_t AsciiLowerWord(std::uint64_t w) noexcept {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    const std::uint64_t t = w & Low7;
+    const std::uint64_t atLeastA = t + 0x3F3F3F3F3F3F3F3Full; // lane bit 7 set when t >= 'A'
+    const std::uint64_t aboveZ = t + 0x2525252525252525ull;   // lane bit 7 set when t > 'Z'
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~w & High;
+    return w | (upper >> 2);                                  // bit 7 -> bit 5: sets the case bit
 }
 
 // Equality of two texts of the same length N, compared a word at a time; Fold: ignoring ASCII case.

@@ -1,4 +1,5 @@
 #include "foundation/text.h"
+#include "foundation/ascii_words.h"
 #include "foundation/text_locale_key.h"
 
 #include <array>
@@ -25,8 +26,20 @@ std::string AsciiLowerCase(std::string_view s) {
 }
 
 void AsciiLowerInto(std::string_view s, std::string &out) {
-    out.resize(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) out[i] = AsciiLower(s[i]);
+    const std::size_t n = s.size();
+    out.resize(n);
+    char *const to = out.data();
+    const char *const from = s.data();
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = AsciiLower(from[i]);
+        return;
+    }
+    auto lowerAt = [&](std::size_t i) {
+        const std::uint64_t w = AsciiLowerWord(LoadWord(from + i));
+        std::memcpy(to + i, &w, sizeof w);
+    };
+    for (std::size_t i = 0; i + 8 <= n; i += 8) lowerAt(i);
+    lowerAt(n - 8); // the rest, overlapping what is done
 }
 
 bool SameTextAscii(std::string_view a, std::string_view b) noexcept {

@@ -10,7 +10,6 @@
 #include "model/source_locator.h"
 #include "parser/clone_code_manager.h"
 #include "parser/keywords.h"
-#include "parser/token_text.h"
 #include "project/target_codes.h"
 
 namespace tav {
@@ -100,7 +99,8 @@ void TAbstractParser::LoadToken(const TBufToken &t) {
     FToken.Kind = t.Kind;
     FToken.Keyword = t.Keyword;
     if (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword)) {
-        FToken.IdentId = AnalysisGlobals->Identifiers->Add(LowerTokenText(t.Text, FLowerText));
+        AsciiLowerInto(t.Text, FLowerText);
+        FToken.IdentId = AnalysisGlobals->Identifiers->Add(FLowerText);
     } else {
         FToken.IdentId = -1;
     }

@@ -7,7 +7,6 @@
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "parser/keywords.h"
-#include "parser/token_text.h"
 #include "parser/tokenizer.h"
 
 namespace tav {
@@ -213,7 +212,8 @@ const TBufToken &TStatementBuf::PeekNext() {
 int TStatementBuf::NextIdentifierId(TToken &kind) {
     const TBufToken &next = PeekNext();
     kind = next.Kind;
-    return AnalysisGlobals->Identifiers->Add(LowerTokenText(next.Text, FLowerText));
+    AsciiLowerInto(next.Text, FLowerText);
+    return AnalysisGlobals->Identifiers->Add(FLowerText);
 }
 
 TKeywordCode TStatementBuf::NextKeyword() const noexcept {

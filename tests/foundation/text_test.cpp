@@ -24,6 +24,30 @@ TEST(AsciiFolding, OnlyLatinLettersFold) {
     EXPECT_EQ(TAsciiCaseHash{}("Foo"), TAsciiCaseHash{}("fOO"));
 }
 
+// Only A-Z change, at every position of texts shorter than, as long as and longer than eight bytes.
+TEST(AsciiFolding, LowerIntoChangesAsciiLettersOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"X", "x"},
+        {"@AZ[`az{", "@az[`az{"},
+        {"TStringList", "tstringlist"},
+        {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
+        {"Caf\xC3\x89_\xC1Z9", "caf\xC3\x89_\xC1z9"}, // bytes from 0x80 stay
+    };
+    std::string scratch; // reused, as the tokenizers do
+    auto lowered = [&](std::string_view text) -> const std::string & {
+        AsciiLowerInto(text, scratch);
+        return scratch;
+    };
+    for (const auto &[text, lower] : cases)
+        EXPECT_EQ(lowered(text), lower) << text;
+    for (int c = 0; c < 256; ++c) { // every byte value in the eight-byte part and in the short part
+        const std::string text(9, static_cast<char>(c));
+        EXPECT_EQ(lowered(text), std::string(9, AsciiLower(static_cast<char>(c)))) << c;
+        EXPECT_EQ(lowered(text.substr(0, 3)), std::string(3, AsciiLower(static_cast<char>(c))));
+    }
+}
+
 TEST(LocaleCompare, IgnoresCaseAndIsMachineIndependent) {
     EXPECT_EQ(CompareTextLocale("Foo", "FOO"), 0);
     EXPECT_LT(CompareTextLocale("a", "B"), 0);  // byte order would say B < a

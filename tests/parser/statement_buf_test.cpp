@@ -9,7 +9,6 @@
 #include "model/analysis_globals.h"
 #include "parser/keywords.h"
 #include "parser/statement_buf.h"
-#include "parser/token_text.h"
 #include "parser/tokenizer.h"
 
 namespace tav {
@@ -211,26 +210,6 @@ TEST_F(StatementBufTest, ALaterBufferShowsNothingOfAFreedOne) {
         EXPECT_EQ(other.PeekToken(offset).Kind, TToken::toNone) << offset;
     EXPECT_EQ(other.AssignIndex(), -1);
     EXPECT_EQ(other.CountArguments(), 0);
-}
-
-// Only A-Z change, at every position of texts shorter than, as long as and longer than eight bytes.
-TEST(LowerTokenText, LowersAsciiLettersOnly) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"X", "x"},
-        {"@AZ[`az{", "@az[`az{"},
-        {"TStringList", "tstringlist"},
-        {"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
-        {"Caf\xC3\x89_\xC1Z9", "caf\xC3\x89_\xC1z9"}, // bytes from 0x80 stay
-    };
-    std::string scratch;
-    for (const auto &[text, lower] : cases)
-        EXPECT_EQ(LowerTokenText(text, scratch), lower) << text;
-    for (int c = 0; c < 256; ++c) { // every byte value in the eight-byte part and in the short part
-        const std::string text(9, static_cast<char>(c));
-        EXPECT_EQ(LowerTokenText(text, scratch), std::string(9, AsciiLower(static_cast<char>(c)))) << c;
-        EXPECT_EQ(LowerTokenText(text.substr(0, 3), scratch), std::string(3, AsciiLower(static_cast<char>(c))));
-    }
 }
 
 // Kept texts stay where they are while more are added, over block ends and texts longer than a block.
