@@ -34,26 +34,26 @@ inline std::uint64_t LoadShortWord(const char *p, std::size_t n) noexcept {
     return n ? static_cast<unsigned char>(*p) : 0;
 }
 
+// Bit 7 set in each byte lane of W whose byte lies in [Lo, Hi] (both below 0x80), all other bits clear.
+// The sums of the low seven bits carry into no neighbour lane.
+template <char Lo, char Hi> inline constexpr std::uint64_t LanesInRange(std::uint64_t w) noexcept {
+    static_assert(0 < Lo && Lo <= Hi);
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t High = Ones * 0x80;
+    const std::uint64_t t = w & ~High;
+    const std::uint64_t atLeastLo = t + Ones * (0x80 - Lo); // lane bit 7 set when t >= Lo
+    const std::uint64_t aboveHi = t + Ones * (0x7F - Hi);   // lane bit 7 set when t > Hi
+    return atLeastLo & ~aboveHi & ~w & High;                // and not a byte of 128 and above
+}
+
 // Every byte a-z of W becomes A-Z; all other bytes (including those of 128 and above) stay.
 inline constexpr std::uint64_t AsciiUpperWord(std::uint64_t w) noexcept {
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    const std::uint64_t t = w & Low7;
-    const std::uint64_t atLeastA = t + 0x1F1F1F1F1F1F1F1Full;   // lane bit 7 set when t >= 'a'
-    const std::uint64_t aboveZ = t + 0x0505050505050505ull;     // lane bit 7 set when t > 'z'
-    const std::uint64_t lower = atLeastA & ~aboveZ & ~w & High; // a-z, and not a byte of 128 and above
-    return w ^ (lower >> 2);                                    // bit 7 -> bit 5: clears the case bit
+    return w ^ (LanesInRange<'a', 'z'>(w) >> 2); // bit 7 -> bit 5: clears the case bit
 }
 
 // Every byte A-Z of W becomes a-z; all other bytes stay.
 inline constexpr std::uint64_t AsciiLowerWord(std::uint64_t w) noexcept {
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    const std::uint64_t t = w & Low7;
-    const std::uint64_t atLeastA = t + 0x3F3F3F3F3F3F3F3Full; // lane bit 7 set when t >= 'A'
-    const std::uint64_t aboveZ = t + 0x2525252525252525ull;   // lane bit 7 set when t > 'Z'
-    const std::uint64_t upper = atLeastA & ~aboveZ & ~w & High;
-    return w | (upper >> 2);                                  // bit 7 -> bit 5: sets the case bit
+    return w | (LanesInRange<'A', 'Z'>(w) >> 2); // bit 7 -> bit 5: sets the case bit
 }
 
 // Equality of two texts of the same length N, compared a word at a time; Fold: ignoring ASCII case.
