@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
@@ -58,11 +59,16 @@ std::size_t AsciiPrefix(std::string_view s, std::size_t limit) noexcept {
     return i;
 }
 
-// Upper-cases the "a".."z" at the characters the mask names.
+// Upper-cases the "a".."z" at the characters the mask names. Only the characters up to the last one named
+// are looked at; in the ASCII prefix only the named ones.
 void ApplyCaseMaskInPlace(std::string &text, std::uint64_t mask) {
-    const std::size_t ascii = AsciiPrefix(text, 64);
-    for (std::size_t i = 0; i < ascii && (mask >> i) != 0; ++i)
-        if ((mask >> i) & 1u) text[i] = AsciiUpper(text[i]);
+    if (mask == 0) return;
+    const std::size_t ascii = AsciiPrefix(text, 64 - static_cast<std::size_t>(std::countl_zero(mask)));
+    const std::uint64_t inPrefix = ascii < 64 ? mask & ((std::uint64_t(1) << ascii) - 1) : mask;
+    for (std::uint64_t m = inPrefix; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        text[i] = AsciiUpper(text[i]);
+    }
     std::size_t pos = ascii;
     for (unsigned i = static_cast<unsigned>(ascii); i < 64 && (mask >> i) != 0 && pos < text.size(); ++i) {
         const std::size_t at = pos;
@@ -115,9 +121,8 @@ namespace {
 // table of a freed context is never read) or for an id the table does not hold.
 std::string IdentifierText(std::int32_t nameId) {
     if (nameId <= 0 || !AnalysisGlobals || nameId >= AnalysisGlobals->Identifiers->GetCount()) return {};
-    std::string text(AnalysisGlobals->Identifiers->GetString(nameId));
-    for (char &c : text)
-        c = AsciiLower(c);
+    std::string text;
+    AsciiLowerInto(AnalysisGlobals->Identifiers->GetString(nameId), text);
     return text;
 }
 
@@ -171,6 +176,14 @@ std::string TAbsElement::GetName() const {
     return text;
 }
 
+std::string_view TAbsElement::ReadName(std::string &scratch) const {
+    if (CachedName.empty()) {
+        scratch = GetName();
+        if (CachedName.empty()) return scratch;
+    }
+    return CachedName;
+}
+
 std::string TAbsElement::GetModuleName() const {
     return LocShortSourceName(DeclBegins);
 }
@@ -181,10 +194,27 @@ std::string TAbsElement::GetShortModuleName() const {
     return name;
 }
 
+bool NameTextInPlace(const TAbsElement *element, std::string_view &text) noexcept {
+    if (!element) return false;
+    if (!element->CachedName.empty()) {
+        text = element->CachedName;
+        return true;
+    }
+    const auto *base = As<TAbsBaseElement>(element);
+    if (base && base->IsGenericDeclaration()) return false;
+    const std::int32_t id = element->NameId;
+    text = id > 0 && AnalysisGlobals && id < AnalysisGlobals->Identifiers->GetCount()
+               ? std::string_view(AnalysisGlobals->Identifiers->GetString(id))
+               : std::string_view();
+    return true;
+}
+
+// The name is read once per element and kept; later tests compare in place, the exact compare first.
 bool NameDiffersInCaseOnly(const TAbsElement *element, std::string_view s) {
     if (!element) return false;
-    const std::string name = element->GetName();
-    return !name.empty() && SameTextAscii(name, s) && name != s;
+    std::string scratch;
+    const std::string_view name = element->ReadName(scratch);
+    return !name.empty() && name != s && SameTextAscii(name, s);
 }
 
 std::string TAbsElement::GetScopeName() const {

@@ -97,6 +97,9 @@ public:
     void SetName(std::string_view name);
     // The name as declared (generic declarations show their parameters, see the source).
     std::string GetName() const;
+    // The name as GetName() makes it, without copying a kept name: a view of the kept name (kept now where
+    // GetName() keeps it), or else of `scratch` holding the name built.
+    std::string_view ReadName(std::string &scratch) const;
     std::string GetModuleName() const;
     std::string GetShortModuleName() const;
 
@@ -236,6 +239,11 @@ template <class T> const T *As(const TAbsElement *e) noexcept {
 
 // The element's name is not empty, equals `s` without regard to case and differs from it with case.
 bool NameDiffersInCaseOnly(const TAbsElement *element, std::string_view s);
+
+// GetName() without regard to case, read without building it: the cached name, or the interned text of
+// the name id (empty when the current table holds no such id). False for a generic declaration, whose
+// name is built of more than its id, and for nil.
+bool NameTextInPlace(const TAbsElement *element, std::string_view &text) noexcept;
 
 // "<" and the names of the generic parameters joined by "," and ">" ("?" for a missing one); empty for an
 // element without parameters.

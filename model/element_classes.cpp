@@ -7,6 +7,8 @@
 #include "model/source_locator.h"
 #include "model/well_known.h"
 
+#include <new>
+
 namespace tav {
 
 TPascalType *RootObjectType = nullptr;
@@ -484,29 +486,46 @@ void TPascalStrucFunction::Clear() {
 void TRefList::Add(TAbsElement *element, TParserContext *context, TLoc loc, TRefKinds kinds,
                    std::int32_t exprIndex, TAbsElement *tag1, TAbsElement *tag2, TAbsElement *tag3,
                    TAbsElement *tag4) {
+    if (!context) {
+        AddUse(element, nullptr, loc, kinds, exprIndex, tag1, tag2, tag3, tag4);
+        return;
+    }
+    TUseState state; // only what AddUse reads
+    state.LastIdentLoc = context->LastIdentLoc();
+    for (std::uint8_t code : {CodeType::InitializationSection, CodeType::FinalizationSection})
+        if (context->InCodeType(code)) state.CodeTypes |= 1u << code;
+    state.StatSeqNo = context->StatSeqNo();
+    AddUse(element, &state, loc, kinds, exprIndex, tag1, tag2, tag3, tag4);
+}
+
+void TRefList::AddUse(TAbsElement *element, const TUseState *state, TLoc loc, TRefKinds kinds,
+                      std::int32_t exprIndex, TAbsElement *tag1, TAbsElement *tag2, TAbsElement *tag3,
+                      TAbsElement *tag4) {
     if (AnalysisGlobals && AnalysisGlobals->CollectStatementRefs)
         AnalysisGlobals->StatementRefs.push_back(element);
-    TRef ref;
-    ref.Loc = loc;
-    ref.Kinds = kinds;
-    if (context) {
-        const TLoc ident = context->LastIdentLoc();
-        if (loc.Line > ident.Line) ref.Loc = ident;
-        if (context->InCodeType(CodeType::InitializationSection))
-            ref.Kinds |= RefKindBit(TRefKind::Initialization);
-        else if (context->InCodeType(CodeType::FinalizationSection))
-            ref.Kinds |= RefKindBit(TRefKind::Finalization);
-        ref.StatSeqNo = context->StatSeqNo();
+    TRefKinds recorded = kinds;
+    std::uint8_t statSeqNo = 0;
+    if (state) {
+        if (loc.Line > state->LastIdentLoc.Line) loc = state->LastIdentLoc;
+        if (state->InCodeType(CodeType::InitializationSection))
+            recorded |= RefKindBit(TRefKind::Initialization);
+        else if (state->InCodeType(CodeType::FinalizationSection))
+            recorded |= RefKindBit(TRefKind::Finalization);
+        statSeqNo = state->StatSeqNo;
     }
     if (IsA<TPascalFunction>(element) &&
         (kinds & RefKinds({TRefKind::InIfCond, TRefKind::RepeatCond, TRefKind::WhileCond})))
         element->SetFlag(TElementFlag::CalledAsFunc, true);
-    ref.ExprIndex = exprIndex;
-    ref.Tag1 = tag1;
-    ref.Tag2 = tag2;
-    ref.Tag3 = tag3;
-    ref.Tag4 = tag4;
-    Append(ref);
+    // Built in its slot: no record is copied.
+    ::new (static_cast<void *>(OpenSlot(FCount))) TRef{.Index = 0,
+                                                       .StatSeqNo = statSeqNo,
+                                                       .Loc = loc,
+                                                       .ExprIndex = exprIndex,
+                                                       .Kinds = recorded,
+                                                       .Tag1 = tag1,
+                                                       .Tag2 = tag2,
+                                                       .Tag3 = tag3,
+                                                       .Tag4 = tag4};
 }
 
 } // namespace tav

@@ -1,5 +1,7 @@
 #include "model/element_predicates.h"
 
+#include "foundation/text.h"
+
 namespace tav {
 
 bool IsClassKind(const TAbsElement *e) noexcept {
@@ -105,6 +107,13 @@ bool IsAccessibleFrom(const TAbsElement *m, const TAbsElement *accessor) noexcep
     if (m->HasFlag(TElementFlag::StrictPrivate) && owner && owner->IsMemberOfSelfOrHelper(accessor))
         return true;
     return m->HasFlag(TElementFlag::NestedConstant);
+}
+
+bool NameIs(const TAbsElement *e, std::string_view text) {
+    if (!e) return false;
+    std::string_view stored;
+    if (NameTextInPlace(e, stored)) return SameTextAscii(stored, text);
+    return SameTextAscii(e->GetName(), text);
 }
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "model/element_classes.h"
 
@@ -32,5 +33,10 @@ bool HasManagedRecordType(const TAbsElement *e) noexcept;
 
 // Whether the member `m` may be used from the element `accessor` (by its visibility).
 bool IsAccessibleFrom(const TAbsElement *m, const TAbsElement *accessor) noexcept;
+
+// ---- Names.
+// The element's name (GetName) equals `text` without regard to ASCII case; false for nil. Most names are
+// compared where they are stored, without building them.
+bool NameIs(const TAbsElement *e, std::string_view text);
 
 } // namespace tav

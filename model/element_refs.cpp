@@ -35,29 +35,28 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
     if (!IsDeclared()) return;
 
     TAbsElement *tag1 = nullptr, *tag3 = nullptr, *tag4 = nullptr;
+    TUseState s;
     if (c) {
-        const TCtxToken token = c->CurrentToken();
-        if (token == TCtxToken::LeftBrack ||
-            (token == TCtxToken::Symbol && c->NextToken() == TCtxToken::LeftBrack))
+        c->GetUseState(s);
+        const TCtxToken token = s.Token;
+        if (token == TCtxToken::LeftBrack || (token == TCtxToken::Symbol && s.Next == TCtxToken::LeftBrack))
             Include(kinds, TRefKind::ElementFollows);
-        if (token == TCtxToken::Caret ||
-            (token != TCtxToken::Assignment && c->NextToken() == TCtxToken::Caret)) {
+        if (token == TCtxToken::Caret || (token != TCtxToken::Assignment && s.Next == TCtxToken::Caret)) {
             if (!(token == TCtxToken::RightPar && HasRefKind(kinds, TRefKind::Typecasted)))
                 Include(kinds, TRefKind::Dereferenced);
             Replace(kinds, TRefKind::Set, TRefKind::Read); // writing through a pointer reads the pointer
         }
-        if (c->InLoop()) Include(kinds, TRefKind::InLoop);
-        if (c->InAnonymousMethod()) Include(kinds, TRefKind::InAnonMethod);
-        if (c->InConditionalStatement()) Include(kinds, TRefKind::InCondCode);
-        if (c->InIfCondition()) Include(kinds, TRefKind::InIfCond);
-        if (c->InPropertySpecifier()) Include(kinds, TRefKind::PropDeclaration);
-        if (c->InUntilCondition()) Include(kinds, TRefKind::RepeatCond);
-        if (c->InWhileCondition()) Include(kinds, TRefKind::WhileCond);
+        if (s.InLoop) Include(kinds, TRefKind::InLoop);
+        if (s.InCodeType(CodeType::AnonymousMethod)) Include(kinds, TRefKind::InAnonMethod);
+        if (s.InConditionalStatement) Include(kinds, TRefKind::InCondCode);
+        if (s.InCodeType(CodeType::IfCondition)) Include(kinds, TRefKind::InIfCond);
+        if (s.InPropertySpecifier()) Include(kinds, TRefKind::PropDeclaration);
+        if (s.InCodeType(CodeType::UntilCondition)) Include(kinds, TRefKind::RepeatCond);
+        if (s.InCodeType(CodeType::WhileCondition)) Include(kinds, TRefKind::WhileCond);
 
         if (IsStructMember(this) && SameOwner(c->CurrentDeclaration()) && c->HasSteerType()) {
             const TAbsElement *prev = c->PrevElement();
-            if (prev ? !IsA<TPascalType>(prev) && !IsA<TPascalParameter>(prev)
-                     : c->PreviousToken() == TCtxToken::Dot)
+            if (prev ? !IsA<TPascalType>(prev) && !IsA<TPascalParameter>(prev) : s.Previous == TCtxToken::Dot)
                 Include(kinds, TRefKind::NotSelf);
         }
 
@@ -67,33 +66,33 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
             if (HasRefKind(kinds, TRefKind::AlsoMemberAccess) && !IsClassKind(this))
                 safe = IsRecordTyped(this) ? Refs && Refs->HasSet() : true;
             else
-                safe = c->InCodeType(CodeType::SafeRead1) || c->InCodeType(CodeType::AfterAt) ||
-                       c->InCodeType(CodeType::SafeRead2) || c->InDeclType(DeclType::SafeRead);
+                safe = s.InCodeType(CodeType::SafeRead1) || s.InCodeType(CodeType::AfterAt) ||
+                       s.InCodeType(CodeType::SafeRead2) || s.InDeclType(DeclType::SafeRead);
             if (!safe && IsObjectVariable(this) &&
                 (token == TCtxToken::Equals || token == TCtxToken::LeftChevron ||
                  token == TCtxToken::RightChevron))
                 safe = true; // a comparison reads only the reference
         }
-        if (c->InCodeType(CodeType::AfterAt)) {
+        if (s.InCodeType(CodeType::AfterAt)) {
             Include(kinds, TRefKind::AfterAt);
             safe = true;
         }
-        if (c->InCodeType(CodeType::AfterAtBeforeBrackets)) {
+        if (s.InCodeType(CodeType::AfterAtBeforeBrackets)) {
             Include(kinds, TRefKind::AfterAtBeforeBrackets);
             safe = true;
         }
         if (read && safe) Include(kinds, TRefKind::SafeRead);
 
-        if (c->InCodeType(CodeType::ForInitFrom))
+        if (s.InCodeType(CodeType::ForInitFrom))
             Include(kinds, TRefKind::ForInit1);
-        else if (c->InCodeType(CodeType::ForInitTo))
+        else if (s.InCodeType(CodeType::ForInitTo))
             Include(kinds, TRefKind::ForInit2);
-        if (c->InCodeType(CodeType::ExceptBlock)) Include(kinds, TRefKind::InExcept);
+        if (s.InCodeType(CodeType::ExceptBlock)) Include(kinds, TRefKind::InExcept);
 
         if (HasRefKind(kinds, TRefKind::Read)) {
             bool link = HasRefKind(kinds, TRefKind::AssignSource);
             if (!link && !IsA<TPascalConstructor>(this) && !IsExactly<TPascalType>(this) &&
-                c->InAssignmentSource() && c->SubprogramDepth() == 0) {
+                s.InAssignmentSource && c->SubprogramDepth() == 0) {
                 Include(kinds, TRefKind::AssignSource);
                 link = true;
             }
@@ -104,31 +103,27 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
                 if (auto *t = As<TAbsBaseElement>(target)) {
                     c->SetAssignmentSource(this);
                     if (t->Refs && t->Refs->GetCount() > 0) {
-                        const int last = t->Refs->GetCount() - 1;
-                        TRef r = t->Refs->GetItem(last);
-                        if (!r.Tag4) {
-                            r.Tag4 = this;
-                            t->Refs->SetItem(last, r);
-                        }
+                        TRef &r = t->Refs->LastItem();
+                        if (!r.Tag4) r.Tag4 = this;
                     }
                 }
             }
         }
 
-        if ((c->InCodeType(CodeType::Brackets) || token == TCtxToken::RightBrack) &&
+        if ((s.InCodeType(CodeType::Brackets) || token == TCtxToken::RightBrack) &&
             token != TCtxToken::LeftBrack)
             Include(kinds, TRefKind::InBrackets);
-        if (c->InAssignmentTarget()) {
+        if (s.InAssignmentTarget) {
             Include(kinds, TRefKind::InAssignLeftSide);
             if (HasRefKind(kinds, TRefKind::Read) && HasRefKind(kinds, TRefKind::Typecasted) &&
                 !HasRefKind(kinds, TRefKind::AlsoMemberAccess))
                 Replace(kinds, TRefKind::Read, TRefKind::Set); // a typecast on the left of ":=" is written
         }
         if (HasRefKind(kinds, TRefKind::Set)) {
-            if (c->InCodeType(CodeType::LeftSide)) Include(kinds, TRefKind::InAssignLeftSide);
+            if (s.InCodeType(CodeType::LeftSide)) Include(kinds, TRefKind::InAssignLeftSide);
             Include(kinds, TRefKind::AssignTarget);
         }
-        if (c->NextIsBooleanLiteral()) Include(kinds, TRefKind::Bool);
+        if (s.NextIsBooleanLiteral) Include(kinds, TRefKind::Bool);
         if (IsParamPassingKinds(kinds) && !HasRefKind(kinds, TRefKind::AlsoMemberAccess)) {
             TPascalParameter *param = c->FormalParam();
             tag3 = param;
@@ -142,13 +137,14 @@ void TAbsBaseElement::DoAddRef(TLoc loc, TRefKinds &kinds, TParserContext *c) {
 
     if (c) {
         const bool inIfCond = HasRefKind(kinds, TRefKind::InIfCond);
-        if (c->InThenBranch() && !inIfCond)
+        if (s.InThenBranch && !inIfCond)
             Include(kinds, TRefKind::InIfMain);
-        else if (c->InElseBranch() && !inIfCond)
+        else if (s.InElseBranch && !inIfCond)
             Include(kinds, TRefKind::InIfElse);
-        if (c->CurrentToken() == TCtxToken::Dot) Include(kinds, TRefKind::AlsoMemberAccess);
+        if (s.Token == TCtxToken::Dot) Include(kinds, TRefKind::AlsoMemberAccess);
     }
-    EnsureRefs().Add(this, c, loc, AdjustParamRefKinds(kinds), 0, tag1, nullptr, tag3, tag4);
+    EnsureRefs().AddUse(this, c ? &s : nullptr, loc, AdjustParamRefKinds(kinds), 0, tag1, nullptr, tag3,
+                        tag4);
 }
 
 // ---- Queries

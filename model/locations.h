@@ -2,6 +2,7 @@
 // and the comparers that order locations and references.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -11,6 +12,7 @@ namespace tav {
 
 class TAbsElement;
 class TParserContext;
+struct TUseState;
 
 // Index into the analysis context's module list: 0 is the main module, 1 the System module of the
 // predefined declarations, -1 none.
@@ -146,24 +148,26 @@ constexpr bool HasTypecastedKind(TRefKinds kinds) noexcept {
 
 // ---- One use of an element.
 
+// The fields are ordered to leave no padding between them: 64 bytes a record.
 struct TRef {
     std::uint16_t Index = 0;
+    std::uint8_t StatSeqNo = 0;
     TLoc Loc = LocNone;
+    std::int32_t ExprIndex = 0; // 0 = none
     TRefKinds Kinds = 0;
     TAbsElement *Tag1 = nullptr; // the target type when the use is typecast
     TAbsElement *Tag2 = nullptr;
     TAbsElement *Tag3 = nullptr; // the parameter the use is passed to
     TAbsElement *Tag4 = nullptr; // the element on the other side of an assignment
-    std::int32_t ExprIndex = 0;  // 0 = none
     std::int32_t Reserved1 = 0;
     std::int32_t Reserved2 = 0;
-    std::uint8_t StatSeqNo = 0;
 
     // Equality over every field (what the packed record compares byte by byte).
     bool operator==(const TRef &) const noexcept = default;
 
     bool Has(TRefKind k) const noexcept { return HasRefKind(Kinds, k); }
 };
+static_assert(sizeof(TRef) == 64);
 
 using TRefArray = std::vector<TRef>;
 // A read-only view of a reference list's records.
@@ -255,6 +259,10 @@ public:
     void Add(TAbsElement *element, TParserContext *context, TLoc loc, TRefKinds kinds,
              std::int32_t exprIndex = 0, TAbsElement *tag1 = nullptr, TAbsElement *tag2 = nullptr,
              TAbsElement *tag3 = nullptr, TAbsElement *tag4 = nullptr);
+    // The same with the parser's state already read (state may be null for no parser).
+    void AddUse(TAbsElement *element, const TUseState *state, TLoc loc, TRefKinds kinds,
+                std::int32_t exprIndex = 0, TAbsElement *tag1 = nullptr, TAbsElement *tag2 = nullptr,
+                TAbsElement *tag3 = nullptr, TAbsElement *tag4 = nullptr);
     void Append(const TRef &ref);
     void InsertFirst(const TRef &ref);
     // Inserts in line order within the record's module and returns the new record's index.
@@ -263,6 +271,12 @@ public:
 
     TRef GetItem(int n) const;
     void SetItem(int n, const TRef &ref);
+    // The last record, to be changed in place (the list must not be empty; the reference is good until
+    // the list changes size).
+    TRef &LastItem() noexcept {
+        assert(FCount > 0);
+        return FItems[FCount - 1];
+    }
     TRefKinds GetKinds(int n) const;
     void SetKinds(int n, TRefKinds kinds);
     int GetCount() const noexcept { return static_cast<int>(FCount); }

@@ -56,6 +56,57 @@ enum class TCtxToken : std::uint8_t {
     RightChevron,
 };
 
+// The code and declaration types that recording a use asks about (all below 32).
+inline constexpr std::uint8_t UseCodeTypes[] = {
+    CodeType::AfterAt,
+    CodeType::AfterAtBeforeBrackets,
+    CodeType::FinalizationSection,
+    CodeType::ForInitFrom,
+    CodeType::ForInitTo,
+    CodeType::IfCondition,
+    CodeType::AnonymousMethod,
+    CodeType::Brackets,
+    CodeType::ExceptBlock,
+    CodeType::InitializationSection,
+    CodeType::LeftSide,
+    CodeType::SafeRead1,
+    CodeType::UntilCondition,
+    CodeType::WhileCondition,
+    CodeType::SafeRead2,
+};
+inline constexpr std::uint8_t UseDeclTypes[] = {
+    DeclType::PropertyFirst, DeclType::PropertyFirst + 1, DeclType::PropertyFirst + 2,
+    DeclType::PropertyLast,  DeclType::SafeRead,
+};
+
+// What recording a use reads of the parser's state, taken at once (TParserContext::GetUseState).
+struct TUseState {
+    TLoc LastIdentLoc = LocNone;
+    TCtxToken Token = TCtxToken::Other;    // CurrentToken
+    TCtxToken Next = TCtxToken::Other;     // NextToken
+    TCtxToken Previous = TCtxToken::Other; // PreviousToken
+    std::uint8_t StatSeqNo = 0;
+    // Bit c: code type c, or declaration type c, is on its stack; only the types of UseCodeTypes and
+    // UseDeclTypes are filled in.
+    std::uint32_t CodeTypes = 0;
+    std::uint32_t DeclTypes = 0;
+    bool NextIsBooleanLiteral = false;
+    bool InLoop = false;
+    bool InConditionalStatement = false;
+    bool InThenBranch = false;
+    bool InElseBranch = false;
+    bool InAssignmentTarget = false;
+    bool InAssignmentSource = false;
+
+    bool InCodeType(std::uint8_t code) const noexcept { return (CodeTypes >> code) & 1u; }
+    bool InDeclType(std::uint8_t code) const noexcept { return (DeclTypes >> code) & 1u; }
+    bool InPropertySpecifier() const noexcept {
+        constexpr std::uint32_t property =
+            ((1u << (DeclType::PropertyLast + 1)) - 1) & ~((1u << DeclType::PropertyFirst) - 1);
+        return (DeclTypes & property) != 0;
+    }
+};
+
 class TParserContext {
 public:
     virtual ~TParserContext() = default;
@@ -108,6 +159,28 @@ public:
     virtual std::uint8_t SectionScope() const = 0;
     // 1 while a declaration section is read.
     virtual std::uint8_t SectionCode() const = 0;
+
+    // The answers of the queries above that recording a use needs, in one call. This one asks them one by
+    // one; the parser's context reads its fields.
+    virtual void GetUseState(TUseState &s) const {
+        s.LastIdentLoc = LastIdentLoc();
+        s.Token = CurrentToken();
+        s.Next = NextToken();
+        s.Previous = PreviousToken();
+        s.StatSeqNo = StatSeqNo();
+        s.CodeTypes = s.DeclTypes = 0;
+        for (std::uint8_t code : UseCodeTypes)
+            if (InCodeType(code)) s.CodeTypes |= 1u << code;
+        for (std::uint8_t code : UseDeclTypes)
+            if (InDeclType(code)) s.DeclTypes |= 1u << code;
+        s.NextIsBooleanLiteral = NextIsBooleanLiteral();
+        s.InLoop = InLoop();
+        s.InConditionalStatement = InConditionalStatement();
+        s.InThenBranch = InThenBranch();
+        s.InElseBranch = InElseBranch();
+        s.InAssignmentTarget = InAssignmentTarget();
+        s.InAssignmentSource = InAssignmentSource();
+    }
 
     // ---- Tests made of the stacks.
     bool InAnonymousMethod() const { return InCodeType(CodeType::AnonymousMethod); }

@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_ancestry.h"
+#include "model/element_predicates.h"
 #include "model/element_tests.h"
 
 namespace tav {
@@ -207,8 +208,7 @@ bool DeclaresLabels(const TAbsElement *s) {
 }
 
 bool IsSysUtilsSupports(const TAbsElement *e) {
-    if (!IsA<TPascalFunction>(e) || e->IsPredefined() || !SameTextAscii(e->GetName(), "Supports"))
-        return false;
+    if (!IsA<TPascalFunction>(e) || e->IsPredefined() || !NameIs(e, "Supports")) return false;
     const std::string module = e->GetModuleName();
     return SameTextAscii(module, "SysUtils") || SameTextAscii(module, "System.SysUtils");
 }

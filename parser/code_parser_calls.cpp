@@ -119,7 +119,6 @@ void TCodeParser::NoteNewRoutine(TAbsSubprog *routine) {
     AnalysisGlobals->IdLists[isFunction ? ilFunctions : ilProcedures]->Add(routine);
     if (!isFunction) return;
     TPredefinedRoutines &slots = Predefined().Routines;
-    const std::string name = routine->GetName();
     const std::string module = AsciiLowerCase(ModuleName());
     const bool sysUtils = module.find("sysutils") != std::string::npos;
     auto fill = [&](TRoutineField field, int count) {
@@ -131,11 +130,11 @@ void TCodeParser::NoteNewRoutine(TAbsSubprog *routine) {
             }
         }
     };
-    if (sysUtils && SameTextAscii(name, "Format"))
+    if (sysUtils && NameIs(routine, "Format"))
         fill(TRoutineField::Format, 2);
-    else if (sysUtils && SameTextAscii(name, "LoadPackage"))
+    else if (sysUtils && NameIs(routine, "LoadPackage"))
         fill(TRoutineField::LoadPackage, 1);
-    else if (module.find("windows") != std::string::npos && SameTextAscii(name, "LoadLibrary"))
+    else if (module.find("windows") != std::string::npos && NameIs(routine, "LoadLibrary"))
         fill(TRoutineField::LoadLibrary, 1);
 }
 

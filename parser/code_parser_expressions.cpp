@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
 #include "model/element_tests.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
@@ -257,9 +258,9 @@ void TCodeParser::ReadExpression(bool readFirst, std::uint8_t mode, TAbsSubprog 
             lastElement = ParseDesignator(0, nullptr, callee, argIndex, steer, formatArgument);
             c.PopCodeType(MinorCode::AtOperand);
             if (Reported && c.AssignmentSeen && IsField(c.AssignTarget) && lastElement) {
-                if (lastElement->IsPredefined() && SameTextAscii(lastElement->GetName(), "False"))
+                if (lastElement->IsPredefined() && NameIs(lastElement, "False"))
                     CheckFalseZeroInit();
-                else if (SameTextAscii(lastElement->GetName(), "Unassigned"))
+                else if (NameIs(lastElement, "Unassigned"))
                     CheckVariantZeroInit();
             }
             if (auto *routine = As<TAbsSubprog>(lastElement)) {

@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
+#include "model/element_predicates.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
 #include "parser/object_handler.h"
@@ -197,7 +198,7 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
     for (const TAbsElement *arg : args)
         if (arg)
             for (const std::string &param : GenericParamNames)
-                if (SameTextAscii(arg->GetName(), param)) return;
+                if (NameIs(arg, param)) return;
     auto *generic = As<TAbsBaseElement>(element);
     if (!generic) return;
     const TLoc loc = Location();

@@ -5,6 +5,7 @@
 #include "model/element_ancestry.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
+#include "model/element_predicates.h"
 #include "model/element_tests.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
@@ -458,7 +459,7 @@ void TCodeParser::FindMethodResolutionTarget(TPascalType *owner, const std::stri
     const std::int32_t methodId = AnalysisGlobals->Identifiers->IndexOf(methodName);
     if (methodId < 0) return;
     for (TPascalType *intf : owner->Interfaces) {
-        if (!intf || !SameTextAscii(intf->GetName(), intfName)) continue;
+        if (!intf || !NameIs(intf, intfName)) continue;
         ForEachNamedMethod(intf, methodId, kind == ikClassFunction, [&](TAbsSubprog *m) {
             MethodResolutions.push_back({implName, m, Location()});
             Registrator().RegisterRead(Location(), m, false, false);

@@ -5,6 +5,7 @@
 #include "model/analysis_globals.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
+#include "model/element_predicates.h"
 #include "parser/clone_code_manager.h"
 #include "parser/code_parser.h"
 #include "parser/keywords.h"
@@ -63,7 +64,7 @@ TAbsSubprog *TCodeParser::FindDeclared(std::uint8_t kind, const std::string &nam
     const std::string owner = dot == std::string::npos ? std::string() : name.substr(0, dot);
     const std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
     for (const TDeclared &d : Declared) {
-        if (!SameTextAscii(d.OwnerType, owner) || !SameTextAscii(d.Routine->GetName(), last)) continue;
+        if (!SameTextAscii(d.OwnerType, owner) || !NameIs(d.Routine, last)) continue;
         const bool isFunction = IsA<TPascalFunction>(d.Routine);
         if ((kind == ikFunction) != isFunction && kind != ikConstructor && kind != ikDestructor &&
             kind != ikOperator)

@@ -14,9 +14,25 @@
 #include "parser/statement_buf.h"
 #include "parser/symbol_finder.h"
 
+#include <iterator>
+#include <utility>
+
 namespace tav {
 
 namespace {
+
+// The token is the symbol False or True.
+bool IsBooleanLiteral(const TBufToken &t) noexcept {
+    const std::size_t n = t.Text.size();
+    return t.Kind == TToken::toSymbol &&
+           ((n == 5 && SameTextAscii(t.Text, "False")) || (n == 4 && SameTextAscii(t.Text, "True")));
+}
+
+// Bit c set for each code c of the list that is on the stack, tested without a loop.
+template <const auto &Codes, std::size_t... I>
+std::uint32_t StackMask(const TCodeByteStack &stack, std::index_sequence<I...>) noexcept {
+    return ((std::uint32_t(stack.Contains(Codes[I])) << Codes[I]) | ...);
+}
 
 bool IsArrayTyped(const TAbsElement *e) noexcept {
     const std::uint8_t kind = GetTypeKind(e);
@@ -323,10 +339,7 @@ TKeywordCode TPContext::NextKeyword() const noexcept {
 }
 
 bool TPContext::NextIsBooleanLiteral() const noexcept {
-    if (!Buffer) return false;
-    const TBufToken &next = Buffer->PeekToken(0);
-    return next.Kind == TToken::toSymbol &&
-           (SameTextAscii(next.Text, "False") || SameTextAscii(next.Text, "True"));
+    return Buffer && IsBooleanLiteral(Buffer->PeekToken(0));
 }
 
 bool TPContext::InAssignmentTarget() const noexcept {
@@ -546,6 +559,31 @@ bool TPContext::InElseBranch() const {
     return s && (s->IsIfStructure() || s->IsCaseLabel()) && s->HasElse();
 }
 
+void TPContext::GetUseState(TUseState &s) const {
+    s.LastIdentLoc = LastIdentifierLoc;
+    s.Token = CtxToken(TokenKind);
+    const TBufToken *next = Buffer ? &Buffer->PeekToken(0) : nullptr;
+    s.Next = CtxToken(next ? next->Kind : TToken::toNone);
+    s.Previous = CtxToken(PreviousTokenKind);
+    s.StatSeqNo = StatementNo;
+    s.CodeTypes = StackMask<UseCodeTypes>(CodeTypes, std::make_index_sequence<std::size(UseCodeTypes)>());
+    s.DeclTypes = StackMask<UseDeclTypes>(DeclTypes, std::make_index_sequence<std::size(UseDeclTypes)>());
+    s.NextIsBooleanLiteral = next && IsBooleanLiteral(*next);
+    bool loop = false, conditional = false;
+    for (const TStructure *o : OpenStructures) {
+        loop = loop || o->IsForStructure() || o->IsWhileStructure() || o->IsRepeatStructure();
+        conditional = conditional || o->IsIfStructure() || o->IsCaseStructure() || o->IsCaseLabel();
+    }
+    s.InLoop = loop;
+    s.InConditionalStatement = conditional;
+    const TStructure *inner = InnermostStructure();
+    const bool branch = inner && (inner->IsIfStructure() || inner->IsCaseLabel());
+    s.InThenBranch = branch && !inner->HasElse();
+    s.InElseBranch = branch && inner->HasElse();
+    s.InAssignmentTarget = InAssignmentTarget();
+    s.InAssignmentSource = InAssignmentSource();
+}
+
 void TPContext::StartRecording(TExprKind kind) {
     if ((Reported && !HeadingScan) ||
         (DeclarationLevel == DeclLevel::Interfaced && InDeclType(MinorDecl::ConstSection)))
@@ -564,10 +602,9 @@ void TPContext::ElementResolved(TAbsElement *element, TAbsElement *steer) {
         } else if (element == BreakRoutine || element == ContinueRoutine || element == HaltRoutine) {
             if (auto *base = As<TAbsBaseElement>(element))
                 base->EnsureRefs().Add(element, this, ParserLocation(), 0);
-        } else if ((SameTextAscii(element->GetName(), "StrAlloc") ||
-                    SameTextAscii(element->GetName(), "AnsiStrAlloc") ||
-                    SameTextAscii(element->GetName(), "WideStrAlloc")) &&
-                   TokenKind == TToken::toLeftPar &&
+        } else if (TokenKind == TToken::toLeftPar &&
+                   (NameIs(element, "StrAlloc") || NameIs(element, "AnsiStrAlloc") ||
+                    NameIs(element, "WideStrAlloc")) &&
                    PosIgnoreCase("SysUtils", element->GetModuleName()) != 0 && RefsOf(CurrentElement)) {
             const TRef last = RefsOf(CurrentElement)->GetItem(RefsOf(CurrentElement)->GetCount() - 1);
             if (last.Has(TRefKind::AssignTarget) && last.Has(TRefKind::InAssignLeftSide))

@@ -73,6 +73,7 @@ public:
     std::uint8_t SectionScope() const override { return DeclarationLevel; }
     std::uint8_t SectionCode() const override { return BlockPart; }
     static TCtxToken CtxToken(TToken kind) noexcept;
+    void GetUseState(TUseState &s) const override;
 
     // ---- Life and statements.
     // Empties the call, argument and declaration stacks and the code and declaration types, clears the

@@ -49,14 +49,6 @@ bool IsPointerVariable(const TAbsElement *e) noexcept {
     return IsA<TAbsPascalVariable>(e) && (kind == ktPAnsiChar || kind == ktPointer || kind == ktPWideChar);
 }
 
-// The name is spelled `text` in another letter case than the element's declaration. An element whose
-// name is already worked out is compared in place, without copying the name.
-bool WrittenInOtherCase(const TAbsElement *element, std::string_view text) {
-    const std::string &known = element->CachedName;
-    if (known.empty()) return NameDiffersInCaseOnly(element, text);
-    return known != text && SameTextAscii(known, text);
-}
-
 int ModuleOf(const TStringList *uses, TModIndex modIndex) {
     if (!uses) return -1;
     for (int i = 0; i < uses->GetCount(); ++i)
@@ -224,23 +216,20 @@ void TRefRegistrator::RegisterArgument(TLoc loc, TAbsElement *element, TAbsEleme
 void TRefRegistrator::RecordUse(TLoc loc, TAbsElement *element, TRefKinds kinds, std::string_view text) {
     AddRef(element, loc, kinds);
     TAbsBaseElement *owner = OwnerOf(element);
-    if (IsMemberOrInstance(element) && RefsOf(owner)) {
-        TAbsElement *member = element;
+    const bool member = IsMemberOrInstance(element);
+    if (member && RefsOf(owner)) {
+        TAbsElement *used = element;
         if (const auto *pi = As<TPascalPropertyInstance>(element);
             pi && IsExactly<TPascalPropertyInstance>(element))
-            member = pi->Prop;
+            used = pi->Prop;
         else if (const auto *fi = As<TPascalFieldInstance>(element);
                  fi && IsExactly<TPascalFieldInstance>(element))
-            member = fi->StrucField;
-        TRefList *refs = RefsOf(owner);
-        const int last = refs->GetCount() - 1;
-        TRef r = refs->GetItem(last);
-        r.Tag2 = member;
-        refs->SetItem(last, r);
+            used = fi->StrucField;
+        RefsOf(owner)->LastItem().Tag2 = used;
     }
-    if (!text.empty() && FReported && FServices.AddBadCase && WrittenInOtherCase(element, text))
+    if (!text.empty() && FReported && FServices.AddBadCase && NameDiffersInCaseOnly(element, text))
         FServices.AddBadCase(text, loc, element);
-    if (IsMemberOrInstance(element) && owner && FContext.InCodeType(MinorCode::WithBody) &&
+    if (member && owner && FContext.InCodeType(MinorCode::WithBody) &&
         !(owner->Refs && owner->Refs->HasRefAt(loc)))
         AddRef(owner, loc,
                (kinds & ~RefKindBit(TRefKind::Set)) |

@@ -419,7 +419,7 @@ TAbsElement *TSymbolFinder::FindForward(int listIndex, std::string_view name,
         if (!e || e->GetModIdx() != mod) break;
         const auto *sub = As<TAbsSubprog>(e);
         if (sub && HasDirective(e->Directives, TDirective::Forward) && sub->SubprogOwner == owner &&
-            SameTextAscii(e->GetName(), name))
+            NameIs(e, name))
             return e;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
+#include "model/element_predicates.h"
 #include "predefined/predefined_builder.h"
 #include "predefined/table_interpreter.h"
 
@@ -26,7 +27,7 @@ bool ContainsTextAscii(std::string_view text, std::string_view part) {
 
 // The function Supports of SysUtils or System.SysUtils as declared there (not a predefined one).
 bool IsSysUtilsSupports(const TAbsElement *e) {
-    if (!e || e->IsPredefined() || !SameTextAscii(e->GetName(), "Supports")) return false;
+    if (!e || e->IsPredefined() || !NameIs(e, "Supports")) return false;
     const std::string module = e->GetModuleName();
     return SameTextAscii(module, "SysUtils") || SameTextAscii(module, "System.SysUtils");
 }
@@ -97,7 +98,7 @@ void MarkPredefinedCreatedFreed(const TPascalParameter *param, TRefKinds &kinds)
     const TAbsSubprog *r = param->SubprogOwner;
     const TPredefinedRoutines &routines = Predefined().Routines;
     const bool first = !r->Params.empty() && r->Params.front() == param;
-    if (SameTextAscii(r->GetName(), "FreeAndNil") && ContainsTextAscii(r->GetModuleName(), "SysUtils"))
+    if (NameIs(r, "FreeAndNil") && ContainsTextAscii(r->GetModuleName(), "SysUtils"))
         kinds |= RefKindBit(TRefKind::Freed);
     else if (routines.Is(RF::Dispose, r))
         kinds |= RefKindBit(TRefKind::Freed);

@@ -553,10 +553,11 @@ void TCodeHandler::FilterElementList(TIdList &list) const {
         else
             keep = e->IsDeclared() && !e->IsPredefined() && ModuleReported(e->GetModIdx()) &&
                    (IsA<TDfmObject>(e) || IsA<TAbsBaseElement>(e));
-        // A name holding "dummy" drops any element; the name is only built for those the tests above keep.
+        // A name holding "dummy" drops any element; the name is only read for those the tests above keep.
         if (keep) {
             static constexpr std::string_view dummy = "dummy";
-            const std::string name = e->GetName();
+            std::string scratch;
+            const std::string_view name = e->ReadName(scratch);
             if (std::search(name.begin(), name.end(), dummy.begin(), dummy.end(),
                             [](char c, char d) { return AsciiLower(c) == d; }) != name.end())
                 keep = false;

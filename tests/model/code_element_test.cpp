@@ -3,6 +3,7 @@
 #include "model/debug_texts.h"
 #include "model/element_classes.h"
 #include "model/element_pools.h"
+#include "model/element_predicates.h"
 #include "model/parser_context.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +52,13 @@ TEST_F(Names, SharedNamesAreNotKept) {
     TPascalVariable *v = NewPascalVariable("Counter", {0, 4}, kGlobal);
     Context->NamesShared = true;
     EXPECT_EQ(v->GetName(), "Counter");
+    std::string scratch;
+    EXPECT_EQ(v->ReadName(scratch), "Counter");
     EXPECT_TRUE(v->CachedName.empty());
     Context->NamesShared = false;
-    EXPECT_EQ(v->GetName(), "Counter");
+    EXPECT_EQ(v->ReadName(scratch), "Counter");
     EXPECT_EQ(v->CachedName, "Counter");
+    EXPECT_EQ(v->GetName(), "Counter");
 }
 
 TEST_F(Names, MaskCoversSixtyFourCharacters) {
@@ -113,6 +117,54 @@ TEST_F(Names, GenericDeclarationShowsCountThenParameterNames) {
     EXPECT_EQ(GenericParamsText(pair), "<K,?>");
     TPascalType *str = NewPascalType("string", {1, 0}, 25, ktUnicodeString);
     EXPECT_EQ(MakeGenericInstanceName(pair, {str, nullptr}), "TPair<string,?>");
+}
+
+// The name tests read the stored name in place; they must answer as GetName() does, whether the name is
+// cached yet or not, for ASCII and other names, past the 64 characters of the case mask, and for generic
+// declarations (whose name is built).
+TEST_F(Names, InPlaceTestsAnswerAsTheBuiltName) {
+    TPascalType *generic = NewPascalType("TList<1>", {0, 1}, kInterfaced, ktClass);
+    generic->AddGenericParam(NewPascalType("T", {0, 1}, kLocal, ktUnknown));
+    generic->NumGenericParams = 1;
+    const std::vector<TAbsElement *> elements = {
+        NewPascalType("TMyClass", {0, 3}, kInterfaced, ktClass),
+        NewPascalVariable("\xC3\x84_Xy9", {0, 4}, kGlobal),
+        NewPascalVariable("\xC3\xA4"
+                          "bC",
+                          {0, 4}, kGlobal),
+        NewPascalVariable(std::string(70, 'Q') + "r", {0, 5}, kGlobal),
+        NewPascalVariable("x_1", {0, 6}, kGlobal),
+        NewPascalVariable("", {0, 7}, kGlobal),
+        generic,
+    };
+    auto flip = [](std::string s, std::size_t at) {
+        if (at < s.size()) s[at] = s[at] >= 'A' && s[at] <= 'Z' ? AsciiLower(s[at]) : AsciiUpper(s[at]);
+        return s;
+    };
+    for (TAbsElement *e : elements) {
+        e->CachedName.clear();
+        const std::string name = e->GetName();
+        const std::string probes[] = {name,          AsciiLowerCase(name), AsciiUpperCase(name),
+                                      flip(name, 0), flip(name, 3),        flip(name, 66),
+                                      name + "x",    name.substr(0, 1),    ""};
+        for (const std::string &probe : probes) {
+            const bool same = SameTextAscii(name, probe);
+            const bool differs = !name.empty() && same && name != probe;
+            for (bool cached : {false, true}) {
+                e->CachedName.clear();
+                if (cached) e->GetName();
+                EXPECT_EQ(NameIs(e, probe), same) << name << " / " << probe << " cached " << cached;
+                EXPECT_EQ(NameDiffersInCaseOnly(e, probe), differs)
+                    << name << " / " << probe << " cached " << cached;
+            }
+        }
+    }
+    EXPECT_TRUE(NameIs(elements[0], "tmyclass"));
+    EXPECT_TRUE(NameDiffersInCaseOnly(elements[0], "TMyclass"));
+    EXPECT_TRUE(NameIs(generic, "tlist<1>"));
+    EXPECT_FALSE(NameIs(generic, "TList"));
+    EXPECT_FALSE(NameIs(nullptr, ""));
+    EXPECT_FALSE(NameDiffersInCaseOnly(nullptr, "X"));
 }
 
 TEST_F(Names, ModuleIndexAndDeclaredFlag) {

@@ -190,7 +190,7 @@ TEST_F(Generics, UnsupportedMemberClassEndsTheInstantiation) {
 
 TEST_F(Generics, CopyOfAnInstanceAndInvalidSources) {
     TPascalType *box = Instantiate();
-    box->EnsureRefs().Append(TRef{0, {0, 50}});
+    box->EnsureRefs().Append(TRef{.Loc = {0, 50}});
     auto *copy = NewPascalType("", LocNone, 0, ktUnknown);
     copy->Assign(*box, &Handler, {0, 60}, nullptr);
     EXPECT_EQ(copy->BaseGenericType, Decl);

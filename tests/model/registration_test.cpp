@@ -278,8 +278,8 @@ TEST_F(Registration, FieldInstanceCopiesEarlierWritesOfItsVariable) {
     fi->AddRef({0, 20}, K({TRefKind::Read}), nullptr);
     ASSERT_EQ(fi->GetRefCount(), 3); // the copy equals the implicit write already there
     // A write in another module is not copied; a write on the same line is.
-    customer->Refs->Append(TRef{0, {4, 1}, K({TRefKind::Set})});
-    customer->Refs->Append(TRef{0, {0, 30}, K({TRefKind::Set, TRefKind::Typecasted})});
+    customer->Refs->Append(TRef{.Loc = {4, 1}, .Kinds = K({TRefKind::Set})});
+    customer->Refs->Append(TRef{.Loc = {0, 30}, .Kinds = K({TRefKind::Set, TRefKind::Typecasted})});
     fi->AddRef({0, 30}, K({TRefKind::Read}), nullptr);
     ASSERT_EQ(fi->GetRefCount(), 5);
     const TRef first = fi->Refs->GetItem(0);

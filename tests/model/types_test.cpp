@@ -387,9 +387,9 @@ TEST_F(MemberLists, LongListsAnswerFromTheIndexLikeAScan) {
 TEST_F(MemberLists, UsedFromOtherModule) {
     TPascalType *t = NewPascalType("TFoo", {0, 1}, kInterfaced, ktClass);
     auto *m = Method("Run", t, {0, 2});
-    m->EnsureRefs().Append(TRef{0, {0, 9}});
+    m->EnsureRefs().Append(TRef{.Loc = {0, 9}});
     EXPECT_FALSE(t->Members.AnyUsedFromOtherModule());
-    m->Refs->Append(TRef{0, {3, 9}});
+    m->Refs->Append(TRef{.Loc = {3, 9}});
     EXPECT_TRUE(t->Members.AnyUsedFromOtherModule());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machinery_fixture.h"
+#include "model/control_structures.h"
 #include "model/fake_locator.h"
 
 namespace tav {
@@ -244,6 +245,78 @@ TEST_F(ContextTest, CreateAndFreeMarkTheObjectVariable) {
     with.Push(obj, foo, 1, 0, false, At(1));
     Context->NoteCreateOrFree(with);
     EXPECT_TRUE(LastRef(obj).Has(TRefKind::Freed));
+}
+
+// The parser's context answers the state of a use from its fields; it must agree with the single
+// queries (what the interface's own GetUseState asks) in every state.
+TEST_F(ContextTest, UseStateAgreesWithTheSingleQueries) {
+    auto expectAgreement = [this](const char *where) {
+        TUseState fast, slow;
+        fast.CodeTypes = slow.CodeTypes = ~0u; // both must set every bit they own
+        Context->GetUseState(fast);
+        Context->TParserContext::GetUseState(slow);
+        EXPECT_EQ(fast.LastIdentLoc, slow.LastIdentLoc) << where;
+        EXPECT_EQ(fast.Token, slow.Token) << where;
+        EXPECT_EQ(fast.Next, slow.Next) << where;
+        EXPECT_EQ(fast.Previous, slow.Previous) << where;
+        EXPECT_EQ(fast.StatSeqNo, slow.StatSeqNo) << where;
+        EXPECT_EQ(fast.CodeTypes, slow.CodeTypes) << where;
+        EXPECT_EQ(fast.DeclTypes, slow.DeclTypes) << where;
+        EXPECT_EQ(fast.NextIsBooleanLiteral, slow.NextIsBooleanLiteral) << where;
+        EXPECT_EQ(fast.InLoop, slow.InLoop) << where;
+        EXPECT_EQ(fast.InConditionalStatement, slow.InConditionalStatement) << where;
+        EXPECT_EQ(fast.InThenBranch, slow.InThenBranch) << where;
+        EXPECT_EQ(fast.InElseBranch, slow.InElseBranch) << where;
+        EXPECT_EQ(fast.InAssignmentTarget, slow.InAssignmentTarget) << where;
+        EXPECT_EQ(fast.InAssignmentSource, slow.InAssignmentSource) << where;
+    };
+    expectAgreement("no buffer");
+    Open("X := True;");
+    Context->NewStatement(3);
+    FeedThrough("X");
+    expectAgreement("before :=");
+    EXPECT_TRUE(Context->InAssignmentTarget());
+    FeedThrough(":=");
+    expectAgreement("after :=");
+    EXPECT_TRUE(Context->NextIsBooleanLiteral());
+
+    for (std::uint8_t code : UseCodeTypes)
+        Context->PushCodeType(code);
+    for (std::uint8_t code : UseDeclTypes)
+        Context->PushDeclType(code);
+    expectAgreement("every type pushed");
+    TUseState s;
+    Context->GetUseState(s);
+    EXPECT_TRUE(s.InCodeType(CodeType::SafeRead2));
+    EXPECT_TRUE(s.InPropertySpecifier());
+
+    TIfStructure ifs({Module, 1}, nullptr);
+    TWhileStructure loop({Module, 2}, &ifs);
+    Context->OpenStructure(&ifs);
+    expectAgreement("then branch");
+    Context->OpenStructure(&loop);
+    expectAgreement("loop in a then branch");
+    Context->OpenStructure(nullptr);
+    ifs.StartElse({Module, 3}, 0);
+    expectAgreement("else branch");
+    Context->OpenStructure(nullptr);
+}
+
+// Only the symbols False and True, in any letter case, are Boolean literals.
+TEST_F(ContextTest, NextIsBooleanLiteral) {
+    const std::pair<const char *, bool> cases[] = {
+        {"X := True;", true},    {"X := false;", true},   {"X := FALSE;", true}, {"X := Truth;", false},
+        {"X := Falsey;", false}, {"X := 'True';", false}, {"X := Tru;", false},  {"X := 1;", false},
+    };
+    for (const auto &[text, boolean] : cases) {
+        Open(text);
+        Context->NewStatement(3);
+        FeedThrough(":=");
+        EXPECT_EQ(Context->NextIsBooleanLiteral(), boolean) << text;
+        TUseState s;
+        Context->GetUseState(s);
+        EXPECT_EQ(s.NextIsBooleanLiteral, boolean) << text;
+    }
 }
 
 } // namespace
