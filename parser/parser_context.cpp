@@ -37,6 +37,11 @@ TRefList *RefsOf(TAbsElement *e) noexcept {
     return base && base->Refs && base->Refs->GetCount() > 0 ? base->Refs.get() : nullptr;
 }
 
+bool IsStrAllocName(std::string_view name) noexcept {
+    return SameTextAscii(name, "StrAlloc") || SameTextAscii(name, "AnsiStrAlloc") ||
+           SameTextAscii(name, "WideStrAlloc");
+}
+
 // Adds kinds to the element's last reference.
 void AddToLastRef(TAbsElement *e, TRefKinds kinds) {
     if (TRefList *refs = RefsOf(e)) {
@@ -564,10 +569,7 @@ void TPContext::ElementResolved(TAbsElement *element, TAbsElement *steer) {
         } else if (element == BreakRoutine || element == ContinueRoutine || element == HaltRoutine) {
             if (auto *base = As<TAbsBaseElement>(element))
                 base->EnsureRefs().Add(element, this, ParserLocation(), 0);
-        } else if ((SameTextAscii(element->GetName(), "StrAlloc") ||
-                    SameTextAscii(element->GetName(), "AnsiStrAlloc") ||
-                    SameTextAscii(element->GetName(), "WideStrAlloc")) &&
-                   TokenKind == TToken::toLeftPar &&
+        } else if (TokenKind == TToken::toLeftPar && IsStrAllocName(element->GetName()) &&
                    PosIgnoreCase("SysUtils", element->GetModuleName()) != 0 && RefsOf(CurrentElement)) {
             const TRef last = RefsOf(CurrentElement)->GetItem(RefsOf(CurrentElement)->GetCount() - 1);
             if (last.Has(TRefKind::AssignTarget) && last.Has(TRefKind::InAssignLeftSide))
