@@ -1,5 +1,6 @@
 #include "model/analysis_globals.h"
 
+#include "model/generic_one_alt_ids.h"
 #include "parser/clone_code_manager.h"
 #include "project/format_call.h"
 #include "source/expr_manager.h"
@@ -12,6 +13,7 @@ namespace tav {
 TAnalysisGlobals *AnalysisGlobals = nullptr;
 
 TAnalysisGlobals::TAnalysisGlobals() {
+    ForgetGenericOneAltIds();
     CreateIdLists(IdLists);
     CloneCodeManager = std::make_unique<TCloneCodeManager>();
     ExprManager = std::make_unique<TExprManager>();
@@ -48,6 +50,7 @@ TAnalysisGlobals::~TAnalysisGlobals() {
     NamespaceHandler.reset();
     Literals.reset();
     Identifiers.reset();
+    ForgetGenericOneAltIds();
 }
 
 void TAnalysisGlobals::FreeIncludeFileCache() noexcept {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "foundation/string_table.h"
 #include "model/analysis_globals.h"
 #include "model/code_element.h"
 #include "model/element_classes.h"
 #include "model/element_names.h"
+#include "model/generic_one_alt_ids.h"
 
 namespace tav {
 
@@ -14,14 +17,60 @@ namespace {
 // Lists up to this length are scanned; longer ones get an index on their first lookup.
 constexpr std::size_t IndexThreshold = 12;
 
+// The answers of GenericOneAltId by name id for one identifier table. A found id stays right (ids are
+// never taken back); a miss stays right until the table gains another text ending in "<1>", the only
+// addition that can turn it into a hit, so a miss carries the count of such texts it was worked out at.
+struct TGenericOneAlts {
+    static constexpr std::int32_t Unknown = -2;
+    struct TEntry {
+        std::int32_t AltId = Unknown;
+        std::uint32_t Generation = 0;
+    };
+    const TStringTable *Table = nullptr;
+    std::vector<TEntry> Entries;
+    int Scanned = 0; // the table's ids checked for the suffix so far
+    std::uint32_t Generation = 0;
+
+    void Reset(const TStringTable *table) noexcept {
+        Table = table;
+        Entries.clear();
+        Scanned = 0;
+        Generation = 0;
+    }
+};
+
+// Shared like the build context it serves; never freed, so that a context freed at exit still finds it.
+TGenericOneAlts &GenericOneAlts() {
+    static auto *const cache = new TGenericOneAlts;
+    return *cache;
+}
+
 } // namespace
+
+void ForgetGenericOneAltIds() noexcept {
+    GenericOneAlts().Reset(nullptr);
+}
 
 std::int32_t GenericOneAltId(std::int32_t nameId) {
     if (!AnalysisGlobals || nameId < 0 || nameId >= AnalysisGlobals->Identifiers->GetCount()) return -1;
+    const TStringTable &table = *AnalysisGlobals->Identifiers;
+    TGenericOneAlts &cache = GenericOneAlts();
+    if (cache.Table != &table) cache.Reset(&table);
+    const int count = table.GetCount();
+    for (; cache.Scanned < count; ++cache.Scanned) {
+        const std::string &text = table.GetString(cache.Scanned);
+        if (text.size() >= 3 && std::string_view(text).substr(text.size() - 3) == "<1>") ++cache.Generation;
+    }
+    const auto index = static_cast<std::size_t>(nameId);
+    if (index >= cache.Entries.size()) cache.Entries.resize(static_cast<std::size_t>(count));
+    TGenericOneAlts::TEntry &entry = cache.Entries[index];
+    if (entry.AltId >= 0 || (entry.AltId == -1 && entry.Generation == cache.Generation)) return entry.AltId;
     thread_local std::string text; // keeps its storage: no allocation per lookup
-    text = AnalysisGlobals->Identifiers->GetString(nameId);
+    text = table.GetString(nameId);
     text += "<1>";
-    return AnalysisGlobals->Identifiers->IndexOf(text);
+    entry.AltId = table.IndexOf(text);
+    entry.Generation = cache.Generation;
+    return entry.AltId;
 }
 
 void TMembers::Add(std::int32_t, TAbsBaseElement *element) {

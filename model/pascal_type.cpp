@@ -76,9 +76,13 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
     if (membersFirst) findIn(Members);
 
     if (searchHelpers && !found && HasHelpersInChain()) {
-        std::vector<TPascalType *> helpers;
+        // Storage kept from one lookup to the next: the helpers' own lookups below search no helpers,
+        // so they never come back here while the lists are in use.
+        thread_local std::vector<TPascalType *> helpers;
+        thread_local std::vector<TAbsBaseElement *> candidates;
+        helpers.clear();
+        candidates.clear();
         CollectHelpers(helpers);
-        std::vector<TAbsBaseElement *> candidates;
         for (TPascalType *h : helpers)
             if (h != this)
                 if (TAbsBaseElement *m = h->FindMember(nameId, context, modules, false, argCount, false))

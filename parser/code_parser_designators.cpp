@@ -488,24 +488,26 @@ void TCodeParser::ParseUnitQualifier(int &moduleIndex) {
     c.SetPendingName(Token().Text);
 }
 
-int TCodeParser::FindModuleByQualifier(const std::string &name) const {
-    std::string shortName;
-    if (name.size() > 7 && SameTextAscii(std::string_view(name).substr(0, 7), "System."))
-        shortName = name.substr(7);
+int TCodeParser::FindModuleByQualifier(const std::string &qualifier) const {
+    const std::string_view name = qualifier;
+    std::string_view shortName;
+    if (name.size() > 7 && SameTextAscii(name.substr(0, 7), "System.")) shortName = name.substr(7);
     if (name.empty() || SameTextAscii(name, ModuleName()) ||
         (!shortName.empty() && SameTextAscii(shortName, ModuleName())))
         return ModIndex;
     const TNamespaceHandler *namespaces = AnalysisGlobals ? AnalysisGlobals->NamespaceHandler.get() : nullptr;
+    std::string fullText; // one module name at a time; the views below look into it
     for (const TModIndex m : FFinder->UsedModules()) {
-        std::string unitName, fullName;
+        std::string_view unitName, fullName;
         if (m == -1) {
             unitName = "System";
         } else if (m >= 0) {
-            fullName = tav::ModuleName(m);
+            fullText = tav::ModuleName(m);
+            fullName = fullText;
             if (fullName.empty()) continue;
             const std::size_t dot = fullName.rfind('.');
-            unitName = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
-            if (dot == std::string::npos) fullName.clear();
+            unitName = dot == std::string_view::npos ? fullName : fullName.substr(dot + 1);
+            if (dot == std::string_view::npos) fullName = {};
         } else {
             continue;
         }

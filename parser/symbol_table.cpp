@@ -1,5 +1,7 @@
 #include "parser/symbol_table.h"
 
+#include <algorithm>
+
 #include "foundation/string_list.h"
 #include "model/code_element.h"
 
@@ -10,8 +12,9 @@ TSymbolTable::TSymbolTable(std::span<TAbsElement *const> predefined, TInterfaceE
     // cleared for every module; later identifiers grow it on demand.
     : FBindings(static_cast<int>(predefined.size()) + 1024, 16384), FUndoIds(512, 128),
       FUndoElements(512, 128), FInterfaceElementsOf(std::move(interfaceElementsOf)) {
-    for (std::size_t i = predefined.size(); i-- > 0;)
-        FBindings.SetItem(static_cast<int>(i), predefined[i]);
+    // The storage already holds more than the registry: one copy, no per-slot growth test.
+    std::copy(predefined.begin(), predefined.end(), FBindings.GetItems().begin());
+    FBindings.SetCount(static_cast<int>(predefined.size()));
 }
 
 void TSymbolTable::AddUnits(const TStringList &units) {

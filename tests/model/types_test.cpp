@@ -1,6 +1,7 @@
 #include "model/element_classes.h"
 #include "model/element_pools.h"
 #include "model/element_predicates.h"
+#include "model/members.h"
 #include "model/well_known.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,27 @@ TEST_F(MemberLists, GenericWithOneParameterIsFoundByItsBareName) {
     foo1->SetNestedOuter(t);
     ASSERT_TRUE(t->Members.FindMember(Id("foo"), found, 0, -1, true, false));
     EXPECT_EQ(found, foo1);
+}
+
+TEST_F(MemberLists, GenericOneAltIdFollowsAdditionsAndTheCurrentTable) {
+    const std::int32_t bar = Id("bar");
+    EXPECT_EQ(GenericOneAltId(bar), -1);
+    Id("baz<1>");
+    EXPECT_EQ(GenericOneAltId(bar), -1);
+    const std::int32_t bar1 = Id("Bar<1>");
+    EXPECT_EQ(GenericOneAltId(bar), bar1);
+    EXPECT_EQ(GenericOneAltId(Id("BAR")), bar1);
+    EXPECT_EQ(GenericOneAltId(bar1), -1);
+    EXPECT_EQ(GenericOneAltId(-1), -1);
+    EXPECT_EQ(GenericOneAltId(Context->Identifiers->GetCount()), -1);
+    // The next build's table, perhaps at the same address, owes nothing to the last one's answers.
+    Context.reset();
+    ResetObjectPools();
+    Context = std::make_unique<TAnalysisGlobals>();
+    AnalysisGlobals = Context.get();
+    for (int i = 0; Context->Identifiers->GetCount() <= bar; ++i)
+        Id(("n" + std::to_string(i)).c_str());
+    EXPECT_EQ(GenericOneAltId(bar), -1);
 }
 
 TEST_F(MemberLists, AncestorsClassLevelAndTopmost) {
