@@ -198,26 +198,47 @@ std::string TAbstractParser::ErrorMessage(int code) const {
     const TLoc loc = Location();
     const ISourceLocator *locator = CurrentSourceLocator();
     const std::string sourceName = locator ? locator->SourceName(loc) : "???";
-    return "Syntax error type #" + std::to_string(code) + " (" + FToken.Text + ") at " + sourceName +
+    return "Syntax error type #" + std::to_string(code) + " (" + std::string(FToken.Text) + ") at " + sourceName +
            " row " + std::to_string(LocRow(loc)) + "\r\n\r\nFormat: " + FileFormat +
            "\r\nCompiler: " + TargetCodeName(CurrentTarget()) +
            "\r\nToken: " + std::string(TTokenKindText(FToken.Kind)) + "\r\n\r\n" + SourceContextText(loc);
 }
 
-void TAbstractParser::FreeStatementBuf() noexcept {
-    // The texts the token and the context still show live in the buffer's arenas: keep copies.
+void TAbstractParser::KeepTexts() noexcept {
     TPContext &c = *FContext;
-    std::string_view *texts[] = {&FToken.PreviousText, &FCurrentText, &c.PreviousTokenText, &c.TokenText};
+    std::string_view *texts[] = {&FToken.Text, &FToken.PreviousText, &FCurrentText, &c.PreviousTokenText,
+                                 &c.TokenText};
+    static_assert(sizeof texts / sizeof texts[0] == sizeof FKeptTexts / sizeof FKeptTexts[0]);
+    // A text may already be a view of a kept copy (of its own or another one): read them all before any
+    // copy is replaced.
+    std::string copies[std::size(texts)];
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         try {
-            FKeptTexts[i].assign(*texts[i]);
-            *texts[i] = FKeptTexts[i];
+            copies[i].assign(*texts[i]);
         } catch (...) { // no room for the copy: the text is dropped
-            *texts[i] = {};
+            copies[i].clear();
         }
     }
-    c.Buffer = nullptr;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        FKeptTexts[i].swap(copies[i]);
+        *texts[i] = FKeptTexts[i];
+    }
+}
+
+void TAbstractParser::FreeStatementBuf() noexcept {
+    // The texts the token and the context still show live in the buffer's arenas.
+    KeepTexts();
+    FContext->Buffer = nullptr;
     FStatementBuf.reset();
+}
+
+bool TAbstractParser::SkipToImplementation() {
+    // The skip reuses every arena of the buffer: when it finds no implementation, the current texts must
+    // survive it.
+    KeepTexts();
+    if (!FStatementBuf->SkipToImplementation()) return false;
+    ReadCurrentToken();
+    return true;
 }
 
 } // namespace tav

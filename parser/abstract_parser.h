@@ -24,7 +24,8 @@ using TTargetSet = std::bitset<128>;
 
 // The current token as the parser sees it.
 struct TParserToken {
-    std::string Text;
+    // A view of the statement buffer's text (or of the parser's kept copy), valid as PreviousText below.
+    std::string_view Text;
     // The text of the token before, kept by the statement buffer (valid until the next token is read).
     std::string_view PreviousText;
     std::int32_t Line = 0;
@@ -76,6 +77,9 @@ public:
 
     // Frees the statement buffer once the module's parse is complete; a later StartModule makes a new one.
     void FreeStatementBuf() noexcept;
+    // Reads on to the keyword implementation, which becomes the current token; false at the end of the
+    // text, where the current token and its texts stay as they were.
+    bool SkipToImplementation();
 
     const std::string &ModuleName() const noexcept { return FModuleName; }
     const TParserToken &Token() const noexcept { return FToken; }
@@ -122,8 +126,11 @@ private:
     std::uint32_t FTokenFill = 0;
     // The statement buffer's text of the current token.
     std::string_view FCurrentText;
-    // Copies of the texts above and in the context once the statement buffer that held them is freed.
-    std::string FKeptTexts[4];
+    // Copies the texts the token and the context show into FKeptTexts, for when the buffer's arenas that
+    // hold them are reused or freed; a text without room for its copy is dropped.
+    void KeepTexts() noexcept;
+    // Copies of the texts above and in the context while no buffer arena holds them.
+    std::string FKeptTexts[5];
     TLocatorPlaces FPlaces{*this};
 };
 

@@ -133,7 +133,7 @@ bool TBaseCodeParser::ReadUsesEntry(bool isContains) {
         if (t.Keyword != Kw::In) Error(21);
         if (Part() == ModulePartCode::Implementation) Error(20);
         NextToken();
-        if (t.Kind == TToken::toAnsiString) UnitInFiles.push_back({name, t.Text});
+        if (t.Kind == TToken::toAnsiString) UnitInFiles.push_back({name, std::string(t.Text)});
         NextToken();
         if (t.Kind == TToken::toSemicolon) return false;
         if (t.Kind == TToken::toComma) return true;
@@ -163,10 +163,7 @@ void TBaseCodeParser::MapImplementationUses(const TModuleIndexLookup &lookup) {
 }
 
 void TBaseCodeParser::FindImplementation() {
-    if (StatementBuf().SkipToImplementation()) {
-        ReadCurrentToken();
-        return;
-    }
+    if (SkipToImplementation()) return;
     if (ModIndex != 0 || Part() == ModulePartCode::Implementation)
         throw EOwnHandledError("Implementation expected in " + ModuleName());
 }

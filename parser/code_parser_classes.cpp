@@ -534,7 +534,7 @@ TPascalType *TCodeParser::ResolveListedType(TPasTypeKind kind, bool isClassOf) {
     TParserToken &t = Token();
     TPContext &c = Context();
     NextToken();
-    const std::string name = t.Text;
+    const std::string name(t.Text);
     const std::int32_t id = t.IdentId;
     const TLoc loc = Location();
     TPascalType *result = ReadTypeDesignator();

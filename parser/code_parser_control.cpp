@@ -304,7 +304,7 @@ void TCodeParser::ParseExceptionHandler() {
     const TLoc onLoc = Location();
     NextToken();
     if (t.Kind != TToken::toSymbol || HasNoIdentifierId(t.Keyword)) Error(165);
-    std::string typeName = t.Text;
+    std::string typeName(t.Text);
     // The handler before this one ends here.
     TTryStructure *tryStructure = TryStack.empty() ? nullptr : TryStack.back();
     if (tryStructure && !tryStructure->ExceptionHandlers.empty() &&

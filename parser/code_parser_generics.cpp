@@ -77,7 +77,7 @@ int TCodeParser::ParseGenericParams(TPascalType *generic) {
                 (t.Keyword == Kw::Class || t.Keyword == Kw::Record || t.Keyword == Kw::Constructor))
                 break;
             if (!IsName(t)) Error(120);
-            const std::string name = t.Text;
+            const std::string name(t.Text);
             auto *type =
                 As<TPascalType>(ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false));
             if (generic && type) {
@@ -233,7 +233,7 @@ void TCodeParser::ParseGenericArgs(TAbsElement *&element) {
 TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
     TParserToken &t = Token();
     TPContext &ctx = Context();
-    const std::string name = t.Text;
+    const std::string name(t.Text);
     const std::int32_t nameId = t.IdentId;
     int count = 0;
     for (;;) {
@@ -266,7 +266,7 @@ TAbsElement *TCodeParser::ParseQualifiedMethodName(TPascalIdKind kind) {
     int memberCount = 0;
     for (;;) {
         ExpectIdentifier();
-        const std::string part = t.Text;
+        const std::string part(t.Text);
         memberId = t.IdentId;
         memberCount = 0;
         if (StatementBuf().PeekNext().Kind == TToken::toLeftChevron) {

@@ -200,8 +200,8 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
     TParserToken &t = Token();
     Context().DeclarationList.clear();
     ExpectIdentifier();
-    std::string name = t.Text;
-    const std::string firstName = t.Text;
+    std::string name(t.Text);
+    const std::string firstName(t.Text);
     const TLoc loc = Location();
     NextToken();
     if (t.Kind == TToken::toLeftChevron) {
@@ -441,11 +441,11 @@ bool TCodeParser::ParseMethodResolutionClause(TPascalIdKind kind, TPascalType *o
     TParserToken &t = Token();
     if (!owner || !owner->HasInterfaces() || (kind != ikClassFunction && kind != ikClassProcedure)) Error(91);
     ExpectIdentifier();
-    const std::string methodName = t.Text;
+    const std::string methodName(t.Text);
     NextToken();
     if (t.Kind != TToken::toEquals) Error(7);
     ExpectIdentifier();
-    const std::string implName = t.Text;
+    const std::string implName(t.Text);
     FindMethodResolutionTarget(owner, intfName, methodName, implName, kind);
     ExpectSemicolon();
     t.Advance = true;

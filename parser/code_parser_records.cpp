@@ -228,7 +228,7 @@ void TCodeParser::ParseVariantPart(TPascalType *recType) {
     TParserToken &t = Token();
     EnterNesting();
     NextToken();
-    const std::string tagName = t.Text;
+    const std::string tagName(t.Text);
     const TLoc tagLoc = Location();
     // A tag name is declared, not looked up: an unknown tag must not become a placeholder type.
     if (IsReservedToken(t) || StatementBuf().PeekNext().Kind != TToken::toColon)

@@ -140,7 +140,8 @@ void TCodeParser::ParseExports() {
         while (StatementBuf().PeekNext().Kind == TToken::toDot) {
             NextToken();
             NextToken();
-            entry.Name += '.' + t.Text;
+            entry.Name += '.';
+            entry.Name += t.Text;
         }
         NextToken();
         if (t.Kind == TToken::toLeftPar) {
@@ -169,7 +170,7 @@ std::string TCodeParser::ParseTypeName() {
     // Current token ":"; reads the type up to the token that ends it.
     TParserToken &t = Token();
     NextToken();
-    std::string name = t.Text;
+    std::string name(t.Text);
     // A type named by a name resolves like any designator in a type position.
     if (IsName(t)) ParseDesignator(IdKindBit(ikType), nullptr, nullptr, -1, nullptr, false);
     int depth = 0;

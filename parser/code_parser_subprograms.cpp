@@ -165,7 +165,7 @@ void TCodeParser::ParseInterfaceSubprogram(std::uint8_t kind) {
     NextToken();
     if (!IsName(t)) Error(186);
     HeadingLoc = Location();
-    TAbsSubprog *routine = MakeRoutine(kind, t.Text, HeadingLoc);
+    TAbsSubprog *routine = MakeRoutine(kind, std::string(t.Text), HeadingLoc);
     AddDeclared(routine, {});
     // Units that use this one see the routine through its interface elements.
     if (Context().InterfaceElements) Context().InterfaceElements->Add(routine);
@@ -236,7 +236,7 @@ void TCodeParser::ParseSubprogram(std::uint8_t kind, bool nested) {
         Error(178);
     }
     NextToken();
-    std::string name = t.Text;
+    std::string name(t.Text);
     const TLoc loc = Location();
     TAbsSubprog *routine = nullptr;
     if (nested) {

@@ -242,7 +242,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType *owner) {
     EnterNesting();
     c.NewStatement(1);
     c.DeclarationList.clear();
-    const std::string name = t.Text;
+    const std::string name(t.Text);
     const TLoc loc = Location();
     const int genericCount =
         StatementBuf().PeekNext().Kind == TToken::toLeftChevron ? StatementBuf().CountGenericParams() : 0;
@@ -415,7 +415,7 @@ TPascalType *TCodeParser::ParseType(TAbsElement *declared, bool keepStrings, boo
                 done = false;
             } else {
                 // A type name, possibly qualified or generic, or a constant starting a subrange.
-                const std::string written = t.Text;
+                const std::string written(t.Text);
                 // An unknown name becomes a placeholder type, except after "^": a pointer may name a
                 // type declared later in the section, which then completes it.
                 const TPascalIdKinds kinds =

@@ -186,7 +186,7 @@ void TDfmParser::ParseObject(TDfmObject *parent, bool isInherited) {
     NextToken();
     if (Token().Kind == TToken::toEndOfFile) Error(264);
     if (Token().Kind != TToken::toSymbol) Error(263);
-    const std::string objectName = Token().Text;
+    const std::string objectName(Token().Text);
     TDfmObject *obj = NewDfmObject(objectName, Location());
     AnalysisGlobals->IdLists[ilDfmObjects]->Add(obj);
     obj->SetFormInherited(isInherited);
@@ -393,13 +393,13 @@ void TDfmParser::IdentifierValue(TDfmObject &obj, const std::string &name, int n
 }
 
 void TDfmParser::StringValue(TDfmObject &obj, const std::string &name, int nameId) {
-    const std::string &text = Token().Text;
+    const std::string_view text = Token().Text;
     if (nameId == Id(fwCaption))
         obj.CaptionKey = AnalysisGlobals->Literals->Add(text);
     else if (nameId == Id(fwFontName))
         obj.FontNameKey = AnalysisGlobals->Literals->Add(text);
     if (nameId == Id(fwHint)) obj.SetHasHint(!text.empty());
-    obj.PropValues.Add(name + ";'" + text + "'");
+    obj.PropValues.Add(name + ";'" + std::string(text) + "'");
     // Only the first part of a string split over several lines is recorded.
     for (;;) {
         const TToken next = StatementBuf().PeekNext().Kind;
@@ -513,7 +513,7 @@ void TDfmParser::ResolveAncestorForms() {
 
 std::string TDfmParser::ErrorMessage(int code) const {
     const TLoc loc = Location();
-    std::string text = "DFM Syntax error #" + std::to_string(code) + " (" + Token().Text + ") at " +
+    std::string text = "DFM Syntax error #" + std::to_string(code) + " (" + std::string(Token().Text) + ") at " +
                        FFormLines.GetSourceName(loc.Line) + " row " +
                        std::to_string(FFormLines.GetRow(loc.Line)) + "...\r\n";
     for (std::int32_t line = std::max(loc.Line - 10, 0); line <= loc.Line && line < FFormLines.GetLineCount();

@@ -124,6 +124,32 @@ TEST_F(AbstractParserTest, PreviousTextOutlivesALookAhead) {
     EXPECT_EQ(q.Token().PreviousText, "implementation");
 }
 
+// A skip that finds no implementation reads every arena of the buffer again, and a released buffer frees
+// them: the current texts, here one in an arena block of its own, must survive both.
+TEST_F(AbstractParserTest, TextsOutliveAFailedSkipAndTheBufferRelease) {
+    const std::string name(2 * TTokenTextArena::BlockSize, 'n');
+    TAbstractParser &p = Parse("unit " + name + "; interface x; y; z; end.");
+    p.NextToken();
+    p.NextToken();
+    ASSERT_EQ(p.Token().Text, name);
+    const auto expectTexts = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(p.Token().Text, name);
+        EXPECT_EQ(p.Token().PreviousText, "unit");
+        EXPECT_EQ(p.Context().TokenText, name);
+        EXPECT_EQ(p.Context().PreviousTokenText, "unit");
+    };
+    EXPECT_FALSE(p.SkipToImplementation());
+    expectTexts("after the failed skip");
+    p.FreeStatementBuf();
+    expectTexts("after the release");
+    // A new pass reads from the start with a new buffer.
+    p.StartModule(Again());
+    p.NextToken();
+    EXPECT_EQ(p.Token().Text, "unit");
+    EXPECT_EQ(p.Token().PreviousText, name);
+}
+
 TEST_F(AbstractParserTest, ExpectationsAndTargets) {
     EXPECT_TRUE(
         ErrorOf([&] { Parse("begin").ExpectIdentifier(); }).starts_with("Syntax error type #8 (begin)"));

@@ -28,7 +28,7 @@ public:
     }
 
 protected:
-    void ParseKeyword() override { Keywords.push_back(Token().Text); }
+    void ParseKeyword() override { Keywords.emplace_back(Token().Text); }
 };
 
 std::string Joined(const TStringList &list) {
