@@ -3,7 +3,6 @@
 #include "model/analysis_globals.h"
 #include "model/well_known.h"
 #include "parser/keywords.h"
-#include "predefined/buffer_routines.h"
 #include "predefined/decl_table_rows.h"
 #include "predefined/predefined_builder.h"
 #include "predefined/routine_queries.h"
@@ -119,7 +118,6 @@ void InitPredefinedIdentifiers(TIdLists &lists) {
     }
     state.Lists = nullptr;
     SetExpressionHooks();
-    RegisterBufferFunctionNames();
     ::tav::MarkCreatedFreedArgument = &MarkPredefinedCreatedFreed;
 }
 
