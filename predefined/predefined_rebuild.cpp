@@ -106,7 +106,7 @@ void InitPredefinedIdentifiers(TIdLists &lists) {
         AddPredefinedTypesForTarget();
         AddIntrinsicRoutinesForTarget();
         CreateGenericParameterType();
-        RunDeclTable(DeclTableForTarget(AnalysisGlobals->TargetCode));
+        RunDeclTable(DeclRunTableForTarget(AnalysisGlobals->TargetCode));
         FixPredefinedPointerTypes();
         TPascalVariable *self = AddPredefinedVariable("Self", "TObject", 0, false);
         self->SetPredefined(false);
