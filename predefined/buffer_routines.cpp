@@ -1,5 +1,6 @@
 #include "predefined/buffer_routines.h"
 
+#include "foundation/string_table.h"
 #include "foundation/text.h"
 #include "model/analysis_globals.h"
 #include "predefined/predefined_builder.h"
@@ -48,55 +49,38 @@ const std::vector<TUnitBufferRow> &UnitRows() {
     return rows;
 }
 
-// The name ids of the current build's identifier table.
-struct TBufferIds {
-    const TStringTable *Table = nullptr;
-    std::int32_t FirstId = -1; // the id of the first Windows name, to recognise a new table at the same place
-    std::unordered_map<std::int32_t, const TBufferRoutine *> Windows;
-    std::vector<std::vector<std::int32_t>> UnitIds; // per row of UnitRows()
-};
-
-TBufferIds &Ids() {
-    static TBufferIds ids;
-    return ids;
+// The Windows routines by lower-case name, made once for the process.
+const std::unordered_map<std::string_view, const TBufferRoutine *> &WindowsByName() {
+    static const std::unordered_map<std::string_view, const TBufferRoutine *> byName = [] {
+        std::unordered_map<std::string_view, const TBufferRoutine *> map;
+        map.reserve(std::size(kWindowsRoutines));
+        for (const TBufferRoutine &r : kWindowsRoutines)
+            map[r.Name] = &r; // a name listed twice: the last entry counts
+        return map;
+    }();
+    return byName;
 }
 
-bool IdsCurrent(const TBufferIds &ids) {
-    if (!AnalysisGlobals || !AnalysisGlobals->Identifiers || ids.Table != AnalysisGlobals->Identifiers.get())
-        return false;
-    return ids.FirstId >= 0 && ids.FirstId < ids.Table->GetCount() &&
-           ids.Table->GetString(ids.FirstId) == kWindowsRoutines[0].Name;
+// The interned text of a routine's name in the current build's identifier table; empty when there is none.
+std::string_view RoutineNameText(const TAbsElement *routine) {
+    if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return {};
+    const TStringTable &table = *AnalysisGlobals->Identifiers;
+    if (routine->NameId <= 0 || routine->NameId >= table.GetCount()) return {};
+    return table.GetString(routine->NameId);
 }
 
 } // namespace
 
-void RegisterBufferFunctionNames() {
-    TBufferIds &ids = Ids();
-    // A table already interned keeps its ids: names are never removed from it.
-    if (IdsCurrent(ids)) return;
-    ids.Windows.clear();
-    ids.UnitIds.clear();
-    ids.Table = nullptr;
-    if (!AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
-    TStringTable &table = *AnalysisGlobals->Identifiers;
-    for (const TBufferRoutine &r : kWindowsRoutines)
-        ids.Windows[table.Add(r.Name)] = &r;
-    for (const TUnitBufferRow &row : UnitRows()) {
-        std::vector<std::int32_t> rowIds;
-        for (std::string_view name : row.Names)
-            rowIds.push_back(table.Add(name));
-        ids.UnitIds.push_back(std::move(rowIds));
-    }
-    ids.Table = &table;
-    ids.FirstId = table.IndexOf(kWindowsRoutines[0].Name);
-}
-
 bool IsWindowsBufferParameter(const TAbsElement *routine, int paramIndex, bool &apiInfo) {
     apiInfo = false;
-    const TBufferIds &ids = Ids();
     if (!routine || paramIndex < 0 || paramIndex > 15) return false;
-    auto it = ids.Windows.find(routine->NameId);
-    if (it == ids.Windows.end()) return false;
+    const std::string_view name = RoutineNameText(routine);
+    if (name.empty()) return false;
+    thread_local std::string lower; // the table keeps a name's first spelling; the routines are lower-case
+    AsciiLowerInto(name, lower);
+    const auto &byName = WindowsByName();
+    auto it = byName.find(lower);
+    if (it == byName.end()) return false;
     const std::uint16_t bit = static_cast<std::uint16_t>(1u << paramIndex);
     apiInfo = (it->second->ApiInfo & bit) != 0;
     return (it->second->Buffers & bit) != 0;
@@ -106,17 +90,14 @@ bool IsBufferParameter(const TAbsElement *routine, int paramIndex, bool &apiInfo
     apiInfo = false;
     if (!routine) return false;
     if (paramIndex == 1 && Predefined().Routines.Is(TRoutineField::SetString, routine)) return true;
-    const TBufferIds &ids = Ids();
-    // The names belong to one build's identifier table; another table means they must be interned again.
-    RegisterBufferFunctionNames();
     const std::string unit = routine->GetShortModuleName();
     if (SameTextAscii(unit, "Windows")) return IsWindowsBufferParameter(routine, paramIndex, apiInfo);
-    const std::vector<TUnitBufferRow> &rows = UnitRows();
-    for (std::size_t i = 0; i < rows.size() && i < ids.UnitIds.size(); ++i) {
-        if (!SameTextAscii(unit, rows[i].Unit)) continue;
-        if (paramIndex != rows[i].Position) return false;
-        const std::vector<std::int32_t> &rowIds = ids.UnitIds[i];
-        return std::find(rowIds.begin(), rowIds.end(), routine->NameId) != rowIds.end();
+    for (const TUnitBufferRow &row : UnitRows()) {
+        if (!SameTextAscii(unit, row.Unit)) continue;
+        if (paramIndex != row.Position) return false;
+        const std::string_view name = RoutineNameText(routine);
+        return !name.empty() && std::any_of(row.Names.begin(), row.Names.end(),
+                                            [name](std::string_view n) { return SameTextAscii(n, name); });
     }
     return false;
 }

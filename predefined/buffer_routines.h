@@ -6,9 +6,6 @@ namespace tav {
 
 class TAbsElement;
 
-// Interns the routine names into the identifier table of the current build; does nothing when that
-// table has them already.
-void RegisterBufferFunctionNames();
 // Whether argument `paramIndex` of a call of `routine` is an output buffer; `apiInfo` tells whether that
 // position of a Windows routine carries API information.
 bool IsBufferParameter(const TAbsElement *routine, int paramIndex, bool &apiInfo);

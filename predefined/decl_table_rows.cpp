@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tav {
 
@@ -103,8 +104,22 @@ bool ParseFlag(const TLinePlace &p, TColumn column, std::string_view cell) {
     return cell == "1";
 }
 
-TDeclTableRow ParseRow(const TLinePlace &p, std::string_view line, const std::vector<TDeclTableRow> &rows,
-                       int region) {
+// What the checks of a row need of the rows before it.
+struct TRowsSoFar {
+    std::vector<bool> AddsType; // per row
+    std::vector<std::pair<std::string, int>> Pointers; // a pointer name and the row that fills it
+    int LastRegion = 0;                                 // the region of the last row
+
+    std::size_t size() const { return AddsType.size(); }
+    bool empty() const { return AddsType.empty(); }
+    void Add(const TDeclTableRow &row) {
+        AddsType.push_back(row.AddsType());
+        if (row.FillsPointer()) Pointers.emplace_back(row.PointerName, row.Number);
+        LastRegion = row.Region;
+    }
+};
+
+TDeclTableRow ParseRow(const TLinePlace &p, std::string_view line, const TRowsSoFar &rows, int region) {
     std::vector<std::string_view> c = table_text::SplitCells(p, line, kColumnCount, colValue);
 
     TDeclTableRow row;
@@ -126,7 +141,7 @@ TDeclTableRow ParseRow(const TLinePlace &p, std::string_view line, const std::ve
         return true;
     };
     auto typeRef = [&](TColumn column, std::string_view cell, int number) {
-        if (!rows[number - 1].AddsType()) p.FailCell(column, cell, "names a row that adds no type");
+        if (!rows.AddsType[number - 1]) p.FailCell(column, cell, "names a row that adds no type");
         return number;
     };
 
@@ -177,10 +192,9 @@ TDeclTableRow ParseRow(const TLinePlace &p, std::string_view line, const std::ve
     if (takes(colPointer, rules.Pointer)) {
         if (!IsIdentifier(c[colPointer]))
             p.FailCell(colPointer, c[colPointer], "pointer name is no identifier");
-        for (const TDeclTableRow &earlier : rows)
-            if (earlier.PointerName == c[colPointer])
-                p.FailCell(colPointer, c[colPointer],
-                           "filled by row " + std::to_string(earlier.Number) + " already");
+        for (const auto &[name, number] : rows.Pointers)
+            if (name == c[colPointer])
+                p.FailCell(colPointer, c[colPointer], "filled by row " + std::to_string(number) + " already");
         row.PointerName = std::string(c[colPointer]);
     }
     return row;
@@ -232,15 +246,17 @@ bool TDeclTableRow::HasDirective(std::string_view name) const {
     return std::find(Directives.begin(), Directives.end(), name) != Directives.end();
 }
 
-std::vector<TDeclTableRow> ParseDeclTable(std::string_view tableName, std::string_view text) {
-    std::vector<TDeclTableRow> rows;
+void ForEachDeclTableRow(std::string_view tableName, std::string_view text,
+                         const std::function<void(TDeclTableRow &&row)> &onRow) {
+    TRowsSoFar rows;
     int region = 0;
-    rows.reserve(table_text::LineCount(text)); // rows are large: no regrowth
     table_text::ForEachLine(kLabel, tableName, text,
                             [&](std::string_view line, int lineNumber, bool comment) {
                                 const TLinePlace place(kLabel, tableName, lineNumber, kColumnNames);
                                 if (!comment) {
-                                    rows.push_back(ParseRow(place, line, rows, region));
+                                    TDeclTableRow row = ParseRow(place, line, rows, region);
+                                    rows.Add(row);
+                                    onRow(std::move(row));
                                     return;
                                 }
                                 if (!line.starts_with("# region")) return;
@@ -248,15 +264,21 @@ std::vector<TDeclTableRow> ParseDeclTable(std::string_view tableName, std::strin
                                 if (next != region + 1)
                                     place.Fail("region marker \"" + std::string(line) + "\" where region R" +
                                                std::to_string(region + 1) + " is due");
-                                if (region > 0 && (rows.empty() || rows.back().Region != region))
+                                if (region > 0 && (rows.empty() || rows.LastRegion != region))
                                     place.Fail("region R" + std::to_string(region) + " has no rows");
                                 region = next;
                             });
     if (rows.empty())
         throw ETableDataError(std::string(kLabel) + " \"" + std::string(tableName) + "\" has no rows");
-    if (region > 0 && rows.back().Region != region)
+    if (region > 0 && rows.LastRegion != region)
         throw ETableDataError(std::string(kLabel) + " \"" + std::string(tableName) + "\": region R" +
                               std::to_string(region) + " has no rows");
+}
+
+std::vector<TDeclTableRow> ParseDeclTable(std::string_view tableName, std::string_view text) {
+    std::vector<TDeclTableRow> rows;
+    rows.reserve(table_text::LineCount(text)); // rows are large: no regrowth
+    ForEachDeclTableRow(tableName, text, [&rows](TDeclTableRow &&row) { rows.push_back(std::move(row)); });
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include "predefined/table_rows.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ struct TDeclDispatchEntry {
 
 // Parses the text of one declaration table file; TableName only labels the error messages.
 std::vector<TDeclTableRow> ParseDeclTable(std::string_view tableName, std::string_view text);
+
+// The same parse handing each row to onRow as soon as it is read and checked, without keeping the rows.
+void ForEachDeclTableRow(std::string_view tableName, std::string_view text,
+                         const std::function<void(TDeclTableRow &&row)> &onRow);
 
 // Parses system/dispatch.tsv: target codes 0 to 127, ascending, each at most once.
 std::vector<TDeclDispatchEntry> ParseDeclDispatch(std::string_view text);

@@ -3,7 +3,6 @@
 #include "model/analysis_globals.h"
 #include "model/well_known.h"
 #include "parser/keywords.h"
-#include "predefined/buffer_routines.h"
 #include "predefined/decl_table_rows.h"
 #include "predefined/predefined_builder.h"
 #include "predefined/routine_queries.h"
@@ -107,7 +106,7 @@ void InitPredefinedIdentifiers(TIdLists &lists) {
         AddPredefinedTypesForTarget();
         AddIntrinsicRoutinesForTarget();
         CreateGenericParameterType();
-        RunDeclTable(DeclTableForTarget(AnalysisGlobals->TargetCode));
+        RunDeclTable(DeclRunTableForTarget(AnalysisGlobals->TargetCode));
         FixPredefinedPointerTypes();
         TPascalVariable *self = AddPredefinedVariable("Self", "TObject", 0, false);
         self->SetPredefined(false);
@@ -119,7 +118,6 @@ void InitPredefinedIdentifiers(TIdLists &lists) {
     }
     state.Lists = nullptr;
     SetExpressionHooks();
-    RegisterBufferFunctionNames();
     ::tav::MarkCreatedFreedArgument = &MarkPredefinedCreatedFreed;
 }
 

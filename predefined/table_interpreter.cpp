@@ -1,9 +1,15 @@
 #include "predefined/table_interpreter.h"
 
 #include "predefined/predefined_builder.h"
+#include "predefined/table_text.h"
+#include "predefined/tables/decl_table_data.h"
 
+#include <algorithm>
+#include <iterator>
 #include <array>
+#include <map>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace tav {
@@ -146,9 +152,34 @@ template <typename TRow> const std::vector<TRowCodes> &CodesOfTable(const std::v
     return it->second;
 }
 
+struct TPointerName {
+    std::string_view Name;
+    TDeclPointer Pointer;
+};
+constexpr TPointerName kPointers[] = {
+    {"TObject", TDeclPointer::TObject},         {"IInterface", TDeclPointer::IInterface},
+    {"TMethod", TDeclPointer::TMethod},         {"TInterfacedObject", TDeclPointer::TInterfacedObject},
+    {"TObjectFree", TDeclPointer::TObjectFree}, {"AllocMem", TDeclPointer::AllocMem},
+    {"Move", TDeclPointer::Move},               {"GetMemory", TDeclPointer::GetMemory},
+};
+
+TDeclPointer PointerByName(std::string_view name) {
+    if (name.empty()) return TDeclPointer::None;
+    for (const TPointerName &p : kPointers)
+        if (p.Name == name) return p.Pointer;
+    Unknown("element pointer", name);
+}
+
 template <typename T> T *RowElement(const std::vector<TAbsElement *> &made, int row) {
     if (row <= 0 || row > static_cast<int>(made.size())) return nullptr;
     return As<T>(made[static_cast<std::size_t>(row - 1)]);
+}
+
+// The text of an embedded declaration table; raises ETableDataError for an unknown name.
+std::string_view EmbeddedDeclTableText(std::string_view tableName) {
+    for (const TEmbeddedDeclTable &table : EmbeddedDeclTableFiles())
+        if (table.Name == tableName) return table.Text;
+    table_text::FailMissingTable("Declaration table", tableName);
 }
 
 } // namespace
@@ -218,67 +249,139 @@ void RunRoutineTable(const std::vector<TRoutineTableRow> &rows) {
     }
 }
 
-void RunDeclTable(const std::vector<TDeclTableRow> &rows) {
-    const std::vector<TRowCodes> &codes = CodesOfTable(rows);
+TDeclRunTable::TDeclRunTable(std::string_view tableName, std::string_view text) {
+    // The texts are appended to one block as the rows come; the views are made once the block is complete.
+    struct TTextPlaces {
+        std::size_t Name, Type, Value;
+    };
+    std::vector<TTextPlaces> places;
+    const std::size_t lines = table_text::LineCount(text);
+    places.reserve(lines);
+    FRows.reserve(lines);
+    auto keep = [this](const std::string &s) {
+        const std::size_t at = FText.size();
+        FText += s;
+        return at;
+    };
+    ForEachDeclTableRow(tableName, text, [&](TDeclTableRow &&row) {
+        const TRowCodes c = CodesOf(row);
+        TRow r;
+        r.Operation = row.Operation;
+        r.Kind = c.Kind;
+        r.BaseKind = c.BaseKind;
+        r.Visibility = c.Visibility;
+        r.MethodKind = c.MethodKind;
+        r.Directives = c.Directives;
+        r.Intrinsic = row.Intrinsic;
+        r.ClassMethod = row.ClassMethod;
+        r.HasValue = row.HasValue;
+        r.Pointer = PointerByName(row.PointerName);
+        r.OwnerRow = row.OwnerRow;
+        r.BaseRow = row.BaseRow;
+        r.GenericCount = row.GenericCount;
+        r.FirstParam = static_cast<std::uint32_t>(FParams.size());
+        r.ParamCount = static_cast<std::uint32_t>(row.Params.size());
+        std::move(row.Params.begin(), row.Params.end(), std::back_inserter(FParams));
+        places.push_back({keep(row.Name), keep(row.TypeName), keep(row.Value)});
+        FRows.push_back(r);
+    });
+    FParams.shrink_to_fit();
+    const std::string_view block = FText;
+    for (std::size_t i = 0; i < FRows.size(); ++i) {
+        TRow &r = FRows[i];
+        const TTextPlaces &p = places[i];
+        const std::size_t next = i + 1 < places.size() ? places[i + 1].Name : block.size();
+        r.Name = block.substr(p.Name, p.Type - p.Name);
+        r.TypeName = block.substr(p.Type, p.Value - p.Type);
+        r.Value = block.substr(p.Value, next - p.Value);
+    }
+}
+
+const TDeclRunTable &DeclRunTableForTarget(int targetCode) {
+    static const TDeclRunTable kNoTable;
+    const TDeclDispatchEntry *entry = DeclDispatchFor(targetCode);
+    if (!entry) return kNoTable;
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<const TDeclRunTable>, std::less<>> tables; // by table name
+    std::lock_guard guard(lock);
+    auto it = tables.find(entry->Table);
+    if (it == tables.end())
+        it = tables
+                 .emplace(entry->Table,
+                          std::make_unique<const TDeclRunTable>(entry->Table, EmbeddedDeclTableText(entry->Table)))
+                 .first;
+    return *it->second;
+}
+
+void RunDeclTable(const TDeclRunTable &table) {
+    const std::span<const TDeclRunTable::TRow> rows = table.Rows();
     std::vector<TAbsElement *> made(rows.size(), nullptr);
     TPredefinedState &state = Predefined();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TDeclTableRow &row = rows[i];
-        const TRowCodes &c = codes[i];
+        const TDeclRunTable::TRow &row = rows[i];
+        const auto params = table.Params(row);
         TAbsElement *e = nullptr;
         switch (row.Operation) {
         case TDeclOperation::AddPredefinedVariable:
-            e = AddPredefinedVariable(row.Name, row.TypeName, c.Directives, row.Intrinsic);
+            e = AddPredefinedVariable(row.Name, row.TypeName, row.Directives, row.Intrinsic);
             break;
         case TDeclOperation::AddPredefinedConstant:
-            e = AddPredefinedConstant(row.Name, c.Kind, row.Intrinsic,
+            e = AddPredefinedConstant(row.Name, row.Kind, row.Intrinsic,
                                       RowElement<TAbsBaseElement>(made, row.OwnerRow), row.HasValue,
                                       row.Value);
             break;
         case TDeclOperation::AddPredefinedType:
-            e = AddPredefinedType(row.Name, c.Kind, row.Intrinsic, row.GenericCount,
+            e = AddPredefinedType(row.Name, row.Kind, row.Intrinsic, row.GenericCount,
                                   RowElement<TPascalType>(made, row.OwnerRow),
-                                  RowElement<TAbsElement>(made, row.BaseRow), c.BaseKind);
+                                  RowElement<TAbsElement>(made, row.BaseRow), row.BaseKind);
             break;
         case TDeclOperation::AddRootType:
-            e = AddRootType(row.Name, c.Kind);
+            e = AddRootType(row.Name, row.Kind);
             break;
         case TDeclOperation::AddRecordField:
             e = AddRecordField(row.Name, row.TypeName, RowElement<TAbsBaseElement>(made, row.OwnerRow),
-                               c.Visibility, c.Directives);
+                               row.Visibility, row.Directives);
             break;
         case TDeclOperation::AddPredefinedProcedure:
-            e = AddPredefinedProcedure(row.Name, row.Params, c.Directives, row.Intrinsic);
+            e = AddPredefinedProcedure(row.Name, params, row.Directives, row.Intrinsic);
             break;
         case TDeclOperation::AddPredefinedFunction:
-            e = AddPredefinedFunction(row.Name, row.Params, row.TypeName, c.Directives, row.Intrinsic);
+            e = AddPredefinedFunction(row.Name, params, row.TypeName, row.Directives, row.Intrinsic);
             break;
         case TDeclOperation::AddPredefinedMethod:
-            e = AddPredefinedMethod(c.MethodKind, row.Name, RowElement<TAbsBaseElement>(made, row.OwnerRow),
-                                    row.Params, c.Visibility, row.ClassMethod, c.Directives, row.TypeName);
+            e = AddPredefinedMethod(row.MethodKind, row.Name, RowElement<TAbsBaseElement>(made, row.OwnerRow),
+                                    params, row.Visibility, row.ClassMethod, row.Directives, row.TypeName);
             break;
         }
         made[i] = e;
-        if (!row.FillsPointer()) continue;
-        const std::string &p = row.PointerName;
-        if (p == "TObject")
+        switch (row.Pointer) {
+        case TDeclPointer::None:
+            break;
+        case TDeclPointer::TObject:
             state.Types.TObject = As<TPascalType>(e);
-        else if (p == "IInterface")
+            break;
+        case TDeclPointer::IInterface:
             state.Types.IInterface = As<TPascalType>(e);
-        else if (p == "TMethod")
+            break;
+        case TDeclPointer::TMethod:
             state.Types.TMethod = As<TPascalType>(e);
-        else if (p == "TInterfacedObject")
+            break;
+        case TDeclPointer::TInterfacedObject:
             state.Types.TInterfacedObject = As<TPascalType>(e);
-        else if (p == "TObjectFree")
+            break;
+        case TDeclPointer::TObjectFree:
             state.Routines.Set(TRoutineField::Free, 1, e);
-        else if (p == "AllocMem")
+            break;
+        case TDeclPointer::AllocMem:
             state.Routines.Set(TRoutineField::AllocMem, 1, e);
-        else if (p == "Move")
+            break;
+        case TDeclPointer::Move:
             state.Routines.Set(TRoutineField::Move, 1, e);
-        else if (p == "GetMemory")
+            break;
+        case TDeclPointer::GetMemory:
             state.Routines.Set(TRoutineField::GetMemory, 1, e);
-        else
-            Unknown("element pointer", p);
+            break;
+        }
     }
 }
 

@@ -25,7 +25,6 @@
 #include "model/usage_analysis.h"
 #include "model/well_known.h"
 #include "parser/keywords.h"
-#include "predefined/buffer_routines.h"
 #include "predefined/predefined_rebuild.h"
 #include "project/format_calls.h"
 #include "project/ide_environment.h"
@@ -262,7 +261,6 @@ TCodeHandler::TCodeHandler(IProgress *progress) : FProgress(progress) {
     };
     FContext->OnLineProgress = [this](int line, int linesToAdd) { DoLineProgress(line, linesToAdd); };
     InternWellKnownIdentifiers();
-    RegisterBufferFunctionNames();
 }
 
 TCodeHandler::~TCodeHandler() {
