@@ -133,6 +133,25 @@ void TCodeLines::AddLine(std::string_view text, int fileIndex, int sourceRow, in
     FIndent.push_back(indent);
 }
 
+namespace {
+
+// Room for `more` items; the capacity at least doubles, so that a store filled file by file is not copied
+// again for every file.
+template <class Container> void ReserveMore(Container &c, std::size_t more) {
+    const std::size_t need = c.size() + more;
+    if (need > c.capacity()) c.reserve(std::max(need, 2 * c.capacity()));
+}
+
+} // namespace
+
+void TCodeLines::Reserve(std::size_t lines, std::size_t chars) {
+    ReserveMore(FText, chars);
+    ReserveMore(FLines, lines);
+    ReserveMore(FFileIndex, lines);
+    ReserveMore(FSourceRow, lines);
+    ReserveMore(FIndent, lines);
+}
+
 void TCodeLines::LoadFromText(std::string_view text) {
     int row = 0;
     std::size_t start = 0;
@@ -309,16 +328,28 @@ void TCodeLines::ScanLines() {
                 // inactive text every character becomes a blank.
                 const bool pending = state.PendingLine >= 0;
                 const std::size_t from = pos;
-                bool code = false;
-                while (pos < len) {
-                    const TCharKind kind = KindOf(s[pos]);
-                    if (kind > ckCode && StopsRun(s, pos, state.Active, pending, state.Target)) break;
-                    code |= kind == ckCode;
-                    ++pos;
+                bool stopped = false;
+                if (state.Active && WithCode(status) != status) {
+                    // Code still changes the status: look for it until it is met or the run stops.
+                    for (; pos < len; ++pos) {
+                        const TCharKind kind = KindOf(s[pos]);
+                        if (kind == ckCode) {
+                            status = WithCode(status);
+                            break;
+                        }
+                        if (kind > ckCode && StopsRun(s, pos, true, pending, state.Target)) {
+                            stopped = true;
+                            break;
+                        }
+                    }
                 }
-                if (state.Active) {
-                    if (code) status = WithCode(status);
-                } else if (pos > from) {
+                if (!stopped) {
+                    for (; pos < len; ++pos) {
+                        const TCharKind kind = KindOf(s[pos]);
+                        if (kind > ckCode && StopsRun(s, pos, state.Active, pending, state.Target)) break;
+                    }
+                }
+                if (!state.Active && pos > from) {
                     std::fill(text + from, text + pos, ' ');
                     status = WithInactive(status);
                 }

@@ -26,6 +26,8 @@ public:
     TCodeLines &operator=(const TCodeLines &) = delete;
 
     void AddLine(std::string_view text, int fileIndex, int sourceRow, int indent);
+    // Makes room for `lines` more lines holding `chars` more characters.
+    void Reserve(std::size_t lines, std::size_t chars);
     // Appends the lines of `text` (CR LF, CR or LF ends a line) with file index 0 and their own rows.
     void LoadFromText(std::string_view text);
     // Every line gets the file index and its position as row.
