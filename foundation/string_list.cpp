@@ -327,10 +327,11 @@ void TStringList::SetText(std::string_view text) {
 namespace {
 
 void DecodeStream(std::istream &stream, std::string &text, TTextEncoding &encoding) {
-    const std::string bytes = ReadRest(stream);
+    std::string bytes = ReadRest(stream);
     TTextEncoding detected = TTextEncoding::None;
-    if (!DecodeText(bytes, text, detected))
+    if (!DecodeTextInPlace(bytes, detected))
         throw EEncodingError(std::string("Invalid ") + EncodingName(detected) + " text");
+    text = std::move(bytes);
     // Without a mark, plain ASCII is recorded as the ANSI it also is.
     encoding = detected == TTextEncoding::None ? TTextEncoding::Ansi : detected;
 }

@@ -479,21 +479,24 @@ bool IsValidUtf16(std::string_view bytes, bool bigEndian) noexcept {
 }
 }  // namespace
 
-bool DecodeText(std::string_view bytes, std::string &out, TTextEncoding &detected) {
-    std::size_t bom = 0;
+namespace {
+
+enum class TDecoded { Invalid, AsIs, Converted };
+
+// Tells the encoding of `bytes` and the length of their mark. Text that is UTF-8 (or ASCII) already is
+// left where it is (AsIs: the text is the bytes after the mark); other text goes to `converted`.
+TDecoded Decode(std::string_view bytes, std::size_t &bom, std::string &converted, TTextEncoding &detected) {
     detected = DetectBom(bytes, bom);
     const std::string_view body = bytes.substr(bom);
     switch (detected) {
     case TTextEncoding::Utf8:
-        if (!IsValidUtf8(body)) return false;
-        out.assign(body);
-        return true;
+        return IsValidUtf8(body) ? TDecoded::AsIs : TDecoded::Invalid;
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE: {
         const bool be = detected == TTextEncoding::Utf16BE;
-        if (!IsValidUtf16(body, be)) return false;
-        out = Utf16ToUtf8(body, be);
-        return true;
+        if (!IsValidUtf16(body, be)) return TDecoded::Invalid;
+        converted = Utf16ToUtf8(body, be);
+        return TDecoded::Converted;
     }
     default:
         break;
@@ -501,13 +504,38 @@ bool DecodeText(std::string_view bytes, std::string &out, TTextEncoding &detecte
     const std::size_t ascii = AsciiRunLength(body);
     if (ascii == body.size()) {
         detected = TTextEncoding::None;
-        out.assign(body);
-    } else if (IsValidUtf8(body.substr(ascii))) {
+        return TDecoded::AsIs;
+    }
+    if (IsValidUtf8(body.substr(ascii))) {
         detected = TTextEncoding::Utf8;
-        out.assign(body);
-    } else {
-        detected = TTextEncoding::Ansi;
-        out = Cp1252ToUtf8(body);
+        return TDecoded::AsIs;
+    }
+    detected = TTextEncoding::Ansi;
+    converted = Cp1252ToUtf8(body);
+    return TDecoded::Converted;
+}
+
+}  // namespace
+
+bool DecodeText(std::string_view bytes, std::string &out, TTextEncoding &detected) {
+    std::size_t bom = 0;
+    const TDecoded decoded = Decode(bytes, bom, out, detected);
+    if (decoded == TDecoded::AsIs) out.assign(bytes.substr(bom));
+    return decoded != TDecoded::Invalid;
+}
+
+bool DecodeTextInPlace(std::string &text, TTextEncoding &detected) {
+    std::size_t bom = 0;
+    std::string converted;
+    switch (Decode(text, bom, converted, detected)) {
+    case TDecoded::Invalid:
+        return false;
+    case TDecoded::AsIs:
+        text.erase(0, bom);
+        return true;
+    case TDecoded::Converted:
+        text.swap(converted);
+        return true;
     }
     return true;
 }

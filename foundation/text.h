@@ -74,6 +74,9 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian);
 // as Windows-1252, Utf8 for mark-less UTF-8 holding non-ASCII, None for pure ASCII without a mark).
 // Returns false when a UTF-8 or UTF-16 mark is followed by bytes that are not valid in that encoding.
 bool DecodeText(std::string_view bytes, std::string &out, TTextEncoding &detected);
+// The same over bytes held in `text`, which become the decoded text; UTF-8 and ASCII stay where they are.
+// When it returns false, `text` still holds the bytes.
+bool DecodeTextInPlace(std::string &text, TTextEncoding &detected);
 
 // Encodes UTF-8 text for writing, with the byte-order mark when asked.
 std::string EncodeText(std::string_view text, TTextEncoding encoding, bool writeBom);

@@ -19,6 +19,15 @@ std::size_t TLineSourceReader::Read(char *dest, std::size_t max) {
     while (done < max && FLine < count) {
         // The rest of the line and then its line end, as far as they fit: one line text asked per line.
         const std::string_view text = FLines.GetLineText(FLine);
+        if (FOffset == 0 && text.size() + LineEnd.size() <= max - done) {
+            // The whole line and its end fit: copied at once.
+            std::memcpy(dest + done, text.data(), text.size());
+            done += text.size();
+            dest[done++] = LineEnd[0];
+            dest[done++] = LineEnd[1];
+            ++FLine;
+            continue;
+        }
         if (FOffset < text.size()) {
             const std::size_t n = std::min(max - done, text.size() - FOffset);
             std::memcpy(dest + done, text.data() + FOffset, n);

@@ -57,7 +57,9 @@ TCharKind KindOf(char c) noexcept {
 
 // Whether the character at `pos` can end a run that the scan passes over: a comment or directive
 // opener, a line comment, "end." or (in active code) the word "string" and what ends a pending one.
-bool StopsRun(std::string_view s, std::size_t pos, bool active, bool pending, int target) noexcept {
+// Kept inline: the scan asks it in its innermost loop.
+[[gnu::always_inline]] inline bool StopsRun(std::string_view s, std::size_t pos, bool active, bool pending,
+                                          int target) noexcept {
     const std::size_t len = s.size();
     switch (KindOf(s[pos])) {
     case ckBlank:
@@ -131,6 +133,25 @@ void TCodeLines::AddLine(std::string_view text, int fileIndex, int sourceRow, in
     FFileIndex.push_back(fileIndex);
     FSourceRow.push_back(sourceRow);
     FIndent.push_back(indent);
+}
+
+namespace {
+
+// Room for `more` items; the capacity at least doubles, so that a store filled file by file is not copied
+// again for every file.
+template <class Container> void ReserveMore(Container &c, std::size_t more) {
+    const std::size_t need = c.size() + more;
+    if (need > c.capacity()) c.reserve(std::max(need, 2 * c.capacity()));
+}
+
+} // namespace
+
+void TCodeLines::Reserve(std::size_t lines, std::size_t chars) {
+    ReserveMore(FText, chars);
+    ReserveMore(FLines, lines);
+    ReserveMore(FFileIndex, lines);
+    ReserveMore(FSourceRow, lines);
+    ReserveMore(FIndent, lines);
 }
 
 void TCodeLines::LoadFromText(std::string_view text) {
@@ -209,7 +230,9 @@ TCodeLineStatus TCodeLines::GetStatus(int index) const {
 std::string TCodeLines::GetComment(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= FFirstComment.size()) return {};
     int comment = FFirstComment[static_cast<std::size_t>(index)];
-    return comment < 0 ? std::string() : FComments[static_cast<std::size_t>(comment)].Text;
+    if (comment < 0) return {};
+    const TComment &c = FComments[static_cast<std::size_t>(comment)];
+    return FCommentText.substr(c.Start, c.Size);
 }
 
 int TCodeLines::IndexOfSourceLine(int fileIndex, int row) const {
@@ -260,11 +283,11 @@ bool TCodeLines::IsReportSuppressed(int line, int report, int sub) const {
     return false;
 }
 
-void TCodeLines::AddComment(int line, std::string text) {
+void TCodeLines::AddComment(int line, std::size_t start) {
     if (FFirstComment.size() < FLines.size()) FFirstComment.resize(FLines.size(), -1);
     int &first = FFirstComment[static_cast<std::size_t>(line)];
     if (first < 0) first = static_cast<int>(FComments.size());
-    FComments.push_back({line, std::move(text)});
+    FComments.push_back({line, start, FCommentText.size() - start});
 }
 
 std::string TCodeLines::FileNameOfLine(int line) const {
@@ -309,16 +332,28 @@ void TCodeLines::ScanLines() {
                 // inactive text every character becomes a blank.
                 const bool pending = state.PendingLine >= 0;
                 const std::size_t from = pos;
-                bool code = false;
-                while (pos < len) {
-                    const TCharKind kind = KindOf(s[pos]);
-                    if (kind > ckCode && StopsRun(s, pos, state.Active, pending, state.Target)) break;
-                    code |= kind == ckCode;
-                    ++pos;
+                bool stopped = false;
+                if (state.Active && WithCode(status) != status) {
+                    // Code still changes the status: look for it until it is met or the run stops.
+                    for (; pos < len; ++pos) {
+                        const TCharKind kind = KindOf(s[pos]);
+                        if (kind == ckCode) {
+                            status = WithCode(status);
+                            break;
+                        }
+                        if (kind > ckCode && StopsRun(s, pos, true, pending, state.Target)) {
+                            stopped = true;
+                            break;
+                        }
+                    }
                 }
-                if (state.Active) {
-                    if (code) status = WithCode(status);
-                } else if (pos > from) {
+                if (!stopped) {
+                    for (; pos < len; ++pos) {
+                        const TCharKind kind = KindOf(s[pos]);
+                        if (kind > ckCode && StopsRun(s, pos, state.Active, pending, state.Target)) break;
+                    }
+                }
+                if (!state.Active && pos > from) {
                     std::fill(text + from, text + pos, ' ');
                     status = WithInactive(status);
                 }
@@ -465,7 +500,7 @@ void TCodeLines::ScanLines() {
 void TCodeLines::LineComment(TScanState &state, int line, std::size_t pos) {
     const std::string_view s = LineView(static_cast<std::size_t>(line));
     TCodeLineStatus &status = FStatus[static_cast<std::size_t>(line)];
-    std::string text(s.substr(pos + 2));
+    const std::string_view text = s.substr(pos + 2);
     if (state.Active) {
         if (status == stCode)
             status = stPartCommentSlash;
@@ -478,7 +513,9 @@ void TCodeLines::LineComment(TScanState &state, int line, std::size_t pos) {
     } else {
         status = WithInactive(status);
     }
-    AddComment(line, std::move(text));
+    const std::size_t start = FCommentText.size();
+    FCommentText.append(text);
+    AddComment(line, start);
     SetLineText(static_cast<std::size_t>(line), TrimBlanks(s.substr(0, pos)));
     FScopedEnums[static_cast<std::size_t>(line)] = FScopedEnumsNow;
 }
@@ -527,8 +564,10 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
     const int start = line;
     // The opener is as long as the closer.
     const std::string_view rest = LineView(static_cast<std::size_t>(start)).substr(pos + closer.size());
-    std::string comment(rest);
-    if (comment.size() > 1 && comment.ends_with(closer)) comment.resize(comment.size() - closer.size());
+    // The comment's text grows at the end of FCommentText.
+    const std::size_t commentStart = FCommentText.size();
+    FCommentText.append(rest.size() > 1 && rest.ends_with(closer) ? rest.substr(0, rest.size() - closer.size())
+                                                                   : rest);
     if (state.Active) {
         TCodeLineStatus &status = FStatus[static_cast<std::size_t>(start)];
         if (status == stCode)
@@ -542,19 +581,19 @@ void TCodeLines::ScanComment(TScanState &state, int &line, std::size_t &pos, boo
         TCodeLineStatus &status = FStatus[static_cast<std::size_t>(j)];
         if (f != std::string::npos) {
             if (j > start) {
-                comment += "\r\n";
-                comment += r.substr(0, f);
+                FCommentText += "\r\n";
+                FCommentText += r.substr(0, f);
             }
             ResumeAfterCloser(start, j, pos, r.substr(f + closer.size()), pos);
             if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
                 status = full;
-            if (!comment.empty()) AddComment(start, std::move(comment));
+            if (FCommentText.size() > commentStart) AddComment(start, commentStart);
             line = j;
             return;
         }
         if (j > start) {
-            comment += "\r\n";
-            comment += r;
+            FCommentText += "\r\n";
+            FCommentText += r;
             CutLine(static_cast<std::size_t>(j), 0);
             if (state.Active && status != stPartCommentAsterisk && status != stPartCommentCurly)
                 status = full;

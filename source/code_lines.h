@@ -26,6 +26,8 @@ public:
     TCodeLines &operator=(const TCodeLines &) = delete;
 
     void AddLine(std::string_view text, int fileIndex, int sourceRow, int indent);
+    // Makes room for `lines` more lines holding `chars` more characters.
+    void Reserve(std::size_t lines, std::size_t chars);
     // Appends the lines of `text` (CR LF, CR or LF ends a line) with file index 0 and their own rows.
     void LoadFromText(std::string_view text);
     // Every line gets the file index and its position as row.
@@ -82,9 +84,11 @@ public:
     void ConvertToUTF8() noexcept { Encoding = TTextEncoding::Utf8; }
 
 private:
+    // A comment's text lies in FCommentText.
     struct TComment {
         int Line;
-        std::string Text;
+        std::size_t Start;
+        std::size_t Size;
     };
     struct TScanState;
     // Where a line's text lies in FText.
@@ -117,7 +121,8 @@ private:
     void ApplyShortString(TScanState &state, int line, std::size_t &pos);
     void CutAtEndMarker(int line, std::size_t pos);
     void RecordResourceFile(const std::string &fileName);
-    void AddComment(int line, std::string text);
+    // The comment of `line` is FCommentText from `start` to its end.
+    void AddComment(int line, std::size_t start);
     [[noreturn]] void RaiseSyntaxError(int line) const;
     std::string FileNameOfLine(int line) const;
     std::string RowText(int line) const;
@@ -134,6 +139,8 @@ private:
     std::vector<bool> FScopedEnums;
     bool FScopedEnumsNow = false;
     std::vector<TComment> FComments;
+    // The texts of all comments, one after the other.
+    std::string FCommentText;
     std::vector<int> FFirstComment; // per line: index into FComments, -1 when none
     TSuppressedLineInfoArray FSuppressions;
 };

@@ -97,6 +97,7 @@ void TDirectiveHandler::Reset(bool keepSwitches) {
             FResetSwitchesMade = true;
         }
         FSwitches = FResetSwitches;
+        FSwitchKnown = false;
     }
     FCondStack.clear();
     FCondPositions.clear();
@@ -280,7 +281,10 @@ TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string
         return CurrentActive() ? csActive : csInactive;
     case TDirectiveName::Other:
         // Switches and resource files of inactive text are not the compiler's: they change nothing.
-        if (CurrentActive()) fileName = ApplySwitchDirective(FSwitches, t);
+        if (CurrentActive()) {
+            FSwitchKnown = false;
+            fileName = ApplySwitchDirective(FSwitches, t);
+        }
         return csNone;
     }
     return csNone;
@@ -304,7 +308,12 @@ void TDirectiveHandler::RemoveSymbol(std::string_view symbol) {
 }
 
 bool TDirectiveHandler::IsSwitchSet(std::string_view setting) const {
-    return tav::IsSwitchSet(FSwitches, setting);
+    if (!FSwitchKnown || setting != FSwitchAsked) {
+        FSwitchAnswer = tav::IsSwitchSet(FSwitches, setting);
+        FSwitchAsked = setting;
+        FSwitchKnown = true;
+    }
+    return FSwitchAnswer;
 }
 
 std::string TDirectiveHandler::CanonicalSwitchName(std::string_view name) {

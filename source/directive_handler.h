@@ -128,6 +128,10 @@ private:
     TStringList FResetSwitches;
     bool FResetSwitchesMade = false;
     TStringList FSwitches;
+    // The last setting IsSwitchSet answered for and its answer, while FSwitches is unchanged.
+    mutable std::string FSwitchAsked;
+    mutable bool FSwitchAnswer = false;
+    mutable bool FSwitchKnown = false;
     TStringList FTrueExpressions;
     std::vector<TCondEntry> FCondStack;
     // Per symbol (by its locale key), the stack positions of the entries that test it, lowest first; and

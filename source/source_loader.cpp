@@ -93,6 +93,10 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
     else if (Lines->Encoding == TTextEncoding::Ansi && encoding == TTextEncoding::Utf8)
         Lines->ConvertToUTF8();
 
+    std::size_t chars = 0;
+    for (std::string_view row : rows)
+        chars += row.size();
+    Lines->Reserve(rows.size(), chars);
     TIncludeStackGuard guard(FIncludeStack, fileName);
     LoadRows(rows, fileName, fileIndex);
     Loaded = true;

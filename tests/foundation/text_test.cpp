@@ -173,6 +173,11 @@ TEST(Encodings, DecodeByMarkOrContent) {
         if (c.ok) {
             EXPECT_EQ(out, c.text) << c.bytes;
         }
+        // In place: the same outcome, and the bytes kept when they are not valid.
+        std::string text = c.bytes;
+        EXPECT_EQ(DecodeTextInPlace(text, enc), c.ok) << c.bytes;
+        EXPECT_EQ(enc, c.encoding) << c.bytes;
+        EXPECT_EQ(text, c.ok ? c.text : c.bytes) << c.bytes;
     }
 }
 

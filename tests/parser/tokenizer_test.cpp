@@ -291,10 +291,10 @@ namespace {
 TEST(TextSources, LineSourceReaderGivesEveryLineWithCrLfInAnyChunkSize) {
     const TMemoryLines lines("m", "a\n\r\nbc\r\nd");
     EXPECT_EQ(lines.GetLineCount(), 4);
-    for (std::size_t chunk = 1; chunk <= 6; ++chunk) {
+    for (std::size_t chunk = 1; chunk <= 16; ++chunk) {
         TLineSourceReader reader(lines);
         std::string text;
-        char buffer[8];
+        char buffer[16];
         while (std::size_t n = reader.Read(buffer, chunk))
             text.append(buffer, n);
         EXPECT_EQ(text, "a\r\n\r\nbc\r\nd\r\n") << "chunk " << chunk;

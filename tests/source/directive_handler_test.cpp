@@ -213,13 +213,21 @@ TEST_F(DirectiveHandlerTest, SwitchesAndFileNames) {
     Handler->HandleDirective("H-", fileName, 0, 3);
     EXPECT_TRUE(Handler->IsSwitchSet("H+")); // inactive text changes no switch
     Directive("ENDIF");
+    // The answers follow every change of the switches.
+    Handler->HandleDirective("H-", fileName, 0, 3);
+    EXPECT_FALSE(Handler->IsSwitchSet("H+"));
+    Handler->HandleDirective("H+", fileName, 0, 3);
+    EXPECT_TRUE(Handler->IsSwitchSet("H+"));
     Handler->Reset(true);
     EXPECT_TRUE(Handler->IsSwitchSet("R+"));
     Handler->Reset(false);
     EXPECT_TRUE(Handler->IsSwitchSet("R-"));
     // Every later module starts from the project's switches again.
     Handler->HandleDirective("R+", fileName, 0, 4);
+    Handler->HandleDirective("H-", fileName, 0, 4);
+    EXPECT_FALSE(Handler->IsSwitchSet("H+"));
     Handler->Reset(false);
+    EXPECT_TRUE(Handler->IsSwitchSet("H+"));
     EXPECT_TRUE(Handler->IsSwitchSet("R-"));
     EXPECT_TRUE(Handler->IsSwitchSet("H+"));
     EXPECT_EQ(TDirectiveHandler::CanonicalSwitchName("RANGECHECKS"), "R");

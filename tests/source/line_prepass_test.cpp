@@ -74,6 +74,17 @@ TEST_F(LinePrepassTest, CommentOverSeveralLines) {
     EXPECT_EQ(lines.GetComment(1), "");
 }
 
+TEST_F(LinePrepassTest, EachCommentKeepsItsOwnText) {
+    TCodeLines &lines = Scan({"a; // one", "{ two } b;", "(* three", "four *) c; { five }", "d;"});
+    EXPECT_THAT(TextOf(lines), ElementsAre("a;", "  b;", "", " c;  ", "d;"));
+    EXPECT_EQ(lines.GetCommentCount(), 4);
+    EXPECT_EQ(lines.GetComment(0), " one");
+    EXPECT_EQ(lines.GetComment(1), " two } b;");
+    EXPECT_EQ(lines.GetComment(2), " three\r\nfour ");
+    EXPECT_EQ(lines.GetComment(3), " five ");
+    EXPECT_EQ(lines.GetComment(4), "");
+}
+
 TEST_F(LinePrepassTest, InactiveTextIsBlanked) {
     TCodeLines &lines = Scan({"a;", "{$IFDEF NOTDEFINED}", "b; { c }", "{$ELSE}", "d;", "{$ENDIF}"});
     EXPECT_THAT(TextOf(lines), ElementsAre("a;", " ", "    ", " ", "d;", " "));
