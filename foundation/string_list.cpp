@@ -1,5 +1,6 @@
 #include "foundation/string_list.h"
 
+#include "foundation/ascii_collation.h"
 #include "foundation/list_errors.h"
 
 #include <algorithm>
@@ -66,9 +67,14 @@ int TStringList::FindPosition(std::string_view s, bool &found) const {
     int low = 0;
     int high = GetCount();
     found = false;
+    // A key of printable ASCII is compared by collation rank with the items that are so too; that gives
+    // what CompareItems does, without looking at the key again for each item.
+    const bool asciiKey = IsCollatedAsAscii(s);
     while (low < high) {
         const int mid = low + (high - low) / 2;
-        const int c = CompareItems(FItems[static_cast<std::size_t>(mid)].Text, s);
+        const std::string &item = FItems[static_cast<std::size_t>(mid)].Text;
+        int c = 0;
+        if (!asciiKey || !CompareAsciiRanksToKey(item, s, c)) c = CompareItems(item, s);
         if (c < 0) {
             low = mid + 1;
         } else {

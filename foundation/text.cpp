@@ -1,4 +1,5 @@
 #include "foundation/text.h"
+#include "foundation/ascii_collation.h"
 #include "foundation/ascii_words.h"
 #include "foundation/text_locale_key.h"
 
@@ -87,48 +88,6 @@ UCollator *RootCollator() {
         return std::unique_ptr<UCollator, TCollatorCloser>(U_SUCCESS(status) ? c : nullptr);
     }();
     return collator.get();
-}
-
-// The printable ASCII characters in the order of the root collation at secondary strength, from the
-// space up; a letter's two cases share one rank. In that collation every one of them has one primary
-// weight of its own (no contractions, no expansions, nothing ignorable) and the same secondary weight, so
-// two texts of printable ASCII alone compare as the sequences of their ranks do, without the collator.
-constexpr std::string_view AsciiCollationOrder = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789";
-
-// Rank + 1 of each byte; 0 for the bytes that go to the collator.
-constexpr std::array<std::uint8_t, 256> AsciiCollationRanks = [] {
-    std::array<std::uint8_t, 256> ranks{};
-    std::uint8_t rank = 0;
-    for (char c : AsciiCollationOrder)
-        ranks[static_cast<unsigned char>(c)] = ++rank;
-    for (char c = 'a'; c <= 'z'; ++c)
-        ranks[static_cast<unsigned char>(c)] = ranks[static_cast<unsigned char>(c - 'a' + 'A')] = ++rank;
-    return ranks;
-}();
-
-bool IsCollatedAsAscii(std::string_view s) noexcept {
-    for (char c : s)
-        if (AsciiCollationRanks[static_cast<unsigned char>(c)] == 0) return false;
-    return true;
-}
-
-// The order of two texts of printable ASCII by their ranks; false when either holds another byte.
-bool CompareAsciiRanks(std::string_view a, std::string_view b, int &result) noexcept {
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    std::size_t i = 0;
-    result = 0;
-    for (; i < n; ++i) {
-        const std::uint8_t ra = AsciiCollationRanks[static_cast<unsigned char>(a[i])];
-        const std::uint8_t rb = AsciiCollationRanks[static_cast<unsigned char>(b[i])];
-        if (ra == 0 || rb == 0) return false;
-        if (ra != rb) {
-            result = ra < rb ? -1 : 1;
-            break;
-        }
-    }
-    if (!IsCollatedAsAscii(a.substr(i)) || !IsCollatedAsAscii(b.substr(i))) return false;
-    if (result == 0 && a.size() != b.size()) result = a.size() < b.size() ? -1 : 1;
-    return true;
 }
 
 }  // namespace

@@ -75,6 +75,36 @@ TEST(StringList, SortedOrderFollowsCollationNotBytes) {
     EXPECT_LT(list.IndexOf("a"), list.IndexOf("B2")); // byte order would put B2 first
 }
 
+TEST(StringList, SortedLookupsAmongMixedItemsFollowTheCollation) {
+    // Keys of printable ASCII take a shortcut past the collator; items beside them that are not printable
+    // ASCII (accents, controls, DEL) must still be placed and found as the collation says.
+    const std::vector<std::string> items = {
+        "",      "_",     "a",     "A_",   "a-b",         "a_b",  "ab",    "Ab1",     "a\tb",     "a\x7F",
+        "cafe",  "Cafe1", "caf\xC3\xA9", "e",  "\xC3\xA9",     "10",   "9",     "z~",      "Z$",        "unit1",
+        "Unit\xC3\xA9", "UNIT2"};
+    std::vector<std::string> keys = items;
+    for (const char *k : {"A", "CAFE", "a b", "b", "zz", "~", "a\x01", "ab\x7F", "\xC3\x89", "unit", "Unit10", "0"})
+        keys.push_back(k);
+    TStringList list(dupIgnore, true);
+    for (const std::string &t : items)
+        list.Add(t);
+    TStringList probe(dupAccept, true);
+    for (const std::string &t : items)
+        probe.Add(t);
+    for (const std::string &key : keys) {
+        int equal = -1;
+        for (int i = 0; i < list.GetCount() && equal < 0; ++i)
+            if (CompareTextLocale(list[i], key) == 0) equal = i;
+        int before = 0;
+        for (int i = 0; i < probe.GetCount(); ++i)
+            if (CompareTextLocale(probe[i], key) < 0) ++before;
+        EXPECT_EQ(list.IndexOf(key), equal) << key;
+        const int at = probe.Add(key);
+        EXPECT_EQ(at, before) << key;
+        probe.Delete(at);
+    }
+}
+
 TEST(StringList, BisectionFindsEveryItemOfALargeList) {
     std::mt19937 random(7);
     TStringList sorted(dupIgnore, true);
