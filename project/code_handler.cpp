@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -164,26 +164,39 @@ TAbsBaseElement *BaseAt(const TIdList &list, int i) noexcept {
 
 // The positions of a list's entries grouped by name id, each group in list order: the pairwise member
 // comparisons only look at entries of the same name. Built on the first question, as most lists hold no
-// entry that asks.
+// entry that asks: one array of (name id, position) pairs sorted by both, so a group is a run of it.
 class TSameNameIndex {
 public:
     explicit TSameNameIndex(const TIdList &list) : FList(list) {}
 
-    const std::vector<int> &SameNamed(std::int32_t nameId) {
-        if (!FBuilt) {
-            for (int i = 0; i < FList.GetCount(); ++i)
-                if (const TAbsElement *e = FList.GetItem(i)) FBuckets[e->NameId].push_back(i);
-            FBuilt = true;
-        }
-        static const std::vector<int> none;
-        auto it = FBuckets.find(nameId);
-        return it == FBuckets.end() ? none : it->second;
+    std::span<const int> SameNamed(std::int32_t nameId) {
+        if (!FBuilt) Build();
+        const auto first = std::lower_bound(FNameIds.begin(), FNameIds.end(), nameId);
+        const auto last = std::upper_bound(first, FNameIds.end(), nameId);
+        const auto offset = first - FNameIds.begin();
+        return {FPositions.data() + offset, static_cast<std::size_t>(last - first)};
     }
 
 private:
+    void Build() {
+        std::vector<std::pair<std::int32_t, int>> keys;
+        keys.reserve(static_cast<std::size_t>(FList.GetCount()));
+        for (int i = 0; i < FList.GetCount(); ++i)
+            if (const TAbsElement *e = FList.GetItem(i)) keys.emplace_back(e->NameId, i);
+        std::sort(keys.begin(), keys.end());
+        FNameIds.reserve(keys.size());
+        FPositions.reserve(keys.size());
+        for (const auto &[nameId, position] : keys) {
+            FNameIds.push_back(nameId);
+            FPositions.push_back(position);
+        }
+        FBuilt = true;
+    }
+
     const TIdList &FList;
     bool FBuilt = false;
-    std::unordered_map<std::int32_t, std::vector<int>> FBuckets;
+    std::vector<std::int32_t> FNameIds;  // sorted
+    std::vector<int> FPositions;         // the list positions, in step with FNameIds
 };
 
 bool IsCallRef(const TRef &r) noexcept {
