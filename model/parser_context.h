@@ -78,6 +78,7 @@ inline constexpr std::uint8_t UseDeclTypes[] = {
     DeclType::PropertyFirst, DeclType::PropertyFirst + 1, DeclType::PropertyFirst + 2,
     DeclType::PropertyLast,  DeclType::SafeRead,
 };
+static_assert(DeclType::PropertyLast == DeclType::PropertyFirst + 3, "UseDeclTypes lists every property type");
 
 // What recording a use reads of the parser's state, taken at once (TParserContext::GetUseState).
 struct TUseState {

@@ -569,17 +569,10 @@ void TPContext::GetUseState(TUseState &s) const {
     s.CodeTypes = StackMask<UseCodeTypes>(CodeTypes, std::make_index_sequence<std::size(UseCodeTypes)>());
     s.DeclTypes = StackMask<UseDeclTypes>(DeclTypes, std::make_index_sequence<std::size(UseDeclTypes)>());
     s.NextIsBooleanLiteral = next && IsBooleanLiteral(*next);
-    bool loop = false, conditional = false;
-    for (const TStructure *o : OpenStructures) {
-        loop = loop || o->IsForStructure() || o->IsWhileStructure() || o->IsRepeatStructure();
-        conditional = conditional || o->IsIfStructure() || o->IsCaseStructure() || o->IsCaseLabel();
-    }
-    s.InLoop = loop;
-    s.InConditionalStatement = conditional;
-    const TStructure *inner = InnermostStructure();
-    const bool branch = inner && (inner->IsIfStructure() || inner->IsCaseLabel());
-    s.InThenBranch = branch && !inner->HasElse();
-    s.InElseBranch = branch && inner->HasElse();
+    s.InLoop = TPContext::InLoop();
+    s.InConditionalStatement = TPContext::InConditionalStatement();
+    s.InThenBranch = TPContext::InThenBranch();
+    s.InElseBranch = TPContext::InElseBranch();
     s.InAssignmentTarget = InAssignmentTarget();
     s.InAssignmentSource = InAssignmentSource();
 }
