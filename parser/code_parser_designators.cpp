@@ -65,7 +65,7 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
 
     if (steerType) c.PushSteerType(steerType, SteerKind::Plain);
     c.QualifierModIndex = -1;
-    c.SetPendingName(t.Text);
+    c.SetPendingName(t.Text, t.IdentId);
     NextToken();
     if (t.Kind == TToken::toDot) ParseUnitQualifier(s.ModuleIndex);
 
@@ -99,9 +99,9 @@ TAbsElement *TCodeParser::ParseDesignator(TPascalIdKinds expectedKinds, TPascalT
                         s.Result = ResolveIdentifier(s, false, 0);
                     return end();
                 }
-                c.SetPendingName(t.Text);
+                c.SetPendingName(t.Text, t.IdentId);
             } else {
-                c.SetPendingName(t.Text);
+                c.SetPendingName(t.Text, t.IdentId);
                 if (s.AfterDot && s.Resolving) s.Result = ResolveIdentifier(s, false, 0);
             }
             break;
@@ -310,9 +310,10 @@ TAbsElement *TCodeParser::ResolveIdentifier(TDesignatorState &s, bool asTarget, 
     if (s.DotSeen && !c.HasSteerType() && t.Kind != TToken::toDot) {
         s.DotSeen = false;
     } else {
-        id = genericCount > 0
-                 ? KnownIdentifierId(std::string(name) + "<" + std::to_string(genericCount) + ">")
-                 : KnownIdentifierId(name);
+        if (genericCount > 0)
+            id = KnownIdentifierId(std::string(name) + "<" + std::to_string(genericCount) + ">");
+        else // a name taken from a token carries the id the token was interned under
+            id = c.PendingNameId >= 0 ? c.PendingNameId : KnownIdentifierId(name);
         bool isSelf = false;
         if (id >= 0)
             e = Finder().FindSymbol(id, isSelf, &WithStack, s.ModuleIndex, false,
@@ -465,7 +466,9 @@ void TCodeParser::ParseUnitQualifier(int &moduleIndex) {
             candidate += '.';
             candidate += name.Text;
         }
-        const std::int32_t id = KnownIdentifierId(candidate);
+        // The first candidate is the pending name, whose token may already carry its id.
+        const std::int32_t id =
+            part == 1 && c.PendingNameId >= 0 ? c.PendingNameId : KnownIdentifierId(candidate);
         if (id >= 0 && Finder().IsBound(id)) break;
         // A qualifier is followed by "." and the member name.
         const bool dotFollows = part == 1 || buffer.PeekToken(2 * part - 3).Kind == TToken::toDot;
@@ -476,7 +479,7 @@ void TCodeParser::ParseUnitQualifier(int &moduleIndex) {
                    SameTextAscii(std::string_view(candidate).substr(0, 7), "System.")) {
             c.PushCodeType(MinorCode::UnitQualified);
             NextToken();
-            c.SetPendingName(Token().Text);
+            c.SetPendingName(Token().Text, Token().IdentId);
             return;
         }
     }
@@ -485,7 +488,7 @@ void TCodeParser::ParseUnitQualifier(int &moduleIndex) {
     // Step to the member name after the longest matching qualifier and its ".".
     for (int i = 0; i < 2 * (matchedPart - 1) + 1; ++i)
         NextToken();
-    c.SetPendingName(Token().Text);
+    c.SetPendingName(Token().Text, Token().IdentId);
 }
 
 int TCodeParser::FindModuleByQualifier(const std::string &qualifier) const {

@@ -117,6 +117,7 @@ void TPContext::Reset() {
     DeclarationLevel = ModulePart = BlockPart = 0;
     WithLevel = 0;
     PendingName.clear();
+    PendingNameId = -1;
     TokenText = {};
     HeadingScan = AdvanceFlag = AssignmentSeen = false;
 }

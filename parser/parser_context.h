@@ -108,7 +108,16 @@ public:
 
     // ---- Simple state.
     void SetDeclarationLevel(std::uint8_t level) noexcept { DeclarationLevel = level; }
-    void SetPendingName(std::string_view text) { PendingName = text; }
+    void SetPendingName(std::string_view text) {
+        PendingName = text;
+        PendingNameId = -1;
+    }
+    // The name of an identifier token together with the id the token was interned under (-1: unknown,
+    // looked up when the name is resolved).
+    void SetPendingName(std::string_view text, std::int32_t identifierId) {
+        PendingName = text;
+        PendingNameId = identifierId;
+    }
     void SetAssignmentSeen(bool value) noexcept { AssignmentSeen = value; }
     // Inside an index of an array-typed element the indexed element is the target.
     void SetAssignTarget(TAbsElement *element) noexcept;
@@ -240,6 +249,8 @@ public:
     std::uint8_t ModulePart = 0;
     std::int32_t IdentifierId = -1;
     std::string PendingName;
+    // The identifier id of PendingName when it was taken from a token; -1 otherwise.
+    std::int32_t PendingNameId = -1;
     TToken TokenKind = TToken::toNone;
     // The current and previous token texts, kept by the statement buffer.
     std::string_view TokenText;
