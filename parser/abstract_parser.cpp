@@ -232,11 +232,11 @@ void TAbstractParser::FreeStatementBuf() noexcept {
     FStatementBuf.reset();
 }
 
-bool TAbstractParser::SkipToImplementation() {
+bool TAbstractParser::SkipToImplementation(const TStatementPlace &first) {
     // The skip reuses every arena of the buffer: when it finds no implementation, the current texts must
     // survive it.
     KeepTexts();
-    if (!FStatementBuf->SkipToImplementation()) return false;
+    if (!FStatementBuf->SkipToImplementation(first)) return false;
     ReadCurrentToken();
     return true;
 }

@@ -78,8 +78,9 @@ public:
     // Frees the statement buffer once the module's parse is complete; a later StartModule makes a new one.
     void FreeStatementBuf() noexcept;
     // Reads on to the keyword implementation, which becomes the current token; false at the end of the
-    // text, where the current token and its texts stay as they were.
-    bool SkipToImplementation();
+    // text, where the current token and its texts stay as they were. `first`, when set, is the place of
+    // the text's first implementation keyword, found by an earlier pass over the same text.
+    bool SkipToImplementation(const TStatementPlace &first = {});
 
     const std::string &ModuleName() const noexcept { return FModuleName; }
     const TParserToken &Token() const noexcept { return FToken; }

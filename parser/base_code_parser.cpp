@@ -163,7 +163,7 @@ void TBaseCodeParser::MapImplementationUses(const TModuleIndexLookup &lookup) {
 }
 
 void TBaseCodeParser::FindImplementation() {
-    if (SkipToImplementation()) return;
+    if (SkipToImplementation(FImplementationPlace)) return;
     if (ModIndex != 0 || Part() == ModulePartCode::Implementation)
         throw EOwnHandledError("Implementation expected in " + ModuleName());
 }
@@ -247,11 +247,15 @@ void TBaseCodeParser::ReportParsedLines() {
 
 void TBaseCodeParser::ParseMain(bool stopAtImplementation) {
     TParserToken &t = Token();
+    if (stopAtImplementation) FImplementationPlace = {};
     while (t.Kind != TToken::toEndOfFile) {
         t.Advance = true;
         if (t.Kind == TToken::toSymbol && HasNoIdentifierId(t.Keyword)) {
             if (t.Keyword == Kw::Class) HasClassKeyword = true;
-            if (stopAtImplementation && t.Keyword == Kw::Implementation) return;
+            if (stopAtImplementation && t.Keyword == Kw::Implementation) {
+                FImplementationPlace = Context().FirstImplementation;
+                return;
+            }
             ReportParsedLines();
             try {
                 ParseKeyword();

@@ -119,6 +119,9 @@ private:
     TUsesClause FInterfaceUses;
     TUsesClause FImplementationUses;
     std::int32_t FLastReportedLine = 0;
+    // Where the text's first implementation keyword was read by the interface pass that stopped at it:
+    // the later passes skip to it from there. No place when that pass stopped elsewhere or failed.
+    TStatementPlace FImplementationPlace;
 };
 
 } // namespace tav

@@ -120,6 +120,7 @@ void TPContext::Reset() {
     PendingNameId = -1;
     TokenText = {};
     HeadingScan = AdvanceFlag = AssignmentSeen = false;
+    FirstImplementation = {};
 }
 
 void TPContext::NewStatement(std::uint8_t blockPart) {
@@ -323,6 +324,9 @@ void TPContext::SetKeyword(TKeywordCode code) {
         break;
     case Kw::With:
         ++WithLevel;
+        break;
+    case Kw::Implementation:
+        if (FirstImplementation.Fill == 0 && Buffer != nullptr) FirstImplementation = Buffer->CurrentPlace();
         break;
     default:
         break;

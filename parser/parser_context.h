@@ -14,6 +14,7 @@
 #include "model/parser_context.h"
 #include "parser/expression_recorder.h"
 #include "parser/parser_stacks.h"
+#include "parser/statement_buf.h"
 #include "parser/tokens.h"
 
 namespace tav {
@@ -282,6 +283,8 @@ public:
     bool Reported = false;
     bool HeadingScan = false;
     TStatementBuf *Buffer = nullptr;
+    // Where the text's first implementation keyword was read (no place before it is read).
+    TStatementPlace FirstImplementation;
     std::uint8_t StatementNo = 0;
     TSteerTypeStack SteerTypes;
     std::vector<TStructure *> OpenStructures;

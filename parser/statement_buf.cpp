@@ -107,6 +107,7 @@ void TStatementBuf::Clear() noexcept {
     FCount = 0;
     FRemaining = 0;
     FPreviousCount = 0;
+    FTextFill = FFillCount;
 }
 
 void TStatementBuf::SetDuplicateCheck(const ILineSource *lines, TModIndex modIndex) noexcept {
@@ -128,6 +129,8 @@ void TStatementBuf::Fill() {
     FAssignIndex = -1;
     FAssignTarget = -1;
     FAssignmentState = 2;
+    FFillOffset = FTokenizer.Offset();
+    FFillLine = FTokenizer.Line();
     ++FFillCount;
     TTokenTextArena &texts = FTexts[FFillCount % 3];
     texts.Clear();
@@ -370,6 +373,18 @@ bool TStatementBuf::PrecededByRightPar() const noexcept {
 void TStatementBuf::SkipTo(int index) {
     while (FPosition < index && (FRemaining > 0 || FPosition < 0))
         ReadToken();
+}
+
+bool TStatementBuf::SkipToImplementation(const TStatementPlace &first) {
+    // The statements before the one that holds the keyword hold no implementation keyword: the tokenizer
+    // can start at that statement, and the fill count is put where reading them would have left it.
+    if (first.Fill >= 2 && FFillCount - FTextFill + 1 < first.Fill && FLines == nullptr &&
+        FTokenizer.Restart(first.Offset, first.Line)) {
+        FFillCount = FTextFill + first.Fill - 1;
+        FCount = 0;
+        FRemaining = 0;
+    }
+    return SkipToImplementation();
 }
 
 bool TStatementBuf::SkipToImplementation() {

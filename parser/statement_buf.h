@@ -27,6 +27,15 @@ struct TBufToken {
     std::int32_t Line = 0; // the tokenizer's line after the token was read
 };
 
+// Where a statement of a module text starts, for reading the same text again from there.
+struct TStatementPlace {
+    // The statement's fill since the text began: 1 for the first, 0 for no place.
+    std::uint32_t Fill = 0;
+    // Where the tokenizer stood before the statement: its offset in the text and its line.
+    std::size_t Offset = 0;
+    std::int32_t Line = 0;
+};
+
 // Keeps token texts in large blocks that never move, so that views of them stay valid until Clear.
 class TTokenTextArena {
 public:
@@ -108,6 +117,13 @@ public:
     void SkipTo(int index);
     // Reads on to the keyword implementation; false at the end of the text.
     bool SkipToImplementation();
+    // The same; when `first` is the place of the text's first implementation keyword and its statement
+    // is neither read yet nor the first, the tokenizer restarts at that statement instead of reading the
+    // statements before it. The buffer ends as the plain skip leaves it (but no duplicate is looked for in
+    // the statements passed over, so a buffer that checks duplicates takes the plain skip).
+    bool SkipToImplementation(const TStatementPlace &first);
+    // The place of the current statement.
+    TStatementPlace CurrentPlace() const noexcept { return {FFillCount - FTextFill, FFillOffset, FFillLine}; }
 
     // Compares every statement with the one before it and records identical ones in the analysis
     // context's duplicate lines, with the module index `modIndex`; `lines` gives the line texts.
@@ -151,6 +167,10 @@ private:
     // The texts of the last three fills, taking turns.
     TTokenTextArena FTexts[3];
     std::uint32_t FFillCount = 0;
+    // The fill count when the text began, and where the tokenizer stood before the last fill.
+    std::uint32_t FTextFill = 0;
+    std::size_t FFillOffset = 0;
+    std::int32_t FFillLine = 0;
 };
 
 } // namespace tav

@@ -12,6 +12,30 @@ std::size_t TMemoryByteSource::Read(char *dest, std::size_t max) {
     return n;
 }
 
+bool TMemoryByteSource::Seek(std::size_t offset) {
+    if (offset > FText.size()) return false;
+    FPos = offset;
+    return true;
+}
+
+bool TLineSourceReader::Seek(std::size_t offset) {
+    const int count = FLines.GetLineCount();
+    std::size_t lineStart = 0;
+    for (int line = 0; line < count; ++line) {
+        const std::size_t lineSize = FLines.GetLineText(line).size() + 2; // with CR LF
+        if (offset < lineStart + lineSize) {
+            FLine = line;
+            FOffset = offset - lineStart;
+            return true;
+        }
+        lineStart += lineSize;
+    }
+    if (offset != lineStart) return false;
+    FLine = count;
+    FOffset = 0;
+    return true;
+}
+
 std::size_t TLineSourceReader::Read(char *dest, std::size_t max) {
     static constexpr std::string_view LineEnd = "\r\n";
     std::size_t done = 0;

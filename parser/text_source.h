@@ -15,6 +15,9 @@ public:
     virtual ~IByteSource() = default;
     // Copies up to `max` bytes into `dest`; 0 at the end.
     virtual std::size_t Read(char *dest, std::size_t max) = 0;
+    // Moves to byte `offset` of the text, so that the next read starts there; false, staying where it
+    // was, when the source cannot (the text is shorter).
+    virtual bool Seek(std::size_t) { return false; }
 };
 
 // Bytes of a text held elsewhere (the text must outlive the source).
@@ -22,6 +25,7 @@ class TMemoryByteSource : public IByteSource {
 public:
     explicit TMemoryByteSource(std::string_view text) noexcept : FText(text) {}
     std::size_t Read(char *dest, std::size_t max) override;
+    bool Seek(std::size_t offset) override;
 
 private:
     std::string_view FText;
@@ -54,6 +58,7 @@ class TLineSourceReader : public IByteSource {
 public:
     explicit TLineSourceReader(const ILineSource &lines) noexcept : FLines(lines) {}
     std::size_t Read(char *dest, std::size_t max) override;
+    bool Seek(std::size_t offset) override;
 
 private:
     const ILineSource &FLines;

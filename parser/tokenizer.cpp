@@ -114,10 +114,27 @@ void TAnsiTokenizer::Reset(IByteSource &source) {
     start[0] = 0;
     FDataEnd = FTextEnd = FPos = FTokenStart = start;
     FSavedByte = 0;
+    FBufferStart = 0;
     FLine = 0;
     FSourceEnded = false;
     FSpill.clear();
     FSpilled = false;
+}
+
+bool TAnsiTokenizer::Restart(std::size_t offset, int line) {
+    char *const start = FBuffer.get();
+    if (!FSpilled && offset >= FBufferStart &&
+        offset - FBufferStart <= static_cast<std::size_t>(FTextEnd - start)) {
+        // The buffer still holds the text there: reading on from there is reading on from the buffer.
+        FPos = FTokenStart = start + (offset - FBufferStart);
+        FLine = line;
+        return true;
+    }
+    if (FSource == nullptr || !FSource->Seek(offset)) return false;
+    Reset(*FSource);
+    FBufferStart = offset;
+    FLine = line;
+    return true;
 }
 
 void TAnsiTokenizer::RaiseAtLine(const char *what) const {
@@ -136,6 +153,7 @@ bool TAnsiTokenizer::ReadBuffer() {
     char *const end = start + BufferSize;
     *FTextEnd = FSavedByte;
     const std::size_t rest = static_cast<std::size_t>(FDataEnd - FPos);
+    FBufferStart += static_cast<std::size_t>(FPos - start);
     std::memmove(start, FPos, rest);
     FDataEnd = start + rest;
     while (!FSourceEnded && FDataEnd < end) {

@@ -36,6 +36,13 @@ public:
 
     // The current line, 0-based (after the last token read).
     int Line() const noexcept { return FLine; }
+    // The byte offset in the text after the last token read.
+    std::size_t Offset() const noexcept { return FBufferStart + static_cast<std::size_t>(FPos - FBuffer.get()); }
+    // Reads on from byte `offset` of the current text, standing on `line`, as if every byte before it had
+    // been read: `offset` and `line` must be an Offset() and Line() taken between two tokens of this text.
+    // From the buffer when it still holds that byte, else the source moves there; false, with nothing
+    // changed, when it cannot.
+    bool Restart(std::size_t offset, int line);
 
     // The module name in error messages.
     std::string SourceName;
@@ -81,6 +88,7 @@ private:
     char FSavedByte = 0; // the byte the sentinel replaced
     char *FPos;          // read position
     char *FTokenStart;
+    std::size_t FBufferStart = 0; // the offset in the text of the buffer's first byte
     int FLine = 0;
     bool FSourceEnded = false;
     std::string FSpill; // the part of an open token kept over a refill

@@ -186,6 +186,60 @@ TEST_F(BaseCodeParserTest, MainLoopAndLineEvents) {
               "Cancelled by user");
 }
 
+// An in-memory text that notes the offsets it is asked to move to.
+struct TSeekNotingSource : TMemoryByteSource {
+    using TMemoryByteSource::TMemoryByteSource;
+    bool Seek(std::size_t offset) override {
+        Seeks.push_back(offset);
+        return TMemoryByteSource::Seek(offset);
+    }
+    std::vector<std::size_t> Seeks;
+};
+
+// Once an interface pass has stopped at the implementation keyword, the implementation uses scan and the
+// implementation pass start reading at the statement that holds it (here after a comment and a string
+// that name it, with a comment over two lines before it); they find what reading the whole text finds.
+// An interface pass that failed leaves the whole text to read. (Long lines put the keyword past the
+// tokenizer's first buffer: the source is asked to move.)
+TEST_F(BaseCodeParserTest, ImplementationPassesStartAtTheKeywordsStatement) {
+    const std::string longLine = "{" + std::string(30000, 'c') + "}\r\n";
+    const std::string text = "unit U; { implementation }\r\ninterface\r\n" + longLine + longLine + longLine +
+                             "const S = 'implementation';\r\n(* a comment\r\n over lines *) implementation\r\n"
+                             "uses Z, Y;\r\nprocedure P;\r\nbegin\r\nend;\r\n\r\nend.\r\n";
+    enum TInterface { None, Complete, Failed };
+    const auto run = [&](TInterface pass, std::vector<std::size_t> &seeks) {
+        TOutlineParser &p = Parser("U");
+        p.ModIndex = 2;
+        p.ScanUses(Source("U", text), true, false, false);
+        if (pass != None) p.ParseInterface(Again());
+        if (pass == Failed) {
+            Context->OnLineProgress = [](int, int) { throw ECancelled(); };
+            EXPECT_THROW(p.ParseInterface(Again()), ECancelled);
+            Context->OnLineProgress = nullptr;
+        }
+        p.Keywords.clear();
+        TSeekNotingSource scan(text), parse(text);
+        p.ScanUses(scan, false, false, false);
+        p.ParseImplementation(parse, nullptr);
+        seeks = scan.Seeks;
+        seeks.insert(seeks.end(), parse.Seeks.begin(), parse.Seeks.end());
+        std::string outcome = Joined(Impl->Names) + " at " + Joined(Impl->Lines) + ";";
+        for (const std::string &k : p.Keywords)
+            outcome += " " + k;
+        return outcome + "; implementation line " + std::to_string(p.ImplementationLine) + ", end line " +
+               std::to_string(p.Token().Line);
+    };
+    std::vector<std::size_t> seeks;
+    const std::string whole = run(None, seeks);
+    EXPECT_EQ(whole, "Z,Y at 8,8; implementation uses procedure begin end end; implementation line 7, end line 14");
+    EXPECT_TRUE(seeks.empty());
+    const std::size_t statement = text.find("';") + 2;
+    EXPECT_EQ(run(Complete, seeks), whole);
+    EXPECT_EQ(seeks, (std::vector<std::size_t>{statement, statement}));
+    EXPECT_EQ(run(Failed, seeks), whole);
+    EXPECT_TRUE(seeks.empty());
+}
+
 TEST_F(BaseCodeParserTest, TokensReachTheContext) {
     TOutlineParser &p = Parser("U");
     p.ModIndex = 2;

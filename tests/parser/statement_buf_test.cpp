@@ -14,6 +14,16 @@
 namespace tav {
 namespace {
 
+// An in-memory text that counts the seeks asked of it.
+struct TCountedSource : TMemoryByteSource {
+    using TMemoryByteSource::TMemoryByteSource;
+    bool Seek(std::size_t offset) override {
+        ++Seeks;
+        return TMemoryByteSource::Seek(offset);
+    }
+    int Seeks = 0;
+};
+
 // A statement buffer over an in-memory text read by the UTF-8 tokenizer.
 class StatementBufTest : public ::testing::Test {
 protected:
@@ -31,7 +41,7 @@ protected:
         Text = std::move(text);
         Lines = std::make_unique<TMemoryLines>("m", Text);
         Tokenizer = std::make_unique<TUTF8Tokenizer>(20);
-        Source = std::make_unique<TMemoryByteSource>(Text);
+        Source = std::make_unique<TCountedSource>(Text);
         Tokenizer->Reset(*Source);
         Buf = std::make_unique<TStatementBuf>(*Tokenizer);
         if (duplicateCheck) Buf->SetDuplicateCheck(Lines.get(), 3);
@@ -65,7 +75,7 @@ protected:
     std::string Text;
     std::unique_ptr<TMemoryLines> Lines;
     std::unique_ptr<TAnsiTokenizer> Tokenizer;
-    std::unique_ptr<TMemoryByteSource> Source;
+    std::unique_ptr<TCountedSource> Source;
     std::unique_ptr<TStatementBuf> Buf;
 };
 
@@ -252,6 +262,68 @@ TEST_F(StatementBufTest, SkipToImplementation) {
     EXPECT_EQ(buf.ReadToken().Text, "uses");
     TStatementBuf &none = Open("unit U; interface end.");
     EXPECT_FALSE(none.SkipToImplementation());
+}
+
+// Given the place of the first implementation keyword, a skip starts the tokenizer at its statement and
+// leaves the buffer as the plain skip does: the same statement, position and fill count. A place in the
+// statement being read or the next one, and a buffer that checks duplicates, take the plain skip. (A long
+// comment puts the keyword past the tokenizer's first buffer: the restart moves the source.)
+TEST_F(StatementBufTest, SkipToImplementationFromItsPlace) {
+    std::string comment = "{";
+    for (int i = 0; i < 1000; ++i)
+        comment += std::string(70, 'c') + "\r\n";
+    const std::string text = "unit U; interface uses A;\r\nconst C = 'implementation'; " + comment +
+                             " implementation }\r\ntype T = record end; (* a\r\n b *) implementation uses B;\r\n"
+                             "begin end.";
+    TStatementBuf &first = Open(text);
+    while (first.ReadToken().Keyword != Kw::Implementation) {
+    }
+    const TStatementPlace place = first.CurrentPlace();
+    ASSERT_EQ(place.Fill, 6u);
+    EXPECT_EQ(place.Line, 1002);
+    EXPECT_EQ(place.Offset, text.find("; (*") + 1);
+
+    struct TState {
+        std::uint32_t Fills;
+        int Count, Position;
+        std::int32_t Line;
+        std::vector<std::string> Rest;
+        bool operator==(const TState &) const = default;
+    };
+    const auto skipped = [&](int readFirst, const TStatementPlace &from, bool duplicateCheck) {
+        TStatementBuf &buf = Open(text, duplicateCheck);
+        for (int i = 0; i < readFirst; ++i)
+            buf.ReadToken();
+        EXPECT_TRUE(buf.SkipToImplementation(from));
+        TState state{buf.FillCount(), buf.Count(), buf.Position(), buf.CurrentToken().Line, {}};
+        for (std::string_view t = buf.CurrentToken().Text; !t.empty(); t = buf.ReadToken().Text)
+            state.Rest.emplace_back(t);
+        return state;
+    };
+    const TState plain = skipped(1, {}, false);
+    EXPECT_EQ(plain, (TState{6, 5, 1, 1003, {"implementation", "uses", "B", ";", "begin", "end", "."}}));
+    EXPECT_EQ(Source->Seeks, 0);
+
+    TStatementPlace inNextStatement = place;
+    inNextStatement.Fill = 2;
+    const struct {
+        int ReadFirst;
+        TStatementPlace From;
+        bool DuplicateCheck;
+        bool Restarts;
+    } cases[] = {
+        {1, place, false, true},
+        {4, place, false, true},           // from the second statement
+        {12, place, false, true},          // from the end of the third
+        {19, place, false, false},         // the keyword's statement is the next one
+        {1, inNextStatement, false, false},
+        {1, place, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ReadFirst);
+        EXPECT_EQ(skipped(c.ReadFirst, c.From, c.DuplicateCheck), plain);
+        EXPECT_EQ(Source->Seeks, c.Restarts ? 1 : 0);
+    }
 }
 
 TEST_F(StatementBufTest, DuplicateLines) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "foundation/exceptions.h"
 #include "foundation/raised_text.h"
@@ -299,6 +301,107 @@ TEST(TextSources, LineSourceReaderGivesEveryLineWithCrLfInAnyChunkSize) {
             text.append(buffer, n);
         EXPECT_EQ(text, "a\r\n\r\nbc\r\nd\r\n") << "chunk " << chunk;
     }
+}
+
+// A seek to any offset reads on exactly as the full text does from there; past the end it fails and the
+// source reads on where it was.
+TEST(TextSources, SeekReadsOnFromTheOffset) {
+    const TMemoryLines lines("m", "ab\n\r\ncde\r\nf");
+    const std::string full = "ab\r\n\r\ncde\r\nf\r\n";
+    const auto rest = [](IByteSource &source) {
+        std::string text;
+        char buffer[3]; // small reads pass through line ends too
+        while (std::size_t n = source.Read(buffer, sizeof buffer))
+            text.append(buffer, n);
+        return text;
+    };
+    for (std::size_t offset = 0; offset <= full.size() + 1; ++offset) {
+        SCOPED_TRACE(offset);
+        TLineSourceReader reader(lines);
+        TMemoryByteSource memory(full);
+        char first[2];
+        ASSERT_EQ(reader.Read(first, 2), 2u);
+        ASSERT_EQ(memory.Read(first, 2), 2u);
+        const bool inside = offset <= full.size();
+        EXPECT_EQ(reader.Seek(offset), inside);
+        EXPECT_EQ(memory.Seek(offset), inside);
+        EXPECT_EQ(rest(reader), full.substr(inside ? offset : 2));
+        EXPECT_EQ(rest(memory), full.substr(inside ? offset : 2));
+    }
+}
+
+// A tokenizer restarted at the offset and line it stood on between two tokens reads the same tokens on
+// lines as when it read the text from its start: here through multi-line comments and strings, and over
+// refills of its buffer (a long comment and many lines).
+TEST(Tokenizer, RestartReadsOnAsFromTheStart) {
+    InitKeywordsForTarget(20);
+    std::string text = "unit U; { a\r\ncomment } interface\r\nconst S = '''\r\n  two\r\n  lines\r\n  ''';\r\n";
+    text += "(*";
+    while (text.size() < TAnsiTokenizer::BufferSize + 100)
+        text += std::string(70, 'x') + "\r\n";
+    text += " *) x := 1;\r\n";
+    for (int i = 0; i < 6000; ++i)
+        text += "  a" + std::to_string(i) + " := b;\r\n";
+    text += "implementation end.";
+    struct TRead {
+        TToken Kind;
+        std::string Text;
+        int Line;
+        std::size_t Offset; // after the token
+        bool operator==(const TRead &) const = default;
+    };
+    const auto readAll = [](TAnsiTokenizer &t) {
+        std::vector<TRead> tokens;
+        TToken kind = TToken::toNone;
+        while (kind != TToken::toEndOfFile) {
+            TKeywordCode keyword;
+            const std::string_view s = t.NextToken(kind, keyword);
+            tokens.push_back({kind, std::string(s), t.Line(), t.Offset()});
+        }
+        return tokens;
+    };
+    TMemoryByteSource source(text);
+    TUTF8Tokenizer whole(96);
+    whole.Reset(source);
+    const std::vector<TRead> all = readAll(whole);
+    ASSERT_GT(all.size(), 18000u);
+    EXPECT_EQ(all.back().Offset, text.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < 12; ++i) // each of the first statements, and a few far ones
+        starts.push_back(i);
+    for (std::size_t i = all.size() / 3; i < all.size(); i += all.size() / 4)
+        starts.push_back(i);
+    for (std::size_t i : starts) {
+        // A new tokenizer has the source move there; one that has read the first token reads the near
+        // places from its buffer.
+        for (const bool fresh : {true, false}) {
+            SCOPED_TRACE(std::to_string(i) + (fresh ? " fresh" : " after a token"));
+            TMemoryByteSource again(text);
+            TUTF8Tokenizer restarted(96);
+            restarted.Reset(again);
+            if (!fresh) {
+                TToken kind;
+                TKeywordCode keyword;
+                restarted.NextToken(kind, keyword);
+            }
+            ASSERT_TRUE(restarted.Restart(all[i].Offset, all[i].Line));
+            EXPECT_TRUE(readAll(restarted) == std::vector<TRead>(all.begin() + std::ptrdiff_t(i) + 1, all.end()));
+        }
+    }
+
+    // Past its buffer, a source that cannot move leaves the tokenizer where it was.
+    struct TForwardOnly : IByteSource {
+        TMemoryByteSource Inner;
+        explicit TForwardOnly(std::string_view s) : Inner(s) {}
+        std::size_t Read(char *dest, std::size_t max) override { return Inner.Read(dest, max); }
+    } forward("a b c");
+    TAnsiTokenizer t;
+    t.Reset(forward);
+    EXPECT_FALSE(t.Restart(4, 0));
+    TToken kind;
+    TKeywordCode keyword;
+    EXPECT_EQ(t.NextToken(kind, keyword), "a");
+    EXPECT_EQ(t.Line(), 0);
 }
 
 } // namespace
