@@ -174,7 +174,10 @@ void TCloneCodeManager::AddToken(std::int32_t modIndex, std::int32_t line, const
         CurrentModule->ModIndex = modIndex;
         CurrentModule->First = index;
     }
-    CurrentModule->AddToken(subprog, line, index, NewStatementPending);
+    // Within the same routine only a token that starts a statement changes the ranges.
+    const std::vector<TCloneSub> &subs = CurrentModule->Subs;
+    if (NewStatementPending || subs.empty() || subs.back().Subprog != subprog)
+        CurrentModule->AddToken(subprog, line, index, NewStatementPending);
     BlockStart = false;
     NewStatementPending = false;
     if (code == 16 || code == 50) { // else, then: the next token starts a statement

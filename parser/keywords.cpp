@@ -287,7 +287,10 @@ void InitKeywordsForTarget() {
     InitKeywordsForTarget(AnalysisGlobals ? AnalysisGlobals->TargetCode : 0);
 }
 
-TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept {
+namespace {
+
+// The body of KeywordCodeIn, inlined into KeywordCode as well: the tokenizer asks for every word it reads.
+[[gnu::always_inline]] inline TKeywordCode LookUpReservedWord(TReservedWords words, std::string_view text) noexcept {
     const std::size_t len = text.size();
     if (len < MinWordLength || len > MaxWordLength) return 0;
     // Packs the word with two overlapping loads per half instead of a loop over its bytes: the second
@@ -315,8 +318,15 @@ TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept
     }
 }
 
+} // namespace
+
+TKeywordCode KeywordCodeIn(TReservedWords words, std::string_view text) noexcept {
+    return LookUpReservedWord(words, text);
+}
+
 TKeywordCode KeywordCode(std::string_view text) noexcept {
-    return SelectedGeneration < 0 ? 0 : KeywordCodeIn(static_cast<TReservedWords>(SelectedGeneration), text);
+    return SelectedGeneration < 0 ? 0
+                                  : LookUpReservedWord(static_cast<TReservedWords>(SelectedGeneration), text);
 }
 
 bool IsReservedWord(std::string_view text) noexcept {

@@ -156,31 +156,30 @@ void TPContext::NewStatement(std::uint8_t blockPart) {
     ++StatementNo; // wraps from 255 to 0
 }
 
-void TPContext::SetTokenKind(TToken kind, TKeywordCode keyword) {
-    KindBeforePrevious = PreviousTokenKind;
-    PreviousTokenKind = TokenKind;
-    TokenKind = kind;
-    if (Recorder.Recording) {
-        if (kind == TToken::toAnsiString || kind == TToken::toUnicodeString)
-            Recorder.AddToken(std::string("'").append(TokenText).append("'"));
-        else
-            Recorder.AddToken(TokenText);
+void TPContext::WordRead(TKeywordCode keyword) {
+    if (keyword == 0) {
+        IdentifierPending = 1;
+        const std::size_t n = TokenText.size();
+        if ((n == 4 && (SameTextAscii(TokenText, "Exit") || SameTextAscii(TokenText, "Halt"))) ||
+            (n == 5 && SameTextAscii(TokenText, "Break")) || (n == 8 && SameTextAscii(TokenText, "Continue")))
+            ExitLoc = ParserLocation();
     }
+    if (TokenText.size() == 2 && SameTextAscii(TokenText, "do")) {
+        PopCodeType(MinorCode::ForVariable);
+        PopCodeType(MinorCode::ForBounds);
+        PopCodeType(MinorCode::InlineLoopVariable);
+    }
+}
+
+void TPContext::RecordTokenText(TToken kind) {
+    if (kind == TToken::toAnsiString || kind == TToken::toUnicodeString)
+        Recorder.AddToken(std::string("'").append(TokenText).append("'"));
+    else
+        Recorder.AddToken(TokenText);
+}
+
+void TPContext::NonWordRead(TToken kind) {
     switch (kind) {
-    case TToken::toSymbol:
-        if (keyword == 0) {
-            IdentifierPending = 1;
-            const std::size_t n = TokenText.size();
-            if ((n == 4 && (SameTextAscii(TokenText, "Exit") || SameTextAscii(TokenText, "Halt"))) ||
-                (n == 5 && SameTextAscii(TokenText, "Break")) || (n == 8 && SameTextAscii(TokenText, "Continue")))
-                ExitLoc = ParserLocation();
-        }
-        if (TokenText.size() == 2 && SameTextAscii(TokenText, "do")) {
-            PopCodeType(MinorCode::ForVariable);
-            PopCodeType(MinorCode::ForBounds);
-            PopCodeType(MinorCode::InlineLoopVariable);
-        }
-        break;
     case TToken::toEquals:
         if (InDeclType(MinorDecl::ConstSection))
             StartRecording(ekConDec);

@@ -86,7 +86,16 @@ public:
     // ---- Token intake, for every token in this order: text, line, kind, keyword.
     void SetLine(std::int32_t line) noexcept { Line = line; }
     // `keyword` is the tokenizer's keyword code of the token (0 for no reserved word).
-    void SetTokenKind(TToken kind, TKeywordCode keyword);
+    void SetTokenKind(TToken kind, TKeywordCode keyword) {
+        KindBeforePrevious = PreviousTokenKind;
+        PreviousTokenKind = TokenKind;
+        TokenKind = kind;
+        if (Recorder.Recording) RecordTokenText(kind);
+        if (kind != TToken::toSymbol)
+            NonWordRead(kind);
+        else if (keyword == 0 || TokenText.size() == 2) // an identifier, or perhaps "do"
+            WordRead(keyword);
+    }
     void SetTokenKindOnly(TToken kind) noexcept { TokenKind = kind; }
     void SetKeyword(TKeywordCode code);
     TLoc ParserLocation() const noexcept { return MakeLoc(ModIndex, Line); }
@@ -307,6 +316,12 @@ public:
     // The predefined TMethod type and the variable Self.
     TAbsElement *MethodType = nullptr;
     TAbsElement *SelfVariable = nullptr;
+
+private:
+    // The parts of SetTokenKind past its common path: the recorded text, a word, any other token.
+    void RecordTokenText(TToken kind);
+    void WordRead(TKeywordCode keyword);
+    void NonWordRead(TToken kind);
 };
 
 } // namespace tav

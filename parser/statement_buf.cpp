@@ -136,7 +136,9 @@ void TStatementBuf::Fill() {
     texts.Clear();
     for (;;) {
         TBufToken &slot = FTokens[FCount];
-        slot.Text = texts.Keep(FTokenizer.NextToken(slot.Kind, slot.Keyword));
+        const std::string_view text = FTokenizer.NextToken(slot.Kind, slot.Keyword);
+        // The fixed text of a punctuation token is a constant that needs no copy.
+        slot.Text = text.data() == TTokenKindText(slot.Kind).data() ? text : texts.Keep(text);
         slot.Line = FTokenizer.Line();
         if (slot.Kind == TToken::toAssignment) FAssignmentState = 1;
         ++FCount;

@@ -50,7 +50,7 @@ public:
         const std::size_t n = text.size();
         if (n > FRoom) NewBlock(n);
         char *const d = FFree;
-        if (n != 0) std::memcpy(d, text.data(), n);
+        CopyBytes(d, text.data(), n);
         FFree += n;
         FRoom -= n;
         return {d, n};
@@ -59,6 +59,28 @@ public:
     void Clear() noexcept;
 
 private:
+    // Most token texts are a few bytes: two overlapping moves of a fixed width copy them without a call.
+    static void CopyBytes(char *d, const char *s, std::size_t n) noexcept {
+        if (n >= 8 && n <= 16) {
+            CopyPair<std::uint64_t>(d, s, n);
+        } else if (n >= 4 && n < 8) {
+            CopyPair<std::uint32_t>(d, s, n);
+        } else if (n >= 2 && n < 4) {
+            CopyPair<std::uint16_t>(d, s, n);
+        } else if (n == 1) {
+            *d = *s;
+        } else if (n != 0) {
+            std::memcpy(d, s, n);
+        }
+    }
+    // Copies the first and the last sizeof(T) bytes of n (sizeof(T) <= n <= 2 * sizeof(T)).
+    template <class T> static void CopyPair(char *d, const char *s, std::size_t n) noexcept {
+        T head, tail;
+        std::memcpy(&head, s, sizeof(T));
+        std::memcpy(&tail, s + n - sizeof(T), sizeof(T));
+        std::memcpy(d, &head, sizeof(T));
+        std::memcpy(d + n - sizeof(T), &tail, sizeof(T));
+    }
     void NewBlock(std::size_t size);
 
     std::vector<std::unique_ptr<char[]>> FBlocks;

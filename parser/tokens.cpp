@@ -4,46 +4,6 @@
 
 namespace tav {
 
-namespace {
-
-constexpr std::array<std::string_view, 30> KindTexts = {"toNone",
-                                                        "toWhitespace",
-                                                        "<EOF>",
-                                                        "toSymbol",
-                                                        "toAnsiString",
-                                                        "toUnicodeString",
-                                                        "toInteger",
-                                                        "toFloat",
-                                                        "toComment",
-                                                        ":",
-                                                        "=",
-                                                        "(",
-                                                        ")",
-                                                        "[",
-                                                        "]",
-                                                        ":=",
-                                                        "^",
-                                                        ";",
-                                                        "..",
-                                                        ",",
-                                                        "//",
-                                                        "\\",
-                                                        ".",
-                                                        "/",
-                                                        "*",
-                                                        "+",
-                                                        "-",
-                                                        "<",
-                                                        ">",
-                                                        "@"};
-
-} // namespace
-
-std::string_view TTokenKindText(TToken kind) noexcept {
-    auto index = static_cast<std::size_t>(kind);
-    return index < KindTexts.size() ? KindTexts[index] : std::string_view();
-}
-
 bool IsOperatorOrEqualsKind(TToken kind) noexcept {
     switch (kind) {
     case TToken::toEquals:

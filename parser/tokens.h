@@ -2,6 +2,8 @@
 // words and directives that symbol tokens carry.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -40,8 +42,19 @@ enum class TToken : std::uint8_t {
     toAt = 29,
 };
 
+namespace detail {
+inline constexpr std::array<std::string_view, 30> KindTexts = {
+    "toNone", "toWhitespace", "<EOF>", "toSymbol", "toAnsiString", "toUnicodeString", "toInteger", "toFloat",
+    "toComment", ":", "=", "(", ")", "[", "]", ":=", "^", ";", "..", ",", "//", "\\", ".", "/", "*", "+", "-",
+    "<", ">", "@"};
+} // namespace detail
+
 // The text of a token kind in syntax-error reports ("<EOF>", ":=", "toSymbol"); empty for other values.
-std::string_view TTokenKindText(TToken kind) noexcept;
+// The tokenizers give these very views as the texts of punctuation tokens.
+inline std::string_view TTokenKindText(TToken kind) noexcept {
+    const auto index = static_cast<std::size_t>(kind);
+    return index < detail::KindTexts.size() ? detail::KindTexts[index] : std::string_view();
+}
 
 // =, /, *, +, -, < and >.
 bool IsOperatorOrEqualsKind(TToken kind) noexcept;

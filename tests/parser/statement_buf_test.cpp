@@ -239,6 +239,20 @@ TEST(TokenTextArena, TextsStayUntilCleared) {
     EXPECT_EQ(arena.Keep(big), big);
 }
 
+// Texts of every short length are copied whole and leave their neighbours in the block intact.
+TEST(TokenTextArena, KeepsEveryLengthExactly) {
+    TTokenTextArena arena;
+    std::vector<std::pair<std::string_view, std::string>> kept;
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += static_cast<char>('A' + (n + i) % 50);
+        kept.emplace_back(arena.Keep(text), text);
+    }
+    for (const auto &[view, text] : kept)
+        ASSERT_EQ(view, text) << text.size();
+}
+
 // The texts of a statement stay readable through the next two fills.
 TEST_F(StatementBufTest, TextsLastThroughTheNextTwoFills) {
     const std::string comment(2 * TTokenTextArena::BlockSize, 'c');
