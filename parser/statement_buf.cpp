@@ -1,6 +1,8 @@
 #include "parser/statement_buf.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,12 +48,17 @@ bool SameToken(const TBufToken &a, const TBufToken &b) noexcept {
 }
 
 // Slot arrays of freed buffers, kept for the next buffers of the same thread: a buffer is made per module
-// and pass, and a fresh array is 4096 slots to allocate and clear. A buffer reads no slot it has not filled,
-// so what a kept array still holds does not matter.
+// and pass, and a fresh array is 4096 slots to allocate. A buffer reads no slot it has not filled, so what
+// a kept array still holds does not matter, and a fresh one is left as it comes.
 constexpr std::size_t KeptSlotArrays = 4;
 
+using TSlots = TStatementBuf::TSlots;
+// Raw storage holds tokens as they are written (an aggregate begins its life there) and frees them unrun.
+static_assert(std::is_aggregate_v<TBufToken> && std::is_trivially_destructible_v<TBufToken>);
+static_assert(alignof(TBufToken) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
 struct TSlotArrayCache {
-    std::vector<std::unique_ptr<TBufToken[]>> Free;
+    std::vector<TSlots> Free;
     ~TSlotArrayCache();
 };
 // Set once the thread's cache is gone (buffers freed later in the thread's exit free their arrays).
@@ -62,15 +69,15 @@ TSlotArrayCache::~TSlotArrayCache() {
     SlotArrayCacheGone = true;
 }
 
-std::unique_ptr<TBufToken[]> TakeSlotArray() {
+TSlots TakeSlotArray() {
     if (SlotArrayCacheGone || SlotArrayCache.Free.empty())
-        return std::make_unique<TBufToken[]>(TStatementBuf::Capacity);
-    std::unique_ptr<TBufToken[]> slots = std::move(SlotArrayCache.Free.back());
+        return TSlots(static_cast<TBufToken *>(::operator new(sizeof(TBufToken) * TStatementBuf::Capacity)));
+    TSlots slots = std::move(SlotArrayCache.Free.back());
     SlotArrayCache.Free.pop_back();
     return slots;
 }
 
-void ReturnSlotArray(std::unique_ptr<TBufToken[]> slots) noexcept {
+void ReturnSlotArray(TSlots slots) noexcept {
     if (!slots || SlotArrayCacheGone || SlotArrayCache.Free.size() >= KeptSlotArrays) return;
     try {
         SlotArrayCache.Free.push_back(std::move(slots));

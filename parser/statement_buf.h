@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,13 @@ class TStatementBuf {
 public:
     static constexpr int Capacity = 4096;
 
+    // An array of Capacity token slots as raw storage: a slot is written before it is read, so a fresh
+    // array is neither cleared nor touched beyond the slots a statement fills (tokens need no destruction).
+    struct TSlotsFree {
+        void operator()(TBufToken *array) const noexcept { ::operator delete(array); }
+    };
+    using TSlots = std::unique_ptr<TBufToken, TSlotsFree>;
+
     explicit TStatementBuf(TAnsiTokenizer &tokenizer);
     ~TStatementBuf();
     TStatementBuf(const TStatementBuf &) = delete;
@@ -171,7 +179,7 @@ private:
 
     TAnsiTokenizer &FTokenizer;
     // Two arrays of slots: the current statement and, while duplicates are checked, the previous one.
-    std::unique_ptr<TBufToken[]> FSlots[2];
+    TSlots FSlots[2];
     TBufToken *FTokens;
     TBufToken *FPrevious;
     int FPreviousCount = 0;

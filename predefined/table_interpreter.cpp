@@ -250,18 +250,21 @@ void RunRoutineTable(const std::vector<TRoutineTableRow> &rows) {
 }
 
 TDeclRunTable::TDeclRunTable(std::string_view tableName, std::string_view text) {
-    // The texts are appended to one block as the rows come; the views are made once the block is complete.
-    struct TTextPlaces {
-        std::size_t Name, Type, Value;
-    };
-    std::vector<TTextPlaces> places;
+    // Every block is reserved once at a size it cannot outgrow, so nothing is copied while the rows come
+    // and the views into the text block are made at once: the kept texts are cells of the table text, so
+    // they fit in its size, and a row has at most one parameter list, of one parameter more than the
+    // list's semicolons. Room reserved and never written costs no memory.
     const std::size_t lines = table_text::LineCount(text);
-    places.reserve(lines);
+    FText.reserve(text.size());
+    FParams.reserve(lines + table_text::CharCount(text, ';'));
     FRows.reserve(lines);
     auto keep = [this](const std::string &s) {
+        // A longer text would move the block under the views made so far.
+        if (s.size() > FText.capacity() - FText.size())
+            throw ETableDataError("A declaration table row keeps more text than its table holds");
         const std::size_t at = FText.size();
         FText += s;
-        return at;
+        return std::string_view(FText).substr(at);
     };
     ForEachDeclTableRow(tableName, text, [&](TDeclTableRow &&row) {
         const TRowCodes c = CodesOf(row);
@@ -282,19 +285,11 @@ TDeclRunTable::TDeclRunTable(std::string_view tableName, std::string_view text) 
         r.FirstParam = static_cast<std::uint32_t>(FParams.size());
         r.ParamCount = static_cast<std::uint32_t>(row.Params.size());
         std::move(row.Params.begin(), row.Params.end(), std::back_inserter(FParams));
-        places.push_back({keep(row.Name), keep(row.TypeName), keep(row.Value)});
+        r.Name = keep(row.Name);
+        r.TypeName = keep(row.TypeName);
+        r.Value = keep(row.Value);
         FRows.push_back(r);
     });
-    FParams.shrink_to_fit();
-    const std::string_view block = FText;
-    for (std::size_t i = 0; i < FRows.size(); ++i) {
-        TRow &r = FRows[i];
-        const TTextPlaces &p = places[i];
-        const std::size_t next = i + 1 < places.size() ? places[i + 1].Name : block.size();
-        r.Name = block.substr(p.Name, p.Type - p.Name);
-        r.TypeName = block.substr(p.Type, p.Value - p.Type);
-        r.Value = block.substr(p.Value, next - p.Value);
-    }
 }
 
 const TDeclRunTable &DeclRunTableForTarget(int targetCode) {

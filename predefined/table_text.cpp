@@ -22,11 +22,15 @@ void FailMissingTable(std::string_view label, std::string_view name) {
 }
 
 std::size_t LineCount(std::string_view text) {
-    // memchr steps over the long runs between line ends.
-    std::size_t count = 1;
+    return 1 + CharCount(text, '\n');
+}
+
+std::size_t CharCount(std::string_view text, char c) {
+    // memchr steps over the long runs between hits.
+    std::size_t count = 0;
     const char *p = text.data();
     const char *const end = p + text.size();
-    while (const void *hit = p < end ? std::memchr(p, '\n', static_cast<std::size_t>(end - p)) : nullptr) {
+    while (const void *hit = p < end ? std::memchr(p, c, static_cast<std::size_t>(end - p)) : nullptr) {
         ++count;
         p = static_cast<const char *>(hit) + 1;
     }

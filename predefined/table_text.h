@@ -54,6 +54,8 @@ std::vector<std::string_view> SplitCells(const TLinePlace &place, std::string_vi
 
 // The number of lines of a text (an upper bound of a table's rows).
 std::size_t LineCount(std::string_view text);
+// The number of `c` in `text`.
+std::size_t CharCount(std::string_view text, char c);
 
 // Calls onLine(text, lineNumber, isComment) for every line (without its line end); rejects blank lines.
 template <typename F>
