@@ -55,12 +55,9 @@ constexpr std::array<TCloneTokenCode, 256> MakeKeywordCodes() {
 
 constexpr std::array<TCloneTokenCode, 256> kKeywordCodes = MakeKeywordCodes();
 
-} // namespace
-
-TCloneTokenCode CloneTokenCode(TToken kind, TKeywordCode keyword) noexcept {
+// The code of a token kind other than a symbol.
+constexpr TCloneTokenCode KindCode(TToken kind) noexcept {
     switch (kind) {
-    case TToken::toSymbol:
-        return kKeywordCodes[keyword];
     case TToken::toAssignment:
         return 4;
     case TToken::toAt:
@@ -108,6 +105,21 @@ TCloneTokenCode CloneTokenCode(TToken kind, TKeywordCode keyword) noexcept {
     }
 }
 
+constexpr std::array<TCloneTokenCode, 256> MakeKindCodes() {
+    std::array<TCloneTokenCode, 256> t{};
+    for (std::size_t k = 0; k < t.size(); ++k)
+        t[k] = KindCode(static_cast<TToken>(k));
+    return t;
+}
+
+constexpr std::array<TCloneTokenCode, 256> kKindCodes = MakeKindCodes();
+
+} // namespace
+
+TCloneTokenCode CloneTokenCode(TToken kind, TKeywordCode keyword) noexcept {
+    return kind == TToken::toSymbol ? kKeywordCodes[keyword] : kKindCodes[static_cast<std::uint8_t>(kind)];
+}
+
 void TCloneSub::AddStatement(std::int64_t first, std::int32_t line) {
     if (!Statements.empty()) Statements.back().Last = first - 1;
     Statements.push_back(TCloneStatement{line, first, 0});
@@ -148,22 +160,7 @@ void TCloneCodeManager::AddToken(std::int32_t modIndex, std::int32_t line, const
             StatementJustStarted = true;
         }
     }
-    if (std::size_t(Count) == Tokens.size()) {
-        // The array's size grows by kGrowth, its storage geometrically: a steady step alone would copy
-        // the whole array again every kGrowth tokens.
-        const std::size_t size = Tokens.size() + kGrowth;
-        if (size > Tokens.capacity()) {
-            // Moved by one block copy of the tokens in use: the vector's own move goes element by element
-            // through the allocator and copies the unused part too.
-            TCloneTokenArray grown;
-            grown.reserve(std::max(size, 2 * Tokens.capacity()));
-            grown.resize(size);
-            if (Count > 0) std::memcpy(grown.data(), Tokens.data(), std::size_t(Count) * sizeof(std::uint64_t));
-            Tokens.swap(grown);
-        } else {
-            Tokens.resize(size);
-        }
-    }
+    if (std::size_t(Count) == Tokens.size()) Grow();
     const std::int64_t index = Count;
     Tokens[std::size_t(index)] = code;
     ++Count;
@@ -183,6 +180,23 @@ void TCloneCodeManager::AddToken(std::int32_t modIndex, std::int32_t line, const
     if (code == 16 || code == 50) { // else, then: the next token starts a statement
         NewStatementPending = true;
         StatementJustStarted = false;
+    }
+}
+
+void TCloneCodeManager::Grow() {
+    // The array's size grows by kGrowth, its storage geometrically: a steady step alone would copy the
+    // whole array again every kGrowth tokens.
+    const std::size_t size = Tokens.size() + kGrowth;
+    if (size > Tokens.capacity()) {
+        // Moved by one block copy of the tokens in use: the vector's own move goes element by element
+        // through the allocator and copies the unused part too.
+        TCloneTokenArray grown;
+        grown.reserve(std::max(size, 2 * Tokens.capacity()));
+        grown.resize(size);
+        if (Count > 0) std::memcpy(grown.data(), Tokens.data(), std::size_t(Count) * sizeof(std::uint64_t));
+        Tokens.swap(grown);
+    } else {
+        Tokens.resize(size);
     }
 }
 

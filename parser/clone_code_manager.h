@@ -97,6 +97,9 @@ public:
     static std::uint64_t ElementIdentity(const TAbsElement *element) noexcept;
 
 private:
+    // Makes room for kGrowth more tokens (kept out of AddToken's path).
+    [[gnu::noinline]] void Grow();
+
     TCloneModule *CurrentModule = nullptr;
     bool StatementJustStarted = false;
     bool NewStatementPending = false;

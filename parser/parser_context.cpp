@@ -253,9 +253,7 @@ void TPContext::NonWordRead(TToken kind) {
     }
 }
 
-void TPContext::SetKeyword(TKeywordCode code) {
-    PreviousKeyword = Keyword;
-    Keyword = code;
+void TPContext::KeywordRead(TKeywordCode code) {
     switch (code) {
     case Kw::And:
     case Kw::Goto:

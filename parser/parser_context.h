@@ -97,7 +97,11 @@ public:
             WordRead(keyword);
     }
     void SetTokenKindOnly(TToken kind) noexcept { TokenKind = kind; }
-    void SetKeyword(TKeywordCode code);
+    void SetKeyword(TKeywordCode code) {
+        PreviousKeyword = Keyword;
+        Keyword = code;
+        if (code != 0) KeywordRead(code);
+    }
     TLoc ParserLocation() const noexcept { return MakeLoc(ModIndex, Line); }
 
     // ---- The statement buffer.
@@ -322,6 +326,8 @@ private:
     void RecordTokenText(TToken kind);
     void WordRead(TKeywordCode keyword);
     void NonWordRead(TToken kind);
+    // The part of SetKeyword for a reserved word or directive.
+    void KeywordRead(TKeywordCode code);
 };
 
 } // namespace tav

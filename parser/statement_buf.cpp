@@ -202,23 +202,8 @@ void TStatementBuf::FindAssignment() noexcept {
     }
 }
 
-const TBufToken &TStatementBuf::ReadToken() {
-    if (FRemaining == 0) Fill();
-    ++FPosition;
-    --FRemaining;
-    const TBufToken &t = FTokens[FPosition];
-    FPreviousLine = FCurrentLine;
-    FCurrentLine = t.Line;
-    return t;
-}
-
 const TBufToken &TStatementBuf::CurrentToken() const noexcept {
     return FPosition >= 0 && FPosition < FCount ? FTokens[FPosition] : NoToken;
-}
-
-const TBufToken &TStatementBuf::PeekNext() {
-    if (FRemaining == 0) Fill();
-    return FTokens[FPosition + 1];
 }
 
 int TStatementBuf::NextIdentifierId(TToken &kind) {

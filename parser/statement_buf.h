@@ -112,10 +112,21 @@ public:
     void Fill();
 
     // The next token of the statement (filling first when none is left); it becomes the current one.
-    const TBufToken &ReadToken();
+    const TBufToken &ReadToken() {
+        if (FRemaining == 0) Fill();
+        ++FPosition;
+        --FRemaining;
+        const TBufToken &t = FTokens[FPosition];
+        FPreviousLine = FCurrentLine;
+        FCurrentLine = t.Line;
+        return t;
+    }
     const TBufToken &CurrentToken() const noexcept;
     // The token after the current one, filling first when none is left.
-    const TBufToken &PeekNext();
+    const TBufToken &PeekNext() {
+        if (FRemaining == 0) Fill();
+        return FTokens[FPosition + 1];
+    }
     std::int32_t NextLine() { return PeekNext().Line; }
     // The identifier id of the lower-cased text of the next token (interned when absent), and its kind.
     int NextIdentifierId(TToken &kind);
