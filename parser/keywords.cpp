@@ -164,6 +164,17 @@ constexpr std::array<std::uint8_t, WordSlots> MakeWordSlots() {
 
 constexpr std::array<std::uint8_t, WordSlots> WordSlotTable = MakeWordSlots();
 
+// By the first byte of a word with bit 5 set (as the words are compared): bit n is set when a reserved word
+// of length n starts with it. Most identifiers fail this test and need no hash.
+constexpr std::array<std::uint16_t, 256> MakeFirstByteLengths() {
+    std::array<std::uint16_t, 256> t{};
+    for (const auto &w : ReservedWordList)
+        t[std::uint8_t(w.Word[0]) | 32u] |= std::uint16_t(1u << w.Word.size());
+    return t;
+}
+
+constexpr std::array<std::uint16_t, 256> FirstByteLengths = MakeFirstByteLengths();
+
 constexpr int CountWords(std::uint8_t generationBit) {
     int n = 0;
     for (const auto &w : ReservedWordList)
@@ -293,6 +304,7 @@ namespace {
 [[gnu::always_inline]] inline TKeywordCode LookUpReservedWord(TReservedWords words, std::string_view text) noexcept {
     const std::size_t len = text.size();
     if (len < MinWordLength || len > MaxWordLength) return 0;
+    if (((FirstByteLengths[std::uint8_t(text[0]) | 32u] >> len) & 1u) == 0) return 0;
     // Packs the word with two overlapping loads per half instead of a loop over its bytes: the second
     // load ends at the word's end and is shifted down over the part the first one did not cover.
     const char *s = text.data();
