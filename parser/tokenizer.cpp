@@ -123,9 +123,9 @@ void TAnsiTokenizer::Reset(IByteSource &source) {
 
 bool TAnsiTokenizer::Restart(std::size_t offset, int line) {
     char *const start = FBuffer.get();
-    if (!FSpilled && offset >= FBufferStart &&
-        offset - FBufferStart <= static_cast<std::size_t>(FTextEnd - start)) {
-        // The buffer still holds the text there: reading on from there is reading on from the buffer.
+    if (!FSpilled && offset >= Offset() && offset - FBufferStart <= static_cast<std::size_t>(FTextEnd - start)) {
+        // The buffer still holds the text there, unread (a string read is compacted in place): reading on
+        // from there is reading on from the buffer.
         FPos = FTokenStart = start + (offset - FBufferStart);
         FLine = line;
         return true;

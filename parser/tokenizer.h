@@ -40,8 +40,8 @@ public:
     std::size_t Offset() const noexcept { return FBufferStart + static_cast<std::size_t>(FPos - FBuffer.get()); }
     // Reads on from byte `offset` of the current text, standing on `line`, as if every byte before it had
     // been read: `offset` and `line` must be an Offset() and Line() taken between two tokens of this text.
-    // From the buffer when it still holds that byte, else the source moves there; false, with nothing
-    // changed, when it cannot.
+    // From the buffer when it holds that byte and has not read it yet, else the source moves there; false,
+    // with nothing changed, when it cannot.
     bool Restart(std::size_t offset, int line);
 
     // The module name in error messages.

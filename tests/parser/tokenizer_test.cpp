@@ -335,7 +335,8 @@ TEST(TextSources, SeekReadsOnFromTheOffset) {
 // refills of its buffer (a long comment and many lines).
 TEST(Tokenizer, RestartReadsOnAsFromTheStart) {
     InitKeywordsForTarget(20);
-    std::string text = "unit U; { a\r\ncomment } interface\r\nconst S = '''\r\n  two\r\n  lines\r\n  ''';\r\n";
+    std::string text = "unit U; { a\r\ncomment } interface\r\nconst S = '''\r\n  two\r\n  lines\r\n  ''';\r\n"
+                       "T = 'it''s' + #65'b';\r\n";
     text += "(*";
     while (text.size() < TAnsiTokenizer::BufferSize + 100)
         text += std::string(70, 'x') + "\r\n";
@@ -367,19 +368,20 @@ TEST(Tokenizer, RestartReadsOnAsFromTheStart) {
     ASSERT_GT(all.size(), 18000u);
     EXPECT_EQ(all.back().Offset, text.size());
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < 12; ++i) // each of the first statements, and a few far ones
+    for (std::size_t i = 0; i < 18; ++i) // each of the first statements, and a few far ones
         starts.push_back(i);
     for (std::size_t i = all.size() / 3; i < all.size(); i += all.size() / 4)
         starts.push_back(i);
     for (std::size_t i : starts) {
         // A new tokenizer has the source move there; one that has read the first token reads the near
-        // places from its buffer.
-        for (const bool fresh : {true, false}) {
-            SCOPED_TRACE(std::to_string(i) + (fresh ? " fresh" : " after a token"));
+        // places from its buffer; one that has read on past the place (its strings compacted in the
+        // buffer) has the source move back.
+        for (const std::size_t readFirst : {std::size_t(0), std::size_t(1), i + 8}) {
+            SCOPED_TRACE(std::to_string(i) + " after " + std::to_string(readFirst));
             TMemoryByteSource again(text);
             TUTF8Tokenizer restarted(96);
             restarted.Reset(again);
-            if (!fresh) {
+            for (std::size_t n = 0; n < readFirst; ++n) {
                 TToken kind;
                 TKeywordCode keyword;
                 restarted.NextToken(kind, keyword);
