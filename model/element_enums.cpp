@@ -241,6 +241,20 @@ std::string PasTypeKindName(std::uint8_t kind) {
     return Unnamed(kind);
 }
 
+int PascalIdKindOfName(std::string_view name) {
+    for (std::size_t k = 0; k <= ikVar; ++k)
+        if (kIdKindNames[k] ? name == kIdKindNames[k]
+                            : name.starts_with("???") && name == Unnamed(static_cast<std::uint8_t>(k)))
+            return static_cast<int>(k);
+    return -1;
+}
+
+int PasTypeKindOfName(std::string_view name) noexcept {
+    for (std::size_t k = 0; k < kTypeKindNames.size(); ++k)
+        if (name == kTypeKindNames[k]) return static_cast<int>(k);
+    return -1;
+}
+
 std::string ParamKindDebugName(std::uint8_t kind) {
     switch (kind) {
     case 0:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -315,6 +316,10 @@ std::string ElementFlagName(std::uint8_t flag);
 std::string PascalIdKindName(std::uint8_t kind);
 // The kt name; "??? <n>" for 50 to 255.
 std::string PasTypeKindName(std::uint8_t kind);
+// The inverses of the two above over 0 to ikVar and 0 to TypeKindCount - 1: the kind whose name is `name`,
+// -1 for none.
+int PascalIdKindOfName(std::string_view name);
+int PasTypeKindOfName(std::string_view name) noexcept;
 // The parameter kind as a parameter dump writes it; empty for a value that is no parameter kind.
 std::string ParamKindDebugName(std::uint8_t kind);
 // The names of the set flags joined by "," (VariantField before TypedConstant; 56 and 83 left out).

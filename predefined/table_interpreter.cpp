@@ -185,15 +185,15 @@ std::string_view EmbeddedDeclTableText(std::string_view tableName) {
 } // namespace
 
 std::uint8_t TypeKindByName(std::string_view name) {
-    for (unsigned k = 0; k < TypeKindCount; ++k)
-        if (PasTypeKindName(static_cast<std::uint8_t>(k)) == name) return static_cast<std::uint8_t>(k);
-    Unknown("type kind", name);
+    const int kind = PasTypeKindOfName(name);
+    if (kind < 0) Unknown("type kind", name);
+    return static_cast<std::uint8_t>(kind);
 }
 
 std::uint8_t IdKindByName(std::string_view name) {
-    for (unsigned k = 0; k <= ikVar; ++k)
-        if (PascalIdKindName(static_cast<std::uint8_t>(k)) == name) return static_cast<std::uint8_t>(k);
-    Unknown("identifier kind", name);
+    const int kind = PascalIdKindOfName(name);
+    if (kind < 0) Unknown("identifier kind", name);
+    return static_cast<std::uint8_t>(kind);
 }
 
 std::uint8_t VisibilityByName(std::string_view name) {

@@ -68,16 +68,17 @@ int ParsePositive(std::string_view s) {
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
-    // One pass over the (short) text; a table line has fifteen cells.
+    // A table line has fifteen cells; memchr finds each separator.
     std::vector<std::string_view> parts;
     parts.reserve(16);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == separator) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    parts.push_back(text.substr(start));
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (const void *hit = p < end ? std::memchr(p, separator, static_cast<std::size_t>(end - p)) : nullptr) {
+        const char *const at = static_cast<const char *>(hit);
+        parts.emplace_back(p, static_cast<std::size_t>(at - p));
+        p = at + 1;
+    }
+    parts.emplace_back(p, static_cast<std::size_t>(end - p));
     return parts;
 }
 

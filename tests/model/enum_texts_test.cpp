@@ -78,6 +78,18 @@ TEST(EnumerationTexts, Table) {
         EXPECT_EQ(c.actual, c.expected);
 }
 
+TEST(EnumerationTexts, KindsFoundByName) {
+    // Every kind is found again by its own text, the unnamed identifier kinds included.
+    for (unsigned k = 0; k <= ikVar; ++k)
+        EXPECT_EQ(PascalIdKindOfName(PascalIdKindName(static_cast<std::uint8_t>(k))), static_cast<int>(k)) << k;
+    for (unsigned k = 0; k < TypeKindCount; ++k)
+        EXPECT_EQ(PasTypeKindOfName(PasTypeKindName(static_cast<std::uint8_t>(k))), static_cast<int>(k)) << k;
+    for (std::string_view name : {"", "ikvar", "ikVar ", "??? 35", "ktWordBool", "??? 50"})
+        EXPECT_EQ(PascalIdKindOfName(name), -1) << name;
+    for (std::string_view name : {"", "ktwordbool", "kt", "??? 50", "ikVar"})
+        EXPECT_EQ(PasTypeKindOfName(name), -1) << name;
+}
+
 TEST(ElementFlags, GroupsAndBounds) {
     TElementFlags flags;
     flags.Include(TElementFlag::Interfaced_Scope);
