@@ -19,7 +19,7 @@ void BM_RebuildPredefined(benchmark::State &state) {
     for (auto _ : state) {
         ResetObjectPools();
         for (auto &list : context->IdLists)
-            list->Items.Clear();
+            list->Clear();
         InitPredefinedIdentifiers(context->IdLists);
         benchmark::DoNotOptimize(context->IdLists[ilTypes]->GetCount());
     }

@@ -186,7 +186,7 @@ TAbsElement *FindImplementedInterfaceMethod(const TAbsElement *m, const TPascalT
     const TIdList *list = GlobalList(listIndex);
     if (!list) return nullptr;
     const auto *sub = static_cast<const TAbsSubprog *>(m);
-    for (const TPascalType *intf : c->Interfaces)
+    for (const TPascalType *intf : c->GetInterfaces())
         for (int i = 0; i < list->GetCount(); ++i) {
             auto *f = As<TAbsSubprog>(list->GetItem(i));
             if (f && f->Owner == intf && sub->HasSameSignature(f)) return f;
@@ -196,7 +196,7 @@ TAbsElement *FindImplementedInterfaceMethod(const TAbsElement *m, const TPascalT
 
 TAbsElement *FindInterfaceMemberByName(const TAbsElement *e, const TPascalType *c, const TIdList &elements) {
     if (!e || !c) return nullptr;
-    for (const TPascalType *intf : c->Interfaces)
+    for (const TPascalType *intf : c->GetInterfaces())
         for (int i = 0; i < elements.GetCount(); ++i) {
             TAbsElement *x = elements.GetItem(i);
             if (x && x->NameId == e->NameId && OwnerOf(x) == intf) return x;

@@ -239,7 +239,7 @@ class TPascalType : public TAbsTypedElement {
 public:
     static constexpr TElemClass ClassTag = TElemClass::PascalType;
     static constexpr TElemClass LastDescendant = TElemClass::PascalType;
-    TPascalType() noexcept : TAbsTypedElement(ClassTag) {}
+    TPascalType() noexcept : TAbsTypedElement(ClassTag), ImplementersStamp(NewImplementersStamp()) {}
 
     void Clear() override;
     void Assign(const TAbsElement &source, TObjectHandler *objectHandler, TLoc newLoc,
@@ -273,7 +273,8 @@ public:
     bool IsHelper() const noexcept { return Helps != nullptr; }
     // This type's helpers, then its ancestors', each once.
     void CollectHelpers(std::vector<TPascalType *> &list) const;
-    void AddInterface(TPascalType *i) { Interfaces.push_back(i); }
+    void AddInterface(TPascalType *i);
+    const std::vector<TPascalType *> &GetInterfaces() const noexcept { return Interfaces; }
     bool ImplementsInterface(const TPascalType *i) const noexcept;
     bool HasInterfaces() const noexcept { return !Interfaces.empty(); }
     int GetInterfaceCount() const noexcept { return static_cast<int>(Interfaces.size()); }
@@ -293,10 +294,20 @@ public:
     std::vector<TPascalProperty *> EventProperties;
     TPascalType *Helps = nullptr;
     std::vector<TPascalType *> HelpedBy;
-    std::vector<TPascalType *> Interfaces;
     TMembers Members{false, this};
+    // Changes whenever the set of types that list this one among their interfaces may have changed:
+    // a type adds it, or this object is cleared. Unique over all types and all their states.
+    std::uint64_t ImplementersStamp;
+
+    // A fresh value for ImplementersStamp.
+    static std::uint64_t NewImplementersStamp() noexcept;
+    // Changes whenever a type with interfaces is cleared (its interfaces no longer count).
+    static std::uint64_t InterfaceListsGeneration() noexcept;
 
 private:
+    // Only through AddInterface, Assign and Clear: each keeps the stamps above up to date.
+    std::vector<TPascalType *> Interfaces;
+
     void AddHelperAt(TPascalType *helper, int depth);
     bool HasHelpersInChain() const noexcept;
 };

@@ -50,6 +50,7 @@ void TIdList::Sort() {
     });
     for (std::size_t i = 0; i < entries.size(); ++i)
         Items.SetItem(static_cast<int>(i), entries[i].Element);
+    EntriesChanged();
 }
 
 void CreateIdLists(TIdLists &lists) {

@@ -16,16 +16,23 @@ void CollectDirectDescendants(const TPascalType *type, const TIdList &elements,
 }
 
 bool FindImplementingClass(const TPascalType *intf, const TIdList &elements, TPascalType *&found) {
-    TPascalType *first = nullptr;
-    for (int i = 0; i < elements.GetCount(); ++i) {
-        auto *t = As<TPascalType>(elements.GetItem(i));
+    // The list keeps what earlier questions about the interface found; only entries added since are
+    // looked at, unless a type added or lost the interface meanwhile.
+    TIdList::TImplementerScan &scan = elements.ImplementerScans()[intf];
+    const std::uint64_t generation = TPascalType::InterfaceListsGeneration();
+    const std::uint64_t stamp = intf ? intf->ImplementersStamp : 0;
+    if (scan.Generation != generation || scan.Stamp != stamp) scan = {generation, stamp};
+    // Past a second implementer the answer no longer changes.
+    for (const int count = elements.GetCount(); scan.Scanned < count && scan.Count < 2; ++scan.Scanned) {
+        auto *t = As<TPascalType>(elements.GetItem(scan.Scanned));
         // Most types implement no interface at all: they are passed over without a search.
-        if (!t || t->Interfaces.empty() || !t->ImplementsInterface(intf)) continue;
-        if (first) return false;
-        first = t;
-        found = t;
+        if (!t || !t->HasInterfaces() || !t->ImplementsInterface(intf)) continue;
+        if (!scan.First) scan.First = t;
+        ++scan.Count;
     }
-    return first != nullptr;
+    if (scan.Count == 0) return false;
+    found = scan.First;
+    return scan.Count == 1;
 }
 
 bool FindImplementingMethod(const TAbsElement *method, TAbsSubprog *&found) {

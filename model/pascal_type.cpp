@@ -1,6 +1,7 @@
 // Types: member lists, member lookup with helpers and visibility, helpers, managed-field flags and the
 // instantiation of a generic type's members.
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "model/analysis_globals.h"
@@ -16,7 +17,18 @@ namespace {
 template <class T> bool Contains(const std::vector<T *> &list, const T *item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
+
+std::atomic<std::uint64_t> ImplementersStamps{0};
+std::atomic<std::uint64_t> ClearedInterfaceLists{0};
 } // namespace
+
+std::uint64_t TPascalType::NewImplementersStamp() noexcept {
+    return ImplementersStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t TPascalType::InterfaceListsGeneration() noexcept {
+    return ClearedInterfaceLists.load(std::memory_order_relaxed);
+}
 
 void TPascalType::Clear() {
     TAbsTypedElement::Clear();
@@ -25,8 +37,19 @@ void TPascalType::Clear() {
     EventProperties.clear();
     Helps = nullptr;
     HelpedBy.clear();
+    // The interfaces listed may already be cleared themselves: their stamps are not touched.
+    if (!Interfaces.empty()) ClearedInterfaceLists.fetch_add(1, std::memory_order_relaxed);
     Interfaces.clear();
+    ImplementersStamp = NewImplementersStamp();
     Members.Clear();
+}
+
+void TPascalType::AddInterface(TPascalType *i) {
+    Interfaces.push_back(i);
+    if (i)
+        i->ImplementersStamp = NewImplementersStamp();
+    else
+        ClearedInterfaceLists.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TPascalType::SetPasTypeKind(std::uint8_t kind) {
@@ -261,7 +284,9 @@ void TPascalType::Assign(const TAbsElement &source, TObjectHandler *objectHandle
     DefaultProperty = src->DefaultProperty;
     Helps = src->Helps;
     HelpedBy.insert(HelpedBy.end(), src->HelpedBy.begin(), src->HelpedBy.end());
-    Interfaces.insert(Interfaces.end(), src->Interfaces.begin(), src->Interfaces.end());
+    const std::size_t count = src->Interfaces.size(); // by index: the source may be this type
+    for (std::size_t i = 0; i < count; ++i)
+        AddInterface(src->Interfaces[i]);
 }
 
 namespace {

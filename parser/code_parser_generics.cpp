@@ -298,7 +298,7 @@ TAbsElement *TCodeParser::NestedTypeOf(TAbsElement *type, const std::string &par
     std::int32_t nestedId = partId;
     if (genericCount > 0 && AnalysisGlobals && AnalysisGlobals->IdLists[ilTypes]) {
         const std::int32_t genericId = GenericNameId(part, genericCount);
-        const auto &types = AnalysisGlobals->IdLists[ilTypes]->Items;
+        const TIdList &types = *AnalysisGlobals->IdLists[ilTypes];
         if (genericId >= 0 && std::any_of(types.begin(), types.end(), [genericId](const TAbsElement *t) {
                 return t && t->NameId == genericId;
             }))

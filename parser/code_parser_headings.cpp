@@ -275,7 +275,7 @@ void TCodeParser::ParseMemberHeading(TPascalIdKind kind, TPascalType *owner) {
     t.Advance = false;
     if (owner && owner->HasInterfaces()) {
         TAbsElement *match = nullptr;
-        for (TPascalType *intf : owner->Interfaces) {
+        for (TPascalType *intf : owner->GetInterfaces()) {
             if (!intf) continue;
             ForEachNamedMethod(intf, member->NameId, IsStrucFunction(member), [&](TAbsSubprog *m) {
                 if (!member->HasSameSignature(m)) return false;
@@ -458,7 +458,7 @@ void TCodeParser::FindMethodResolutionTarget(TPascalType *owner, const std::stri
     if (!owner || !owner->HasInterfaces() || !AnalysisGlobals || !AnalysisGlobals->Identifiers) return;
     const std::int32_t methodId = AnalysisGlobals->Identifiers->IndexOf(methodName);
     if (methodId < 0) return;
-    for (TPascalType *intf : owner->Interfaces) {
+    for (TPascalType *intf : owner->GetInterfaces()) {
         if (!intf || !NameIs(intf, intfName)) continue;
         ForEachNamedMethod(intf, methodId, kind == ikClassFunction, [&](TAbsSubprog *m) {
             MethodResolutions.push_back({implName, m, Location()});

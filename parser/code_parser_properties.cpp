@@ -210,7 +210,7 @@ void TCodeParser::ParseProperty(TPasTypeKind ownerKind, TPascalType *owner) {
     c.PopDeclType(MinorDecl::Property);
     PopSpecifiers(c);
     if (prop && owner && owner->HasInterfaces())
-        for (TPascalType *intf : owner->Interfaces) {
+        for (TPascalType *intf : owner->GetInterfaces()) {
             TAbsBaseElement *match = nullptr;
             if (intf && intf->Members.FindMember(prop->NameId, match, 0, -1, false, false) &&
                 IsProperty(match)) {

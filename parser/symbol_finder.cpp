@@ -373,7 +373,7 @@ TAbsElement *TSymbolFinder::FindMemberInTypeOrAlias(std::int32_t nameId, std::ui
     }
     if (TAbsElement *m = t->FindMemberOfKind(nameId, kind, classLevel)) return m;
     if (const TIdList *types = IdList(ilTypes))
-        for (TAbsElement *e : types->Items)
+        for (TAbsElement *e : *types)
             if (auto *other = As<TPascalType>(e); other && other != t && other->SharesTypeWith(t))
                 return other->FindMemberOfKind(nameId, kind, classLevel);
     return nullptr;
@@ -396,7 +396,7 @@ TAbsElement *TSymbolFinder::FindInModule(std::int32_t nameId, TModIndex modIndex
     for (int index : lists) {
         const TIdList *list = IdList(index);
         if (!list) continue;
-        for (TAbsElement *e : list->Items)
+        for (TAbsElement *e : *list)
             if (e && e->NameId == nameId && e->GetModIdx() == modIndex) return e;
     }
     return nullptr;

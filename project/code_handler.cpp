@@ -518,7 +518,7 @@ void TCodeHandler::RunPostParsePasses() {
     TIdList &params = *lists[ilParameters];
     for (int i = params.GetCount() - 1; i >= 0; --i)
         if (const auto *p = As<TPascalParameter>(params.GetItem(i)); p && p->IsInterfaceMethodParam())
-            params.Items.SetItem(i, nullptr);
+            params.SetItem(i, nullptr);
     params.Pack();
     // 6-7.
     MergeInstanceReferences();
@@ -533,7 +533,7 @@ void TCodeHandler::RunPostParsePasses() {
                                ilDestructors, ilOperators}) {
         TIdList &list = *lists[index];
         for (int i = 0; i < list.GetCount(); ++i)
-            if (HasGenericInstanceInChain(BaseAt(list, i))) list.Items.SetItem(i, nullptr);
+            if (HasGenericInstanceInChain(BaseAt(list, i))) list.SetItem(i, nullptr);
         list.Pack();
     }
     // 10-12.
@@ -573,7 +573,7 @@ void TCodeHandler::FilterElementList(TIdList &list) const {
                             [](char c, char d) { return AsciiLower(c) == d; }) != name.end())
                 keep = false;
         }
-        if (!keep) list.Items.SetItem(i, nullptr);
+        if (!keep) list.SetItem(i, nullptr);
     }
     list.Pack();
 }

@@ -180,7 +180,7 @@ void TDsProjectHandler::FilterElementLists() {
             if (!element) continue;
             // Code blocks of predefined routines stay when their module is reported.
             if ((index != ilModuleBlocks && element->IsPredefined()) || !IsReportedElement(element))
-                list.Items.SetItem(i, nullptr);
+                list.SetItem(i, nullptr);
         }
         list.Pack();
     }

@@ -15,7 +15,7 @@ constexpr std::uint8_t kInterfaced = 26, kGlobal = 27, kLocal = 28, kPublic = 33
 using ElementLists = testing::ModelTest;
 
 std::vector<TAbsElement *> Entries(const TIdList &list) {
-    return std::vector<TAbsElement *>(list.Items.begin(), list.Items.end());
+    return std::vector<TAbsElement *>(list.begin(), list.end());
 }
 
 TEST_F(ElementLists, FindByNameThroughTheIdentifierTable) {

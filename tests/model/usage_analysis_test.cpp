@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "model/element_ancestry.h"
@@ -254,6 +255,45 @@ TEST_F(AnalysisTest, FindImplementingClassNeedsASingleImplementer) {
     EXPECT_FALSE(FindImplementingClass(intf, *Context->IdLists[ilTypes], found));
 }
 
+// The answer follows every change made after an earlier question: types gaining the interface before
+// and after the ones already looked at, a reordered list, a cleared type, a dropped and an added entry.
+TEST_F(AnalysisTest, FindImplementingClassFollowsChangesAfterAQuestion) {
+    TPascalType *intf = NewPascalType("IFoo", L(1), Interfaced, ktInterface);
+    TPascalType *zed = Class("TZed", TObject);
+    TPascalType *alpha = Class("TAlpha", TObject);
+    TIdList &types = *Context->IdLists[ilTypes];
+    TPascalType *late = nullptr;
+    struct TStep {
+        const char *What;
+        std::function<void()> Change;
+        bool Unique;
+        TPascalType *const *Found; // nil: `found` keeps what it had
+    };
+    const TStep steps[] = {
+        {"no implementer", [] {}, false, nullptr},
+        {"the later entry", [&] { alpha->AddInterface(intf); }, true, &alpha},
+        {"an entry already passed", [&] { zed->AddInterface(intf); }, false, &zed},
+        {"sorted by name", [&] { types.Sort(); }, false, &alpha},
+        {"first one cleared", [&] { alpha->Clear(); }, true, &zed},
+        {"dropped",
+         [&] {
+             for (int i = 0; i < types.GetCount(); ++i)
+                 if (types.GetItem(i) == zed) types.SetItem(i, nullptr);
+             types.Pack();
+         },
+         false, nullptr},
+        {"appended", [&] { (late = Class("TLate", TObject))->AddInterface(intf); }, true, &late},
+    };
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        TPascalType *const sentinel = TObject;
+        TPascalType *found = sentinel;
+        EXPECT_EQ(FindImplementingClass(intf, types, found), step.Unique);
+        EXPECT_EQ(found, step.Found ? *step.Found : sentinel);
+    }
+}
+
 TEST_F(AnalysisTest, AcceptsArgCountWithDefaults) {
     TPascalProcedure *p = NewPascalProcedure("P", L(1), Interfaced);
     Param("A", p);
@@ -295,7 +335,7 @@ TEST_F(AnalysisTest, FindSubprogOverloadsNeedsTheOverloadDirective) {
 
     // A shorter list (an entry dropped, the rest moved up) makes the index again.
     TIdList &procs = *Context->IdLists[ilProcedures];
-    procs.Items.SetItem(1, nullptr);
+    procs.SetItem(1, nullptr);
     procs.Pack();
     found.clear();
     FindSubprogOverloads(e, 1, 0, found);

@@ -150,7 +150,7 @@ TEST_F(ClassesTest, AncestorAndInterfaceList) {
     EXPECT_EQ(ErrorOf(text, 2), 105);
     Parse(text, 3);
     EXPECT_EQ(Type("TFoo")->Owner, Type("TBar"));
-    EXPECT_EQ(Names(Type("TFoo")->Interfaces), "IA,IB");
+    EXPECT_EQ(Names(Type("TFoo")->GetInterfaces()), "IA,IB");
     // An object takes no interfaces.
     EXPECT_EQ(ErrorOf(Unit("type\n  TA = object\n  end;\n  TB = object(TA, TA)\n  end;\n")), 105);
 }

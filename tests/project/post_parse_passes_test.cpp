@@ -90,7 +90,7 @@ TEST_F(PostParsePassesTest, ACallThroughTheAncestorReachesTheDescendantsMethodBy
         {Private, 1, true},
     };
     for (const Case &c : cases) {
-        List(ilStrucProcedures).Items.Clear();
+        List(ilStrucProcedures).Clear();
         TPascalType *shape = Class("TShape", 0);
         TPascalType *circle = Class("TCircle", 1, shape);
         TPascalStrucProcedure *draw = Method("Draw", shape, 0);

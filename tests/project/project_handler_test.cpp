@@ -181,8 +181,7 @@ TEST_F(ProjectHandlerTest, FilteringDropsPredefinedAndUnreportedElementsAndKeeps
     const std::vector<std::string> types = names(*lists[ilTypes]);
     lists[ilVariables]->Add(hidden);
     lists[ilTypes]->Add(integer);
-    const std::vector<TAbsElement *> formObjects(lists[ilDfmObjects]->Items.begin(),
-                                                 lists[ilDfmObjects]->Items.end());
+    const std::vector<TAbsElement *> formObjects(lists[ilDfmObjects]->begin(), lists[ilDfmObjects]->end());
 
     project.FilterElementLists();
 
@@ -195,8 +194,8 @@ TEST_F(ProjectHandlerTest, FilteringDropsPredefinedAndUnreportedElementsAndKeeps
             EXPECT_FALSE(lists[index]->GetItem(i)->IsPredefined())
                 << index << " " << lists[index]->GetName(i);
     }
-    EXPECT_TRUE(std::equal(formObjects.begin(), formObjects.end(), lists[ilDfmObjects]->Items.begin(),
-                           lists[ilDfmObjects]->Items.end()));
+    EXPECT_TRUE(std::equal(formObjects.begin(), formObjects.end(), lists[ilDfmObjects]->begin(),
+                           lists[ilDfmObjects]->end()));
 }
 
 // The configuration read from the IDE project replaces the stored one in memory only; a save writes it.
