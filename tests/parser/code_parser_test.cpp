@@ -23,6 +23,15 @@ std::string Repeat(const std::string &s, int n) {
     return out;
 }
 
+// The element's references as "line" plus "w" (set) or "r", one after the other.
+std::string RefLines(const TAbsElement *e) {
+    std::string s;
+    const auto *b = As<TAbsBaseElement>(e);
+    for (int i = 0; b && b->Refs && i < b->Refs->GetCount(); ++i)
+        s += std::to_string(b->Refs->GetItem(i).Loc.Line + 1) + (RefIsSet(b->Refs->GetItem(i)) ? "w " : "r ");
+    return s;
+}
+
 // ---- Dispatch and module blocks.
 
 TEST_F(CodeParserTest, ProgramWithoutHeadingHasAMainBlock) {
@@ -290,17 +299,20 @@ TEST_F(CodeParserTest, IdentifiersResolveToTheirDeclarations) {
                                 "  if L > 0 then Q;\nend;\n",
                                 "var Count: Integer;\nprocedure Q;\n"));
     ASSERT_EQ(p.Variables.size(), 2u);
-    auto refs = [](const TAbsElement *e) {
-        std::string s;
-        const auto *b = As<TAbsBaseElement>(e);
-        for (int i = 0; b && b->Refs && i < b->Refs->GetCount(); ++i)
-            s += std::to_string(b->Refs->GetItem(i).Loc.Line + 1) +
-                 (RefIsSet(b->Refs->GetItem(i)) ? "w " : "r ");
-        return s;
-    };
-    EXPECT_EQ(refs(p.Variables[0]), "9w 10r ");  // Count
-    EXPECT_EQ(refs(p.Variables[1]), "10w 11r "); // L, local to P
-    EXPECT_EQ(refs(Routine("Q")), "11r ");
+    EXPECT_EQ(RefLines(p.Variables[0]), "9w 10r ");  // Count
+    EXPECT_EQ(RefLines(p.Variables[1]), "10w 11r "); // L, local to P
+    EXPECT_EQ(RefLines(Routine("Q")), "11r ");
+}
+
+// Directive words carry no identifier id in their token and another spelling of a name is the same name:
+// both still find their declarations.
+TEST_F(CodeParserTest, DirectiveWordsAndOtherSpellingsResolve) {
+    TCodeParser &p = Parse(Unit("procedure P;\nbegin\n  NAME := 1;\n  index := Name + Message;\nend;\n",
+                                "var Name, Index, message: Integer;\nprocedure Q;\n"));
+    ASSERT_EQ(p.Variables.size(), 3u);
+    EXPECT_EQ(RefLines(p.Variables[0]), "8w 9r "); // Name
+    EXPECT_EQ(RefLines(p.Variables[1]), "9w ");    // Index
+    EXPECT_EQ(RefLines(p.Variables[2]), "9r ");    // message
 }
 
 TEST_F(CodeParserTest, ExitWithAValueSetsTheResultAndFunctionsCalledAsStatements) {
