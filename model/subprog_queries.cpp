@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/string_helpers.h"
 #include "foundation/text.h"
@@ -29,7 +30,12 @@ public:
     int First(const TIdList &list, std::int32_t nameId) {
         const int count = list.GetCount();
         if (FList != &list || FContext != AnalysisGlobals || FNames != NameChangeCount || count < FCount) {
-            FChains.clear();
+            // A new stamp makes every chain slot stale at once, so nothing is cleared.
+            if (++FStamp == 0) {
+                FChains.clear();
+                FStamp = 1;
+            }
+            FOtherChains.clear();
             FNext.clear();
             FCount = 0;
             FList = &list;
@@ -38,15 +44,9 @@ public:
         }
         FNext.resize(static_cast<std::size_t>(count), -1);
         for (; FCount < count; ++FCount)
-            if (const TAbsElement *x = list.GetItem(FCount)) {
-                auto [chain, added] = FChains.try_emplace(x->NameId, FCount, FCount);
-                if (!added) {
-                    FNext[static_cast<std::size_t>(chain->second.second)] = FCount;
-                    chain->second.second = FCount;
-                }
-            }
-        auto found = FChains.find(nameId);
-        return found == FChains.end() ? -1 : found->second.first;
+            if (const TAbsElement *x = list.GetItem(FCount)) Append(x->NameId, FCount);
+        const TChain *chain = Find(nameId);
+        return chain ? chain->First : -1;
     }
     // The position after `position` of an entry of the same name, -1 after the last (or when the index
     // was made again for a shorter list meanwhile).
@@ -56,12 +56,50 @@ public:
     }
 
 private:
+    // The first and the last position of a name; valid only while Stamp is the index's current one.
+    struct TChain {
+        std::uint32_t Stamp = 0;
+        int First = -1;
+        int Last = -1;
+    };
+
+    void Append(std::int32_t nameId, int position) {
+        TChain *chain;
+        if (nameId >= 0) {
+            const auto at = static_cast<std::size_t>(nameId);
+            if (at >= FChains.size()) FChains.resize(at + 1);
+            chain = &FChains[at];
+        } else {
+            chain = &FOtherChains[nameId];
+        }
+        if (chain->Stamp != FStamp) {
+            *chain = {FStamp, position, position};
+            return;
+        }
+        FNext[static_cast<std::size_t>(chain->Last)] = position;
+        chain->Last = position;
+    }
+    const TChain *Find(std::int32_t nameId) const {
+        const TChain *chain = nullptr;
+        if (nameId >= 0) {
+            const auto at = static_cast<std::size_t>(nameId);
+            if (at < FChains.size()) chain = &FChains[at];
+        } else if (auto found = FOtherChains.find(nameId); found != FOtherChains.end()) {
+            chain = &found->second;
+        }
+        return chain && chain->Stamp == FStamp ? chain : nullptr;
+    }
+
     const TIdList *FList = nullptr;
     const TAnalysisGlobals *FContext = nullptr;
     std::uint64_t FNames = 0;
     int FCount = 0;
-    // Per name the first and the last position; the positions of a name are chained through FNext.
-    std::unordered_map<std::int32_t, std::pair<int, int>> FChains;
+    std::uint32_t FStamp = 0;
+    // Per name id the chain's ends; the positions of a name are chained through FNext. Name ids are
+    // dense from 0, so they index the array directly; a negative id (never made by the identifier
+    // table) falls back to the map.
+    std::vector<TChain> FChains;
+    std::unordered_map<std::int32_t, TChain> FOtherChains;
     std::vector<int> FNext;
 };
 
