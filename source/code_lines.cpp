@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/exceptions.h"
 #include "foundation/paths.h"
 #include "model/analysis_globals.h"
@@ -79,6 +83,46 @@ TCharKind KindOf(char c) noexcept {
         break;
     }
     return true;
+}
+
+// The first position from `pos` on where StopsRun holds, the line's size when none. `readEnd` ends the
+// memory readable after the line: blocks of 16 characters are tested at once as long as they lie before it
+// (characters past the line are read but not looked at).
+[[gnu::always_inline]] inline std::size_t SkipRun(std::string_view s, std::size_t pos, const char *readEnd,
+                                                bool active, bool pending, int target) noexcept {
+    const std::size_t len = s.size();
+#if defined(__SSE2__)
+    // Only characters that can stop the run in this state are candidates; StopsRun decides for each.
+    const __m128i dot = _mm_set1_epi8('.'), paren = _mm_set1_epi8('('), slash = _mm_set1_epi8('/');
+    const __m128i quote = _mm_set1_epi8('\''), curly = _mm_set1_epi8('{');
+    const __m128i lowerBit = _mm_set1_epi8(0x20), letterS = _mm_set1_epi8('s');
+    const bool closers = active && pending;
+    while (pos < len && s.data() + pos + 16 <= readEnd) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + pos));
+        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dot), _mm_cmpeq_epi8(v, paren)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, slash),
+                                              _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, curly))));
+        if (active) m = _mm_or_si128(m, _mm_cmpeq_epi8(_mm_or_si128(v, lowerBit), letterS));
+        if (closers) {
+            for (char c : std::string_view(");=]["))
+                m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        }
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+        if (len - pos < 16) bits &= (1u << (len - pos)) - 1;
+        while (bits) {
+            const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
+            if (StopsRun(s, at, active, pending, target)) return at;
+            bits &= bits - 1;
+        }
+        pos += 16;
+    }
+    if (pos >= len) return len;
+#else
+    (void)readEnd;
+#endif
+    for (; pos < len; ++pos)
+        if (KindOf(s[pos]) > ckCode && StopsRun(s, pos, active, pending, target)) break;
+    return pos;
 }
 
 // The status a line takes when code is met on it.
@@ -347,12 +391,8 @@ void TCodeLines::ScanLines() {
                         }
                     }
                 }
-                if (!stopped) {
-                    for (; pos < len; ++pos) {
-                        const TCharKind kind = KindOf(s[pos]);
-                        if (kind > ckCode && StopsRun(s, pos, state.Active, pending, state.Target)) break;
-                    }
-                }
+                if (!stopped)
+                    pos = SkipRun(s, pos, FText.data() + FText.size(), state.Active, pending, state.Target);
                 if (!state.Active && pos > from) {
                     std::fill(text + from, text + pos, ' ');
                     status = WithInactive(status);

@@ -64,6 +64,27 @@ TEST_F(LinePrepassTest, SingleLines) {
     }
 }
 
+TEST_F(LinePrepassTest, WhatEndsALongRunIsFoundAtAnyColumn) {
+    // Long runs of plain text are passed over in blocks: what ends the run is found wherever it stands
+    // in or after a block, and the next line's text is not taken for part of the line.
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string run(n, 'x');
+        const std::string at = "at column " + std::to_string(n);
+        TCodeLines &lines = Scan({run + "{c}", run, "{d}", run + " string[2]", run + "'{'// e"});
+        EXPECT_THAT(TextOf(lines), ElementsAre(run + " ", run, " ", run + " string[2]", run + "'{'"))
+            << at;
+        EXPECT_EQ(lines.GetComment(0), "c") << at;
+        EXPECT_EQ(lines.GetStatus(1), n == 0 ? stBlank : stCode) << at;
+        EXPECT_EQ(lines.GetComment(4), " e") << at;
+        // Inactive text is blanked up to what ends the run, and "end." still cuts the store.
+        TCodeLines &inactive =
+            Scan({"{$IFDEF NOTDEFINED}", run + "s.(*c*)" + run, "{$ENDIF}", run + " end.", "x"});
+        EXPECT_THAT(TextOf(inactive),
+                    ElementsAre(" ", std::string(n + 3, ' ') + std::string(n, ' '), " ", run + " end."))
+            << at;
+    }
+}
+
 TEST_F(LinePrepassTest, CommentOverSeveralLines) {
     TCodeLines &lines = Scan({"x := 1; { start", "middle", "end } y := 2;", "z;"});
     EXPECT_THAT(TextOf(lines), ElementsAre("x := 1; ", "", " y := 2;", "z;"));
