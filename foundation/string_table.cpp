@@ -1,6 +1,8 @@
 #include "foundation/string_table.h"
 
+#include "foundation/ascii_words.h"
 #include "foundation/exceptions.h"
+#include "foundation/text.h"
 
 #include <mutex>
 
@@ -48,6 +50,39 @@ int TStringTable::Add(std::string_view S) {
         throw;
     }
     return static_cast<int>(id);
+}
+
+int TStringTable::AddLowerCase(std::string_view S) {
+    const std::size_t n = S.size();
+    if (n > RecentTextMax) {
+        AsciiLowerInto(S, FLowerText);
+        return Add(FLowerText);
+    }
+    // The text a word at a time, zero beyond its end; a last part is loaded from the end of the text and
+    // shifted down, so that nothing past the text is read.
+    const char *p = S.data();
+    std::uint64_t w0, w1 = 0, w2 = 0;
+    if (n < 8) {
+        w0 = LoadShortWord(p, n);
+    } else {
+        w0 = LoadWord(p);
+        if (n > 16) {
+            w1 = LoadWord(p + 8);
+            w2 = LoadWord(p + n - 8) >> (8 * (24 - n));
+        } else if (n > 8) {
+            w1 = LoadWord(p + n - 8) >> (8 * (16 - n));
+        }
+    }
+    const std::uint64_t mixed =
+        (w0 + w1 * 0x9E3779B97F4A7C15ull + w2 * 0xC2B2AE3D27D4EB4Full + n) * 0xFF51AFD7ED558CCDull;
+    if (!FRecentTexts) FRecentTexts = std::make_unique<TRecentText[]>(std::size_t(1) << RecentTextBits);
+    TRecentText &slot = FRecentTexts[mixed >> (64 - RecentTextBits)];
+    if (slot.Length == n && ((slot.Words[0] ^ w0) | (slot.Words[1] ^ w1) | (slot.Words[2] ^ w2)) == 0)
+        return slot.Id;
+    AsciiLowerInto(S, FLowerText);
+    const int id = Add(FLowerText);
+    slot = {{w0, w1, w2}, static_cast<std::uint32_t>(n), id};
+    return id;
 }
 
 int TStringTable::AddNew(std::string_view S) {

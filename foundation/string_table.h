@@ -7,6 +7,9 @@
 #include "foundation/dyn_arrays.h"
 #include "foundation/string_dictionary.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -27,6 +30,10 @@ public:
     // Appends S without looking for it first and returns the new id. A text that is already present gets
     // a second id, but lookups keep returning its first id.
     int AddNew(std::string_view S);
+    // Add(AsciiLowerCase(S)), with the same ids. Recent spellings of up to RecentTextMax bytes are
+    // remembered with their ids, so that a repeated one costs neither the lower-cased copy nor a probe
+    // of the dictionary (the id of a text never changes once given).
+    int AddLowerCase(std::string_view S);
     // The id of S, -1 when absent; adds nothing.
     int IndexOf(std::string_view S) const noexcept;
     // The text of Id (below GetCount(); EListError otherwise). The reference stays valid, and the text
@@ -49,7 +56,19 @@ private:
     // Stores S under a new id and maps it to that id.
     int Append(std::string_view S);
 
+    // A spelling and its id in the direct-mapped cache of AddLowerCase: the text in the low lanes of
+    // Words, zero above. A slot never filled holds the empty text, whose id is 0.
+    struct TRecentText {
+        std::uint64_t Words[3];
+        std::uint32_t Length;
+        std::int32_t Id;
+    };
+    static constexpr std::size_t RecentTextMax = sizeof(TRecentText::Words);
+    static constexpr int RecentTextBits = 12;
+
     bool FCaseSensitive;
+    std::unique_ptr<TRecentText[]> FRecentTexts; // made by the first AddLowerCase
+    std::string FLowerText;                      // AddLowerCase's copy, kept for its capacity
     TVelDictionaryString FDictionary; // text -> id
     TDynStringArray FStrings;         // id -> text
     mutable std::shared_mutex FLock;

@@ -105,9 +105,7 @@ std::string ApplyCaseMask(std::string_view lower, std::uint64_t mask) {
 void TAbsElement::SetName(std::string_view name) {
     if (name.empty()) return;
     if (!AnalysisGlobals) throw Exception("No analysis context to intern the name " + std::string(name));
-    thread_local std::string lower; // no allocation per name once it has grown
-    AsciiLowerInto(name, lower);
-    const std::int32_t id = AnalysisGlobals->Identifiers->Add(lower);
+    const std::int32_t id = AnalysisGlobals->Identifiers->AddLowerCase(name);
     if (NameId != 0 && NameId != id) ++NameChangeCount;
     const std::uint64_t mask = NameCaseMask(name);
     if (id != NameId || mask != CaseMask) CachedName.clear();  // a renamed element reads its new name

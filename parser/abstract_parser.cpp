@@ -99,8 +99,7 @@ void TAbstractParser::LoadToken(const TBufToken &t) {
     FToken.Kind = t.Kind;
     FToken.Keyword = t.Keyword;
     if (t.Kind == TToken::toSymbol && !HasNoIdentifierId(t.Keyword)) {
-        AsciiLowerInto(t.Text, FLowerText);
-        FToken.IdentId = AnalysisGlobals->Identifiers->Add(FLowerText);
+        FToken.IdentId = AnalysisGlobals->Identifiers->AddLowerCase(t.Text);
     } else {
         FToken.IdentId = -1;
     }

@@ -122,7 +122,6 @@ private:
     std::unique_ptr<TStatementBuf> FStatementBuf;
     std::unique_ptr<TPContext> FContext;
     TParserToken FToken;
-    std::string FLowerText;
     // The statement buffer's fill count when the current token was read.
     std::uint32_t FTokenFill = 0;
     // The statement buffer's text of the current token.

@@ -118,8 +118,7 @@ TDfmParser::TDfmParser(const ILineSource &formLines, TSymbolFinder *symbolFinder
 }
 
 int TDfmParser::Intern(std::string_view text) {
-    AsciiLowerInto(text, FLower);
-    return AnalysisGlobals->Identifiers->Add(FLower);
+    return AnalysisGlobals->Identifiers->AddLowerCase(text);
 }
 
 bool TDfmParser::IsHeaderKeyword(TKeywordCode keyword) const noexcept {

@@ -209,8 +209,7 @@ const TBufToken &TStatementBuf::CurrentToken() const noexcept {
 int TStatementBuf::NextIdentifierId(TToken &kind) {
     const TBufToken &next = PeekNext();
     kind = next.Kind;
-    AsciiLowerInto(next.Text, FLowerText);
-    return AnalysisGlobals->Identifiers->Add(FLowerText);
+    return AnalysisGlobals->Identifiers->AddLowerCase(next.Text);
 }
 
 TKeywordCode TStatementBuf::NextKeyword() const noexcept {

@@ -204,7 +204,6 @@ private:
     std::int32_t FPreviousLine = -1;
     const ILineSource *FLines = nullptr;
     TModIndex FModIndex = -1;
-    std::string FLowerText;
     // The texts of the last three fills, taking turns.
     TTokenTextArena FTexts[3];
     std::uint32_t FFillCount = 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/string_dictionary.h"
+#include "foundation/text.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,41 @@ TEST(StringTable, GrowthKeepsEveryIdAndEveryReference) {
     for (int i = 1; i < n; i += 997)
         EXPECT_EQ(t.IndexOf("s" + std::to_string(i)), i + 1);
     EXPECT_EQ(t.GetCount(), n + 1);
+}
+
+// Spellings of every length to past the remembered ones, differing from each other in a single byte
+// anywhere (the last one included), in other cases, with bytes above 127 and in numbers that evict
+// remembered ones, asked twice over: every id and text must be those of adding the lower-cased text.
+TEST(StringTable, AddLowerCaseMatchesAddOfTheLowerCasedText) {
+    const std::string base = "AbcDefghijklmnopqrstuvwxyZ0123456789";
+    std::vector<std::string> texts;
+    for (std::size_t len = 0; len <= 30; ++len) {
+        const std::string text = base.substr(0, len);
+        texts.push_back(text);
+        texts.push_back(AsciiUpperCase(text));
+        for (std::size_t at = 0; at < len; ++at)
+            for (char c : {'_', '\xC4'}) {
+                std::string other = text;
+                other[at] = c;
+                texts.push_back(other);
+            }
+    }
+    for (int i = 0; i < 20000; ++i)
+        texts.push_back((i % 2 ? "Name" : "NAME") + std::to_string(i % 12000));
+    for (bool caseSensitive : {false, true}) {
+        TStringTable t(caseSensitive), expected(caseSensitive);
+        // A spelling added as it is first keeps that spelling in a case-blind table.
+        EXPECT_EQ(t.Add("Mixed"), expected.Add("Mixed"));
+        texts.push_back("mIXED");
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::string &text : texts) {
+                const int id = t.AddLowerCase(text);
+                ASSERT_EQ(id, expected.Add(AsciiLowerCase(text))) << text << " (pass " << pass << ")";
+                ASSERT_EQ(t.GetString(id), expected.GetString(id)) << text;
+            }
+        EXPECT_EQ(t.GetCount(), expected.GetCount());
+        texts.pop_back();
+    }
 }
 
 TEST(StringTable, GetStringOfUnknownIdThrows) {
