@@ -9,6 +9,7 @@
 #include "source/if_expression.h"
 #include "source/switches.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace tav {
@@ -27,8 +28,10 @@ TDirectiveName DirectiveNameOf(std::string_view name) {
         {"ELSE", TDirectiveName::Else},     {"ELSEIF", TDirectiveName::ElseIf},
         {"IFOPT", TDirectiveName::IfOpt},   {"UNDEF", TDirectiveName::Undef},
     };
+    // Most directives are none of these: the length and the first letter rule them out.
     for (auto [text, directive] : Names)
-        if (SameTextAscii(name, text)) return directive;
+        if (name.size() == text.size() && AsciiUpper(name[0]) == text[0] && SameTextAscii(name, text))
+            return directive;
     return TDirectiveName::Other;
 }
 
@@ -44,6 +47,18 @@ bool IsPrintableAscii(std::string_view s) noexcept {
     for (char c : s)
         if (c < ' ' || c > '~') return false;
     return true;
+}
+
+// Upper-cases `s` into `key`; false when `s` holds a character that is no printable ASCII.
+bool AsciiUpperKey(std::string_view s, std::string &key) {
+    key.resize(s.size());
+    bool printable = true;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        printable &= c >= ' ' && c <= '~';
+        key[i] = AsciiUpper(c);
+    }
+    return printable;
 }
 
 bool IsDeclaredInBuild(std::string_view name) {
@@ -88,9 +103,17 @@ void TDirectiveHandler::Reset(bool keepSwitches) {
         SplitSemicolonList(FDefinesText, FStartSymbols, true);
         AddPredefinedConditionals(FStartSymbols, target);
         if (IsDefaultPlatformMissing(FStartSymbols, target)) FStartSymbols.Add("MSDOS");
+        FStartSymbolSet.clear();
+        FStartSymbolSetValid = std::all_of(FStartSymbols.begin(), FStartSymbols.end(),
+                                           [](const TStringItem &item) { return IsPrintableAscii(item.Text); });
+        if (FStartSymbolSetValid)
+            for (const TStringItem &item : FStartSymbols)
+                FStartSymbolSet.insert(AsciiUpperCase(item.Text));
         FStartSymbolsTarget = target;
     }
     FSymbols = FStartSymbols;
+    FSymbolSet = FStartSymbolSet;
+    FSymbolSetValid = FStartSymbolSetValid;
     if (!keepSwitches) {
         if (!FResetSwitchesMade) {
             FResetSwitches.Assign(FProjectSwitches);
@@ -100,8 +123,15 @@ void TDirectiveHandler::Reset(bool keepSwitches) {
         FSwitchKnown = false;
     }
     FCondStack.clear();
-    FCondPositions.clear();
+    // Only the lists of the keys on the stack hold positions. The ids of upper-case keys stay for the
+    // next module unless there are many; collation keys are dropped.
+    for (std::uint32_t id : FCondKeys)
+        FCondPositions[id].clear();
     FCondKeys.clear();
+    if (FCollationKeys || FCondKeyIds.size() > 4096) {
+        FCondKeyIds.clear();
+        FCondPositions.clear();
+    }
     FCollationKeys = false;
 }
 
@@ -113,24 +143,34 @@ bool TDirectiveHandler::EnclosingActive() const {
     return FCondStack.size() <= 1 || FCondStack[FCondStack.size() - 2].State == csActive;
 }
 
-std::string TDirectiveHandler::CondKey(std::string_view symbol) {
-    if (!FCollationKeys && !IsPrintableAscii(symbol)) UseCollationKeys();
-    return FCollationKeys ? TextLocaleKey(symbol) : AsciiUpperCase(symbol);
+std::uint32_t TDirectiveHandler::CondKeyId(std::string_view symbol) {
+    if (!FCollationKeys) {
+        if (AsciiUpperKey(symbol, FKeyText)) return KeyId(FKeyText);
+        UseCollationKeys();
+    }
+    FKeyText = TextLocaleKey(symbol);
+    return KeyId(FKeyText);
+}
+
+std::uint32_t TDirectiveHandler::KeyId(const std::string &key) {
+    const auto [found, added] = FCondKeyIds.try_emplace(key, static_cast<std::uint32_t>(FCondPositions.size()));
+    if (added) FCondPositions.emplace_back();
+    return found->second;
 }
 
 void TDirectiveHandler::UseCollationKeys() {
     FCollationKeys = true;
+    FCondKeyIds.clear();
     FCondPositions.clear();
     for (std::size_t i = 0; i < FCondStack.size(); ++i) {
-        FCondKeys[i] = TextLocaleKey(FCondStack[i].Symbol);
+        FCondKeys[i] = KeyId(TextLocaleKey(FCondStack[i].Symbol));
         FCondPositions[FCondKeys[i]].push_back(i);
     }
 }
 
-void TDirectiveHandler::Push(TCondState state, TCondKind kind, std::string symbol) {
-    std::string key = CondKey(symbol);
-    FCondPositions[key].push_back(FCondStack.size());
-    FCondKeys.push_back(std::move(key));
+void TDirectiveHandler::Push(TCondState state, TCondKind kind, std::string symbol, std::uint32_t keyId) {
+    FCondPositions[keyId].push_back(FCondStack.size());
+    FCondKeys.push_back(keyId);
     FCondStack.push_back({state, kind, std::move(symbol)});
 }
 
@@ -141,9 +181,7 @@ void TDirectiveHandler::ReplaceTop(TCondState state, TCondKind kind) {
 
 void TDirectiveHandler::Pop() {
     if (FCondStack.empty()) return;
-    const auto found = FCondPositions.find(FCondKeys.back());
-    found->second.pop_back();
-    if (found->second.empty()) FCondPositions.erase(found);
+    FCondPositions[FCondKeys.back()].pop_back();
     FCondKeys.pop_back();
     FCondStack.pop_back();
 }
@@ -163,17 +201,18 @@ TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string
     std::string_view t = TrimDirectiveText(text);
     std::string_view name = t.substr(0, t.find(' '));
     TLoc loc{moduleIndex, lineIndex};
-    switch (DirectiveNameOf(name)) {
+    const TDirectiveName directive = DirectiveNameOf(name);
+    switch (directive) {
     case TDirectiveName::Define:
     case TDirectiveName::Undef: {
         if (!CurrentActive()) return csNone;
-        bool define = DirectiveNameOf(name) == TDirectiveName::Define;
+        bool define = directive == TDirectiveName::Define;
         std::string symbol(Argument(t, name,
                                     define ? "Missing or invalid conditional symbol in '$DEFINE' directive"
                                            : "Missing or invalid conditional symbol in '$UNDEF' directive"));
-        if (FSymbols.IndexOf(symbol) >= 0) RecordWithLoc(FReportLists.RedefinedSymbols, symbol, loc);
+        if (IsDefined(symbol)) RecordWithLoc(FReportLists.RedefinedSymbols, symbol, loc);
         if (define) {
-            FSymbols.Add(symbol);
+            AddSymbol(symbol);
             Record(FReportLists.DefinedSymbols, symbol);
         } else {
             RemoveSymbol(symbol);
@@ -187,23 +226,26 @@ TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string
         TCondState state = csInactive;
         std::string symbol;
         if (active) {
-            bool ifdef = DirectiveNameOf(name) == TDirectiveName::IfDef;
+            bool ifdef = directive == TDirectiveName::IfDef;
             symbol = Argument(t, name,
                               ifdef ? "Missing or invalid conditional symbol in $IFDEF directive"
                                     : "Missing or invalid conditional symbol in $IFnDEF directive");
-            bool defined = FSymbols.IndexOf(symbol) >= 0;
+            bool defined = IsDefined(symbol);
             state = defined == ifdef ? csActive : csInactive;
             Record(defined ? FReportLists.TrueConditions : FReportLists.FalseConditions, symbol);
             // The same test again inside a block that already made it, with the same outcome.
             // The lowest entry with the symbol decides.
-            const auto found = FCondPositions.find(CondKey(symbol));
-            if (found != FCondPositions.end()) {
-                const TCondEntry &e = FCondStack[found->second.front()];
+            const std::uint32_t keyId = CondKeyId(symbol);
+            const std::vector<std::size_t> &positions = FCondPositions[keyId];
+            if (!positions.empty()) {
+                const TCondEntry &e = FCondStack[positions.front()];
                 if (e.State == state && e.Kind == ckIfDef)
                     RecordWithLoc(FReportLists.RepeatedConditions, symbol, loc);
             }
+            Push(state, ckIfDef, std::move(symbol), keyId);
+            return state;
         }
-        Push(state, ckIfDef, std::move(symbol));
+        Push(state, ckIfDef, std::move(symbol), CondKeyId({}));
         return state;
     }
     case TDirectiveName::If: {
@@ -216,12 +258,12 @@ TCondState TDirectiveHandler::HandleDirective(std::string_view text, std::string
             state = holds ? csActive : csInactive;
             Record(holds ? FReportLists.TrueConditions : FReportLists.FalseConditions, e);
         }
-        Push(state, ckIf, {});
+        Push(state, ckIf, {}, CondKeyId({}));
         return state;
     }
     case TDirectiveName::IfOpt: {
         TCondState state = CurrentActive() && SwitchOptionTest(FSwitches, t) ? csActive : csInactive;
-        Push(state, ckIfOpt, {});
+        Push(state, ckIfOpt, {}, CondKeyId({}));
         return state;
     }
     case TDirectiveName::Else: {
@@ -304,7 +346,25 @@ bool TDirectiveHandler::IsScopedEnumsOff(std::string_view text) {
 
 void TDirectiveHandler::RemoveSymbol(std::string_view symbol) {
     int index = FSymbols.IndexOf(symbol);
-    if (index >= 0) FSymbols.Delete(index);
+    if (index < 0) return;
+    if (FSymbolSetValid) FSymbolSet.erase(AsciiUpperCase(FSymbols[index]));
+    FSymbols.Delete(index);
+}
+
+bool TDirectiveHandler::IsDefined(std::string_view symbol) {
+    if (FSymbolSetValid && AsciiUpperKey(symbol, FKeyText)) return FSymbolSet.contains(FKeyText);
+    return FSymbols.IndexOf(symbol) >= 0;
+}
+
+void TDirectiveHandler::AddSymbol(const std::string &symbol) {
+    FSymbols.Add(symbol);
+    if (!FSymbolSetValid) return;
+    if (AsciiUpperKey(symbol, FKeyText)) {
+        FSymbolSet.insert(FKeyText);
+    } else {
+        FSymbolSetValid = false;
+        FSymbolSet.clear();
+    }
 }
 
 bool TDirectiveHandler::IsSwitchSet(std::string_view setting) const {

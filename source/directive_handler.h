@@ -8,9 +8,11 @@
 #include "foundation/string_list.h"
 #include "model/locations.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tav {
@@ -108,10 +110,15 @@ private:
     bool CurrentActive() const;
     bool EnclosingActive() const;
     TCondKind TopKind() const { return FCondStack.empty() ? ckNone : FCondStack.back().Kind; }
-    void Push(TCondState state, TCondKind kind, std::string symbol);
-    // The key under which FCondPositions finds the blocks that test `symbol`.
-    std::string CondKey(std::string_view symbol);
+    // `keyId` is CondKeyId(symbol).
+    void Push(TCondState state, TCondKind kind, std::string symbol, std::uint32_t keyId);
+    // The id of the key under which FCondPositions finds the blocks that test `symbol`.
+    std::uint32_t CondKeyId(std::string_view symbol);
+    std::uint32_t KeyId(const std::string &key);
     void UseCollationKeys();
+    // Whether `symbol` is in FSymbols.
+    bool IsDefined(std::string_view symbol);
+    void AddSymbol(const std::string &symbol);
     void ReplaceTop(TCondState state, TCondKind kind);
     void Pop();
     void Record(TStringList *list, std::string_view text) const;
@@ -119,9 +126,16 @@ private:
     static int TargetCode();
 
     TStringList FSymbols;
+    // FSymbols upper-cased, valid while every symbol in FSymbols is printable ASCII: for a printable
+    // ASCII name the list's collation then finds exactly what ASCII folding finds.
+    using TSymbolSet = std::unordered_set<std::string>;
+    TSymbolSet FSymbolSet;
+    bool FSymbolSetValid = false;
     std::string FDefinesText;
     // The symbols every module starts with, for the target FStartSymbolsTarget (-1: not made yet).
     TStringList FStartSymbols;
+    TSymbolSet FStartSymbolSet;
+    bool FStartSymbolSetValid = false;
     int FStartSymbolsTarget = -1;
     TStringList FProjectSwitches;
     // What FSwitches.Assign(FProjectSwitches) gives, made by the first reset that restores the switches.
@@ -137,9 +151,13 @@ private:
     // Per symbol (by its locale key), the stack positions of the entries that test it, lowest first; and
     // per stack entry its key. The repeated-condition check looks there instead of walking the stack.
     // Keys are the upper-case symbol while every symbol met since the reset is printable ASCII (where
-    // that is what SameTextLocale compares), else the collation key.
-    std::unordered_map<std::string, std::vector<std::size_t>> FCondPositions;
-    std::vector<std::string> FCondKeys;
+    // that is what SameTextLocale compares), else the collation key. Each key gets a small id once;
+    // FCondPositions is indexed by it and only the lists of ids on the stack are ever non-empty.
+    std::unordered_map<std::string, std::uint32_t> FCondKeyIds;
+    std::vector<std::vector<std::size_t>> FCondPositions;
+    std::vector<std::uint32_t> FCondKeys;
+    // Room for the key being looked up.
+    std::string FKeyText;
     bool FCollationKeys = false;
     TDirectiveReportLists FReportLists;
 };

@@ -13,10 +13,11 @@ namespace {
 
 std::size_t FindText(std::string_view x, std::string_view pattern, std::size_t from, bool ignoreCase) {
     if (pattern.empty() || pattern.size() > x.size()) return std::string_view::npos;
-    for (std::size_t i = from; i + pattern.size() <= x.size(); ++i) {
-        std::string_view candidate = x.substr(i, pattern.size());
-        if (ignoreCase ? SameTextAscii(candidate, pattern) : candidate == pattern) return i;
-    }
+    if (!ignoreCase) return x.find(pattern, from);
+    // Only a position whose character is the pattern's first one in either case can start a match.
+    const char lower = AsciiLower(pattern[0]), upper = AsciiUpper(pattern[0]);
+    for (std::size_t i = from; i + pattern.size() <= x.size(); ++i)
+        if ((x[i] == lower || x[i] == upper) && SameTextAscii(x.substr(i, pattern.size()), pattern)) return i;
     return std::string_view::npos;
 }
 
@@ -160,12 +161,18 @@ static void ReduceVersionName(std::string &x, std::string_view name, double v, b
     };
     // Replacing only ever writes TRUE or FALSE, which cannot complete a version name.
     if (FindText(x, name, 0, false) == std::string::npos) return;
+    std::string pattern;
+    auto replace = [&](TVersionOperator op, const char *suffix) {
+        pattern.assign(name);
+        pattern += suffix;
+        ReplaceVersionComparisons(op, pattern, x, v);
+    };
     for (const TVersionPattern &p : Patterns)
-        ReplaceVersionComparisons(p.Op, std::string(name) + p.Suffix, x, v);
+        replace(p.Op, p.Suffix);
     static constexpr const char *NotEqualBlankFirst[] = {" <>", "<>"};
     static constexpr const char *NotEqualBlankLast[] = {"<>", " <>"};
     for (const char *suffix : blankNotEqualFirst ? NotEqualBlankFirst : NotEqualBlankLast)
-        ReplaceVersionComparisons(NotEqual, std::string(name) + suffix, x, v);
+        replace(NotEqual, suffix);
 }
 
 void ReduceCompilerVersion(std::string &x, double v) {

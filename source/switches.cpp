@@ -76,10 +76,14 @@ bool IsBlankOrControl(char c) {
 }
 
 int IndexOfLongName(std::string_view name) {
-    for (std::size_t i = 0; i < SwitchNameTable.size(); ++i)
-        if (SameTextAscii(SwitchNameTable[i].LongName, name)) return int(i);
+    // The length first: most entries differ in it.
+    for (std::size_t i = 0; i < SwitchNameTable.size(); ++i) {
+        const std::string_view longName = SwitchNameTable[i].LongName;
+        if (longName.size() == name.size() && SameTextAscii(longName, name)) return int(i);
+    }
     return -1;
 }
+
 
 // Whether a file name has an extension: a "." after the last folder separator.
 bool HasFileExtension(std::string_view fileName) {
@@ -129,6 +133,8 @@ bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
 bool RemoveWarnEntry(TStringList &switches, std::string_view warningName) {
     for (int i = 0; i < switches.Count(); ++i) {
         std::string_view s = TrimDirectiveText(switches[i]);
+        // The first word can only be WARN when the text starts with it.
+        if (s.size() < 4 || !SameTextAscii(s.substr(0, 4), "WARN")) continue;
         if (DirectiveWordCount(s) >= 2 && SameTextAscii(DirectiveWord(s, 1), "WARN") &&
             SameTextAscii(DirectiveWord(s, 2), warningName)) {
             switches.Delete(i);
@@ -176,8 +182,11 @@ bool ApplySwitchValue(TStringList &switches, std::string_view knownName, std::st
 
 bool ApplySwitchSetting(TStringList &switches, std::string_view name, std::string_view value) {
     std::string known = CanonicalSwitchName(name);
+    // ApplySwitchValue does nothing for an entry of another name: those are passed over by length.
     for (const TSwitchName &s : SwitchNameTable)
-        if (ApplySwitchValue(switches, s.Name, known, value)) return true;
+        if (s.Name.size() == known.size() && SameTextAscii(s.Name, known) &&
+            ApplySwitchValue(switches, s.Name, known, value))
+            return true;
     return false;
 }
 
