@@ -16,6 +16,7 @@
 #include "source/directive_handler.h"
 #include "source/file_finder.h"
 #include "source/source_module.h"
+#include "source/switches.h"
 #include "source/text_trim.h"
 
 namespace tav {
@@ -263,7 +264,7 @@ std::string TCodeLines::GetFileFormat() const {
 
 bool TCodeLines::GetScopedEnums(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < FScopedEnums.size() &&
-           FScopedEnums[static_cast<std::size_t>(index)];
+           FScopedEnums[static_cast<std::size_t>(index)] != 0;
 }
 
 TCodeLineStatus TCodeLines::GetStatus(int index) const {
@@ -350,7 +351,7 @@ void TCodeLines::RaiseSyntaxError(int line) const {
 
 void TCodeLines::Preprocess() {
     FStatus.assign(FLines.size() + 5, stBlank);
-    FScopedEnums.assign(FLines.size() + 5, false);
+    FScopedEnums.assign(FLines.size() + 5, 0);
     FFirstComment.assign(FLines.size(), -1);
     FScopedEnumsNow = false;
     ScanLines();
@@ -680,10 +681,14 @@ void TCodeLines::ScanDirective(TScanState &state, int &line, std::size_t &pos, b
         } catch (const EDirectiveError &e) {
             throw EOwnHandledError(e.Message() + " at row " + RowText(j) + " in " + FileNameOfLine(j));
         }
-        if (TDirectiveHandler::IsScopedEnumsOn(directive))
-            FScopedEnumsNow = true;
-        else if (TDirectiveHandler::IsScopedEnumsOff(directive))
-            FScopedEnumsNow = false;
+        // Only a directive of the length of "SCOPEDENUMS ON" or "SCOPEDENUMS OFF" can be either.
+        const std::size_t size = TrimDirectiveText(directive).size();
+        if (size == 14 || size == 15) {
+            if (TDirectiveHandler::IsScopedEnumsOn(directive))
+                FScopedEnumsNow = true;
+            else if (TDirectiveHandler::IsScopedEnumsOff(directive))
+                FScopedEnumsNow = false;
+        }
         if (result == csActive)
             state.Active = true;
         else if (result == csInactive || result == csBranchTaken)

@@ -136,7 +136,7 @@ private:
     std::vector<int> FSourceRow;
     std::vector<int> FIndent;
     std::vector<TCodeLineStatus> FStatus;
-    std::vector<bool> FScopedEnums;
+    std::vector<std::uint8_t> FScopedEnums; // per line 1 while scoped enumerations are on
     bool FScopedEnumsNow = false;
     std::vector<TComment> FComments;
     // The texts of all comments, one after the other.

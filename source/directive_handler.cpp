@@ -52,13 +52,14 @@ bool IsPrintableAscii(std::string_view s) noexcept {
 // Upper-cases `s` into `key`; false when `s` holds a character that is no printable ASCII.
 bool AsciiUpperKey(std::string_view s, std::string &key) {
     key.resize(s.size());
-    bool printable = true;
+    char *out = key.data();
+    unsigned outside = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        printable &= c >= ' ' && c <= '~';
-        key[i] = AsciiUpper(c);
+        const auto c = static_cast<unsigned char>(s[i]);
+        outside |= static_cast<unsigned>(c - ' ') > unsigned('~' - ' ');
+        out[i] = static_cast<char>(c - ((static_cast<unsigned>(c - 'a') < 26u) << 5));
     }
-    return printable;
+    return outside == 0;
 }
 
 bool IsDeclaredInBuild(std::string_view name) {
@@ -186,8 +187,27 @@ void TDirectiveHandler::Pop() {
     FCondStack.pop_back();
 }
 
-void TDirectiveHandler::Record(TStringList *list, std::string_view text) const {
-    if (CollectInfo && list) list->Add(text);
+void TDirectiveHandler::Record(TStringList *list, std::string_view text) {
+    if (!CollectInfo || !list) return;
+    if (!list->GetSorted() || list->GetDuplicates() != dupIgnore) {
+        list->Add(text);
+        return;
+    }
+    TRecordedTexts *recorded = &FRecorded[0];
+    for (TRecordedTexts &r : FRecorded)
+        if (r.List == list || !r.List) {
+            recorded = &r;
+            break;
+        }
+    if (recorded->List != list || recorded->Count != list->Count()) {
+        recorded->List = list;
+        recorded->Texts.clear();
+    } else if (recorded->Texts.contains(text)) {
+        return;
+    }
+    list->Add(text);
+    recorded->Texts.emplace(text);
+    recorded->Count = list->Count();
 }
 
 void TDirectiveHandler::RecordWithLoc(TStringLocArray *list, std::string_view text, TLoc loc) const {

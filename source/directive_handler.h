@@ -8,7 +8,9 @@
 #include "foundation/string_list.h"
 #include "model/locations.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -121,7 +123,7 @@ private:
     void AddSymbol(const std::string &symbol);
     void ReplaceTop(TCondState state, TCondKind kind);
     void Pop();
-    void Record(TStringList *list, std::string_view text) const;
+    void Record(TStringList *list, std::string_view text);
     void RecordWithLoc(TStringLocArray *list, std::string_view text, TLoc loc) const;
     static int TargetCode();
 
@@ -160,6 +162,19 @@ private:
     std::string FKeyText;
     bool FCollationKeys = false;
     TDirectiveReportLists FReportLists;
+    // Per report list, the texts Record has added to it, while its count is the one they left: adding
+    // one of them again to a sorted list that ignores duplicates changes nothing. A list cleared since
+    // has another count.
+    struct TTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    struct TRecordedTexts {
+        const TStringList *List = nullptr;
+        int Count = 0;
+        std::unordered_set<std::string, TTextHash, std::equal_to<>> Texts;
+    };
+    std::array<TRecordedTexts, 4> FRecorded;
 };
 
 } // namespace tav

@@ -133,10 +133,9 @@ bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
 bool RemoveWarnEntry(TStringList &switches, std::string_view warningName) {
     for (int i = 0; i < switches.Count(); ++i) {
         std::string_view s = TrimDirectiveText(switches[i]);
-        // The first word can only be WARN when the text starts with it.
-        if (s.size() < 4 || !SameTextAscii(s.substr(0, 4), "WARN")) continue;
-        if (DirectiveWordCount(s) >= 2 && SameTextAscii(DirectiveWord(s, 1), "WARN") &&
-            SameTextAscii(DirectiveWord(s, 2), warningName)) {
+        // At least two words with the first one WARN: the text starts with "WARN " and goes on after it.
+        if (s.size() < 6 || s[4] != ' ' || !SameTextAscii(s.substr(0, 4), "WARN")) continue;
+        if (SameTextAscii(DirectiveWord(s, 2), warningName)) {
             switches.Delete(i);
             return true;
         }

@@ -264,6 +264,63 @@ TEST_F(DirectiveHandlerTest, IfConditionsOfTheBuild) {
     EXPECT_EQ(Handler->TrueExpressions().Count(), 2); // "MyConst > 3" and the empty field
 }
 
+// Symbols are the same when the collation sees them alike, also where only one side is printable ASCII;
+// fullwidth A and B are A and B.
+TEST_F(DirectiveHandlerTest, SymbolsDefinedAsTheCollationSeesThem) {
+    struct Case {
+        std::vector<const char *> directives; // the last one is tested
+        TCondState state;
+    } cases[] = {
+        {{"IFDEF \xEF\xBC\xA1"}, csActive},
+        {{"IFDEF a"}, csActive},
+        {{"DEFINE \xEF\xBC\xA2", "IFDEF b"}, csActive},
+        {{"DEFINE \xEF\xBC\xA2", "UNDEF B", "IFDEF b"}, csInactive},
+        {{"DEFINE \xEF\xBC\xA2", "UNDEF B", "DEFINE b", "IFDEF \xEF\xBC\xA2"}, csActive},
+        {{"UNDEF \xEF\xBC\xA1", "IFDEF A"}, csInactive},
+        {{"UNDEF \xEF\xBC\xA1", "DEFINE a", "IFNDEF A"}, csInactive},
+        {{"DEFINE C", "UNDEF c", "IFDEF C"}, csInactive},
+    };
+    for (const Case &c : cases) {
+        Make(15, "A");
+        for (std::size_t i = 0; i + 1 < c.directives.size(); ++i)
+            Directive(c.directives[i]);
+        EXPECT_EQ(Directive(c.directives.back()), c.state) << c.directives.size() << " " << c.directives.back();
+    }
+    // Each module starts again from the build's symbols.
+    Make(15, "A");
+    Directive("DEFINE \xEF\xBC\xA2");
+    Directive("UNDEF A");
+    Handler->Reset(false);
+    EXPECT_EQ(Directive("IFDEF A"), csActive);
+    EXPECT_EQ(Directive("IFDEF B"), csInactive);
+}
+
+TEST_F(DirectiveHandlerTest, RecordsIntoSortedListsAgainAfterTheyAreCleared) {
+    for (TStringList *list : {&Defined, &TrueConds, &FalseConds})
+        *list = TStringList(dupIgnore, true);
+    Make(15, "A");
+    Handler->CollectInfo = true;
+    for (int round = 0; round < 2; ++round) {
+        Defined.Clear();
+        TrueConds = TStringList(dupIgnore, true);
+        for (int i = 0; i < 2; ++i) {
+            Directive("DEFINE b");
+            Directive("DEFINE B");
+            Directive("IFDEF A");
+            Directive("ENDIF");
+            Directive("IFDEF a");
+            Directive("ENDIF");
+            Directive("IFDEF Z");
+            Directive("ENDIF");
+        }
+        ASSERT_EQ(Defined.Count(), 1) << round;
+        EXPECT_EQ(Defined[0], "b");
+        ASSERT_EQ(TrueConds.Count(), 1) << round;
+        EXPECT_EQ(TrueConds[0], "A");
+    }
+    EXPECT_EQ(FalseConds.Count(), 1);
+}
+
 TEST_F(DirectiveHandlerTest, RecordsDirectivesOfReportedModules) {
     Make(15, "A");
     Directive("DEFINE B");
