@@ -1,5 +1,6 @@
 #include "source/directive_handler.h"
 
+#include "foundation/ascii_words.h"
 #include "foundation/string_helpers.h"
 #include "foundation/string_loc_array.h"
 #include "foundation/text.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace tav {
 
@@ -51,15 +53,28 @@ bool IsPrintableAscii(std::string_view s) noexcept {
 
 // Upper-cases `s` into `key`; false when `s` holds a character that is no printable ASCII.
 bool AsciiUpperKey(std::string_view s, std::string &key) {
-    key.resize(s.size());
+    // A word of eight characters at a time: all of them printable when every lane is in range.
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    const std::size_t n = s.size();
+    key.resize(n);
     char *out = key.data();
-    unsigned outside = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        outside |= static_cast<unsigned>(c - ' ') > unsigned('~' - ' ');
-        out[i] = static_cast<char>(c - ((static_cast<unsigned>(c - 'a') < 26u) << 5));
+    bool printable = true;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t w = LoadWord(s.data() + i);
+        printable &= LanesInRange<' ', '~'>(w) == High;
+        const std::uint64_t upper = AsciiUpperWord(w);
+        std::memcpy(out + i, &upper, 8);
     }
-    return outside == 0;
+    if (i < n) {
+        const std::size_t rest = n - i;
+        const std::uint64_t w = LoadShortWord(s.data() + i, rest);
+        const std::uint64_t lanes = High >> (8 * (8 - rest));
+        printable &= (LanesInRange<' ', '~'>(w) & lanes) == lanes;
+        const std::uint64_t upper = AsciiUpperWord(w);
+        std::memcpy(out + i, &upper, rest);
+    }
+    return printable;
 }
 
 bool IsDeclaredInBuild(std::string_view name) {

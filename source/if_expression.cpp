@@ -145,8 +145,9 @@ void ReplaceVersionComparisons(TVersionOperator op, std::string_view pattern, st
 }
 
 // The comparisons of a version name in the order they are tried; "<>" last, in the given order of its
-// two spellings.
-static void ReduceVersionName(std::string &x, std::string_view name, double v, bool blankNotEqualFirst) {
+// two spellings. Made once per name.
+using TVersionPatterns = std::vector<std::pair<TVersionOperator, std::string>>;
+static TVersionPatterns MakeVersionPatterns(std::string_view name, bool blankNotEqualFirst) {
     static const TVersionPattern Patterns[10] = {
         {LessOrEqual, " <="},
         {LessOrEqual, "<="},
@@ -159,28 +160,35 @@ static void ReduceVersionName(std::string &x, std::string_view name, double v, b
         {Greater, " >"},
         {Greater, ">"},
     };
-    // Replacing only ever writes TRUE or FALSE, which cannot complete a version name.
-    if (FindText(x, name, 0, false) == std::string::npos) return;
-    std::string pattern;
-    auto replace = [&](TVersionOperator op, const char *suffix) {
-        pattern.assign(name);
-        pattern += suffix;
-        ReplaceVersionComparisons(op, pattern, x, v);
+    TVersionPatterns patterns;
+    auto add = [&](TVersionOperator op, const char *suffix) {
+        patterns.emplace_back(op, std::string(name) + suffix);
     };
     for (const TVersionPattern &p : Patterns)
-        replace(p.Op, p.Suffix);
+        add(p.Op, p.Suffix);
     static constexpr const char *NotEqualBlankFirst[] = {" <>", "<>"};
     static constexpr const char *NotEqualBlankLast[] = {"<>", " <>"};
     for (const char *suffix : blankNotEqualFirst ? NotEqualBlankFirst : NotEqualBlankLast)
-        replace(NotEqual, suffix);
+        add(NotEqual, suffix);
+    return patterns;
+}
+
+static void ReduceVersionName(std::string &x, std::string_view name, const TVersionPatterns &patterns,
+                              double v) {
+    // Replacing only ever writes TRUE or FALSE, which cannot complete a version name.
+    if (FindText(x, name, 0, false) == std::string::npos) return;
+    for (const auto &[op, pattern] : patterns)
+        ReplaceVersionComparisons(op, pattern, x, v);
 }
 
 void ReduceCompilerVersion(std::string &x, double v) {
-    ReduceVersionName(x, "COMPILERVERSION", v, false);
+    static const TVersionPatterns patterns = MakeVersionPatterns("COMPILERVERSION", false);
+    ReduceVersionName(x, "COMPILERVERSION", patterns, v);
 }
 
 void ReduceRtlVersion(std::string &x, double v) {
-    ReduceVersionName(x, "RTLVERSION", v, true);
+    static const TVersionPatterns patterns = MakeVersionPatterns("RTLVERSION", true);
+    ReduceVersionName(x, "RTLVERSION", patterns, v);
 }
 
 void ReduceDeclared(std::string &x, const TDeclaredTest &isDeclared) {

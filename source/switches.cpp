@@ -84,7 +84,6 @@ int IndexOfLongName(std::string_view name) {
     return -1;
 }
 
-
 // Whether a file name has an extension: a "." after the last folder separator.
 bool HasFileExtension(std::string_view fileName) {
     std::size_t dot = fileName.find_last_of(".\\/:");
@@ -133,9 +132,11 @@ bool RemoveSwitchEntry(TStringList &switches, std::string_view entry) {
 bool RemoveWarnEntry(TStringList &switches, std::string_view warningName) {
     for (int i = 0; i < switches.Count(); ++i) {
         std::string_view s = TrimDirectiveText(switches[i]);
-        // At least two words with the first one WARN: the text starts with "WARN " and goes on after it.
+        // At least two words with the first one WARN: the text starts with "WARN " and goes on after it;
+        // the second word runs from there to the next blank.
         if (s.size() < 6 || s[4] != ' ' || !SameTextAscii(s.substr(0, 4), "WARN")) continue;
-        if (SameTextAscii(DirectiveWord(s, 2), warningName)) {
+        const std::string_view second = s.substr(5, s.find(' ', 5) - 5);
+        if (second.size() == warningName.size() && SameTextAscii(second, warningName)) {
             switches.Delete(i);
             return true;
         }

@@ -284,7 +284,8 @@ TEST_F(DirectiveHandlerTest, SymbolsDefinedAsTheCollationSeesThem) {
         Make(15, "A");
         for (std::size_t i = 0; i + 1 < c.directives.size(); ++i)
             Directive(c.directives[i]);
-        EXPECT_EQ(Directive(c.directives.back()), c.state) << c.directives.size() << " " << c.directives.back();
+        EXPECT_EQ(Directive(c.directives.back()), c.state)
+            << c.directives.size() << " " << c.directives.back();
     }
     // Each module starts again from the build's symbols.
     Make(15, "A");
