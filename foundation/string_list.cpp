@@ -11,6 +11,10 @@
 #include <numeric>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tav {
 
 namespace {
@@ -298,25 +302,32 @@ void SplitTextLines(std::string_view text, std::vector<std::string_view> &lines)
     const char *const begin = text.data();
     const std::size_t n = text.size();
     if (n == 0) return;
-    auto find = [&](char c, std::size_t from) {
-        const void *p = std::memchr(begin + from, c, n - from);
-        return p ? static_cast<std::size_t>(static_cast<const char *>(p) - begin) : n;
+    // Room for lines of 32 characters on average; longer lines leave some unused, shorter ones grow it.
+    lines.reserve(n / 32 + 1);
+    std::size_t start = 0; // where the current line starts
+    // A line ends at a CR or LF at or after its start; CR LF ends one line, LF CR ends two.
+    const auto lineEnd = [&](std::size_t at) {
+        lines.emplace_back(begin + start, at - start);
+        start = at + 1;
+        if (begin[at] == '\r' && start < n && begin[start] == '\n') ++start;
     };
-    // The next LF and the next CR at or after pos (n for none), each looked up again once passed.
     std::size_t pos = 0;
-    std::size_t lf = find('\n', 0);
-    std::size_t cr = find('\r', 0);
-    while (pos < n) {
-        const std::size_t start = pos;
-        if (lf < pos) lf = find('\n', pos);
-        if (cr < pos) cr = find('\r', pos);
-        // The line ends at the first CR or LF.
-        pos = std::min(lf, cr);
-        lines.push_back(text.substr(start, pos - start));
-        // One CR, then one LF: CR LF ends one line, LF CR ends two.
-        if (pos < n && text[pos] == '\r') ++pos;
-        if (pos < n && text[pos] == '\n') ++pos;
+#if defined(__SSE2__)
+    // Sixteen characters at a time; the LF of a CR LF lies before the next start and is passed over.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; n - pos >= 16; pos += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin + pos));
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        while (bits) {
+            const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
+            bits &= bits - 1;
+            if (at >= start) lineEnd(at);
+        }
     }
+#endif
+    for (; pos < n; ++pos)
+        if ((begin[pos] == '\r' || begin[pos] == '\n') && pos >= start) lineEnd(pos);
+    if (start < n) lines.emplace_back(begin + start, n - start);
 }
 
 void TStringList::SetText(std::string_view text) {

@@ -7,7 +7,14 @@ namespace tav {
 
 std::size_t TMemoryByteSource::Read(char *dest, std::size_t max) {
     const std::size_t n = std::min(max, FText.size() - FPos);
-    std::memcpy(dest, FText.data() + FPos, n);
+    // In pieces of 2 KiB: the C library copies those with vector moves, a larger block with a string
+    // instruction that is no faster and is costlier to profile.
+    constexpr std::size_t Piece = 2048;
+    const char *src = FText.data() + FPos;
+    std::size_t done = 0;
+    for (; n - done > Piece; done += Piece)
+        std::memcpy(dest + done, src + done, Piece);
+    std::memcpy(dest + done, src + done, n - done);
     FPos += n;
     return n;
 }
@@ -18,7 +25,14 @@ bool TMemoryByteSource::Seek(std::size_t offset) {
     return true;
 }
 
+void TLineSourceReader::Start() {
+    FStarted = true;
+    if (const std::optional<std::string_view> joined = FLines.GetJoinedText()) FJoined.emplace(*joined);
+}
+
 bool TLineSourceReader::Seek(std::size_t offset) {
+    if (!FStarted) Start();
+    if (FJoined) return FJoined->Seek(offset);
     const int count = FLines.GetLineCount();
     std::size_t lineStart = 0;
     for (int line = 0; line < count; ++line) {
@@ -37,6 +51,8 @@ bool TLineSourceReader::Seek(std::size_t offset) {
 }
 
 std::size_t TLineSourceReader::Read(char *dest, std::size_t max) {
+    if (!FStarted) Start();
+    if (FJoined) return FJoined->Read(dest, max);
     static constexpr std::string_view LineEnd = "\r\n";
     std::size_t done = 0;
     const int count = FLines.GetLineCount();

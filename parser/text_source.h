@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +52,13 @@ public:
     virtual std::string_view GetLineText(int line) const = 0;
     // "ANSI", "UTF8", ... : the format of the module's file.
     virtual std::string GetFileFormat() const = 0;
+    // Every line followed by CR LF, as one text, when the source keeps it so (valid until the lines
+    // change); none when it does not.
+    virtual std::optional<std::string_view> GetJoinedText() const { return std::nullopt; }
 };
 
-// Reads the lines of a line source as one text, each line ending in CR LF.
+// Reads the lines of a line source as one text, each line ending in CR LF: from the source's joined text
+// when it has one, else line by line.
 class TLineSourceReader : public IByteSource {
 public:
     explicit TLineSourceReader(const ILineSource &lines) noexcept : FLines(lines) {}
@@ -61,7 +66,12 @@ public:
     bool Seek(std::size_t offset) override;
 
 private:
+    // Asks the source for its joined text on the first read or seek.
+    void Start();
+
     const ILineSource &FLines;
+    bool FStarted = false;
+    std::optional<TMemoryByteSource> FJoined;
     int FLine = 0;
     std::size_t FOffset = 0; // into the current line's text followed by CR LF
 };

@@ -173,6 +173,7 @@ TCodeLines::TCodeLines(TSourceModule *module, TDirectiveHandler *directiveHandle
 }
 
 void TCodeLines::AddLine(std::string_view text, int fileIndex, int sourceRow, int indent) {
+    FJoinedValid = false;
     FLines.push_back({FText.size(), text.size()});
     FText.append(text);
     FFileIndex.push_back(fileIndex);
@@ -221,6 +222,7 @@ void TCodeLines::SetFileIndexForAll(int fileIndex) {
 void TCodeLines::DeleteLine(int index) {
     auto at = static_cast<std::size_t>(index);
     if (at >= FLines.size()) return;
+    FJoinedValid = false;
     FLines.erase(FLines.begin() + index);
     FFileIndex.erase(FFileIndex.begin() + index);
     FSourceRow.erase(FSourceRow.begin() + index);
@@ -237,6 +239,7 @@ std::string TCodeLines::GetText() const {
 }
 
 void TCodeLines::SetLineText(std::size_t line, std::string_view text) {
+    FJoinedValid = false;
     TLineSpan &span = FLines[line];
     if (text.size() <= span.Size) {
         std::memmove(FText.data() + span.Start, text.data(), text.size());
@@ -251,6 +254,41 @@ void TCodeLines::SetLineText(std::size_t line, std::string_view text) {
 std::string_view TCodeLines::GetLineText(int line) const {
     if (line < 0 || line >= GetCount()) return {};
     return LineView(static_cast<std::size_t>(line));
+}
+
+std::optional<std::string_view> TCodeLines::GetJoinedText() const {
+    if (!FJoinedValid) {
+        std::size_t size = 0;
+        for (const TLineSpan &span : FLines)
+            size += span.Size + 2;
+        if (size > FJoinedRoom) {
+            FJoined = std::make_unique_for_overwrite<char[]>(size);
+            FJoinedRoom = size;
+        }
+        char *d = FJoined.get();
+        char *const dEnd = d + size;
+        const char *const text = FText.data();
+        const char *const textEnd = text + FText.size();
+        for (const TLineSpan &span : FLines) {
+            const char *src = text + span.Start;
+            const std::size_t n = span.Size;
+            // Most lines are short: moved in blocks of 16 when both sides have room for the last block.
+            // What a block writes past the line is written over by the lines after it.
+            const std::size_t blocks = (n + 15) & ~std::size_t(15);
+            if (static_cast<std::size_t>(textEnd - src) >= blocks && static_cast<std::size_t>(dEnd - d) >= blocks) {
+                for (std::size_t i = 0; i < n; i += 16)
+                    std::memcpy(d + i, src + i, 16);
+            } else {
+                std::memcpy(d, src, n);
+            }
+            d += n;
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+        FJoinedSize = size;
+        FJoinedValid = true;
+    }
+    return std::string_view(FJoined.get(), FJoinedSize);
 }
 
 int TCodeLines::GetRow(int line) const {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,8 @@ public:
     std::string GetSourceName(int line) const override { return FileNameOfLine(line); }
     int GetRow(int line) const override;
     std::string GetFileFormat() const override;
+    // Built on the first call after a change and kept until the next change.
+    std::optional<std::string_view> GetJoinedText() const override;
 
     // Valid until the store changes.
     std::string_view GetLine(int index) const { return LineView(static_cast<std::size_t>(index)); }
@@ -102,9 +106,15 @@ private:
         return {FText.data() + span.Start, span.Size};
     }
     // Valid until a line grows.
-    char *LineData(std::size_t line) { return FText.data() + FLines[line].Start; }
+    char *LineData(std::size_t line) {
+        FJoinedValid = false;
+        return FText.data() + FLines[line].Start;
+    }
     // Keeps the first `size` characters of the line.
-    void CutLine(std::size_t line, std::size_t size) { FLines[line].Size = size; }
+    void CutLine(std::size_t line, std::size_t size) {
+        FJoinedValid = false;
+        FLines[line].Size = size;
+    }
     // Gives the line the text, which may lie in the store: in its place when it is no longer, else
     // appended.
     void SetLineText(std::size_t line, std::string_view text);
@@ -132,6 +142,11 @@ private:
     // The text of every line, one after the other; a line that grows moves to the end.
     std::string FText;
     std::vector<TLineSpan> FLines;
+    // Every line followed by CR LF (see GetJoinedText); FJoinedValid is cleared by every change of a line.
+    mutable std::unique_ptr<char[]> FJoined;
+    mutable std::size_t FJoinedSize = 0;
+    mutable std::size_t FJoinedRoom = 0;
+    mutable bool FJoinedValid = false;
     std::vector<int> FFileIndex;
     std::vector<int> FSourceRow;
     std::vector<int> FIndent;

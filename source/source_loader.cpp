@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <fstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/file_utils.h"
 #include "foundation/paths.h"
 #include "foundation/string_helpers.h"
@@ -24,6 +28,30 @@ void CheckTextFile(const std::vector<std::string_view> &rows, const std::string 
         if (rows[r].find('\0') != std::string_view::npos)
             throw EOwnHandledError("Cannot read " + fileName + ": it is not a text file (NUL byte at row " +
                                    std::to_string(r + 1) + ")");
+}
+
+// Whether the row holds a tab or a "$": only such a row needs more than storing as it is. `readEnd` ends
+// the memory readable after the row: blocks of 16 characters are tested at once as long as they lie before
+// it (characters past the row are read but not looked at).
+bool HasTabOrDollar(std::string_view row, const char *readEnd) noexcept {
+    const char *p = row.data();
+    std::size_t left = row.size();
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t'), dollar = _mm_set1_epi8('$');
+    while (left > 0 && readEnd - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, dollar))));
+        if (left < 16) return (bits & ((1u << left) - 1)) != 0;
+        if (bits) return true;
+        p += 16;
+        left -= 16;
+    }
+#else
+    (void)readEnd;
+#endif
+    for (; left > 0; ++p, --left)
+        if (*p == '\t' || *p == '$') return true;
+    return false;
 }
 
 class TIncludeStackGuard {
@@ -98,12 +126,12 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
         chars += row.size();
     Lines->Reserve(rows.size(), chars);
     TIncludeStackGuard guard(FIncludeStack, fileName);
-    LoadRows(rows, fileName, fileIndex);
+    LoadRows(rows, text, fileName, fileIndex);
     Loaded = true;
 }
 
-void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, const std::string &fileName,
-                             int fileIndex) {
+void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, std::string_view text,
+                             const std::string &fileName, int fileIndex) {
     const int target = AnalysisGlobals ? AnalysisGlobals->TargetCode : 0;
     const std::string moduleName = QualifiedName.empty() ? Name : QualifiedName;
     const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(fileName));
@@ -115,6 +143,10 @@ void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, const st
         while (indent < static_cast<int>(row.size()) && row[static_cast<std::size_t>(indent)] == ' ')
             ++indent;
         if (indent == static_cast<int>(row.size())) indent = 0;
+        if (!HasTabOrDollar(row, text.empty() ? row.data() + row.size() : text.data() + text.size())) {
+            Lines->AddLine(row, fileIndex, r, indent);
+            continue;
+        }
         // A tab becomes two spaces.
         if (row.find('\t') != std::string::npos) {
             expanded.clear();

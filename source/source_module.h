@@ -159,7 +159,9 @@ private:
     bool HeadingIsProgram() const;
     void Status(const std::string &text, const std::string &detail) const;
     void LineProgress(int line, int linesToAdd) const;
-    void LoadRows(const std::vector<std::string_view> &rows, const std::string &fileName, int fileIndex);
+    // `text` is the text that the rows are views into, empty when they lie apart.
+    void LoadRows(const std::vector<std::string_view> &rows, std::string_view text, const std::string &fileName,
+                  int fileIndex);
 
     // The module whose interface this module waits for while its own interface is not parsed.
     TSourceModule *FWaitingOn = nullptr;

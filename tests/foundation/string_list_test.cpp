@@ -245,6 +245,21 @@ TEST(StringList, TextFormSplitsAtEveryLineEnd) {
         list.SetText(c.text);
         EXPECT_EQ(Texts(list), c.items) << c.text;
     }
+    // The same behind a first line of any length, so that every line end falls at every place of a block
+    // of sixteen characters and at the text's end.
+    for (const auto &c : cases) {
+        for (std::size_t pad = 1; pad <= 33; ++pad) {
+            const std::string first(pad, 'p');
+            std::vector<std::string> items = c.items;
+            if (items.empty())
+                items.push_back(first);
+            else
+                items[0] = first + items[0];
+            TStringList list;
+            list.SetText(first + c.text);
+            EXPECT_EQ(Texts(list), items) << c.text << " after " << pad;
+        }
+    }
     TStringList list;
     list.SetText("a\r\nb\rc\nd");
     EXPECT_EQ(list.GetText(), "a\r\nb\r\nc\r\nd\r\n");

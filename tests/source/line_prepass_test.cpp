@@ -165,6 +165,48 @@ TEST_F(LinePrepassTest, ShortStringUnderHMinus) {
     EXPECT_EQ(grown.GetText(), "s: ShortString;   x\r\nt: ShortString;\r\nu: ShortString;\r\n");
 }
 
+// The parsers read the store through one text of its lines: lines cut or grown by the pre-pass, lines of
+// every length around the block size of the copy, and a change after a read show as GetText gives them.
+TEST_F(LinePrepassTest, ReaderGivesTheLinesAsTheyStand) {
+    const auto readAll = [](const ILineSource &source, std::size_t chunk) {
+        TLineSourceReader reader(source);
+        std::string text, buffer(chunk, '\0');
+        while (std::size_t n = reader.Read(buffer.data(), chunk))
+            text.append(buffer.data(), n);
+        return text;
+    };
+    std::vector<std::string> rows = {"s: string; {c} x", "a; // gone", "", "(* one", "two *) y;"};
+    for (std::size_t n = 0; n <= 34; ++n)
+        rows.push_back(std::string(n, char('a' + n % 26)));
+    rows.push_back("t: string;");
+    MakeHandler("", {"H-"});
+    Context->TargetCode = 119;
+    TCodeLines &lines = *ModuleWithLines("Unit1", {}).Lines;
+    for (const std::string &row : rows)
+        lines.AddLine(row, 0, 0, 0);
+    EXPECT_EQ(readAll(lines, 5), lines.GetText());
+    lines.Preprocess();
+    const std::string text = lines.GetText();
+    ASSERT_THAT(text, ::testing::StartsWith("s: ShortString;   x\r\na;\r\n"));
+    ASSERT_THAT(text, ::testing::EndsWith("\r\nt: ShortString;\r\n"));
+    for (std::size_t chunk : {std::size_t(1), std::size_t(7), std::size_t(4096)})
+        EXPECT_EQ(readAll(lines, chunk), text) << "chunk " << chunk;
+    // A seek to any offset reads on from there; past the end it fails.
+    for (std::size_t offset = 0; offset <= text.size() + 1; offset += 3) {
+        TLineSourceReader reader(lines);
+        char first[2];
+        ASSERT_EQ(reader.Read(first, 2), 2u);
+        ASSERT_EQ(reader.Seek(offset), offset <= text.size()) << offset;
+        std::string rest(text.size(), '\0');
+        rest.resize(reader.Read(rest.data(), rest.size()));
+        EXPECT_EQ(rest, text.substr(offset <= text.size() ? offset : 2)) << offset;
+    }
+    lines.AddLine("added", 0, 0, 0);
+    EXPECT_EQ(readAll(lines, 4096), text + "added\r\n");
+    lines.DeleteLine(0);
+    EXPECT_EQ(readAll(lines, 4096), text.substr(text.find('\n') + 1) + "added\r\n");
+}
+
 TEST_F(LinePrepassTest, MultiLineLiterals) {
     std::initializer_list<std::string> text = {"s := '''", "  { not a comment } // nor this", "  ''';",
                                                "x; // c"};
