@@ -302,31 +302,37 @@ void SplitTextLines(std::string_view text, std::vector<std::string_view> &lines)
     const char *const begin = text.data();
     const std::size_t n = text.size();
     if (n == 0) return;
-    // Room for lines of 32 characters on average; longer lines leave some unused, shorter ones grow it.
-    lines.reserve(n / 32 + 1);
+    // Room for lines of 16 characters on average: source lines are seldom shorter.
+    lines.reserve(n / 16 + 1);
     std::size_t start = 0; // where the current line starts
-    // A line ends at a CR or LF at or after its start; CR LF ends one line, LF CR ends two.
-    const auto lineEnd = [&](std::size_t at) {
-        lines.emplace_back(begin + start, at - start);
-        start = at + 1;
-        if (begin[at] == '\r' && start < n && begin[start] == '\n') ++start;
-    };
-    std::size_t pos = 0;
 #if defined(__SSE2__)
-    // Sixteen characters at a time; the LF of a CR LF lies before the next start and is passed over.
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; n - pos >= 16; pos += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin + pos));
-        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+#endif
+    // Sixteen characters at a time: a bit for each CR and LF among them.
+    for (std::size_t pos = 0; pos < n; pos += 16) {
+        unsigned bits = 0;
+#if defined(__SSE2__)
+        if (n - pos >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin + pos));
+            bits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        } else
+#endif
+        {
+            for (std::size_t i = 0; i < 16 && pos + i < n; ++i)
+                if (begin[pos + i] == '\r' || begin[pos + i] == '\n') bits |= 1u << i;
+        }
+        // A line ends at a CR or LF at or after its start; CR LF ends one line (its LF lies before the next
+        // start and is passed over), LF CR ends two.
         while (bits) {
             const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
             bits &= bits - 1;
-            if (at >= start) lineEnd(at);
+            if (at < start) continue;
+            lines.emplace_back(begin + start, at - start);
+            start = at + 1;
+            if (begin[at] == '\r' && start < n && begin[start] == '\n') ++start;
         }
     }
-#endif
-    for (; pos < n; ++pos)
-        if ((begin[pos] == '\r' || begin[pos] == '\n') && pos >= start) lineEnd(pos);
     if (start < n) lines.emplace_back(begin + start, n - start);
 }
 

@@ -181,6 +181,24 @@ void TCodeLines::AddLine(std::string_view text, int fileIndex, int sourceRow, in
     FIndent.push_back(indent);
 }
 
+void TCodeLines::AddRun(std::span<const std::string_view> texts, std::span<const int> indents, int fileIndex,
+                        int firstRow) {
+    if (texts.empty()) return;
+    FJoinedValid = false;
+    const char *const from = texts.front().data();
+    const std::size_t base = FText.size();
+    // In pieces of 2 KiB, which the C library copies with vector moves (as TMemoryByteSource::Read does).
+    const std::string_view run(from, static_cast<std::size_t>(texts.back().data() + texts.back().size() - from));
+    for (std::size_t at = 0; at < run.size(); at += 2048)
+        FText.append(run.substr(at, 2048));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        FLines.push_back({base + static_cast<std::size_t>(texts[i].data() - from), texts[i].size()});
+        FFileIndex.push_back(fileIndex);
+        FSourceRow.push_back(firstRow + static_cast<int>(i));
+        FIndent.push_back(indents[i]);
+    }
+}
+
 namespace {
 
 // Room for `more` items; the capacity at least doubles, so that a store filled file by file is not copied

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     TCodeLines &operator=(const TCodeLines &) = delete;
 
     void AddLine(std::string_view text, int fileIndex, int sourceRow, int indent);
+    // Adds the lines `texts` of file `fileIndex` at rows firstRow, firstRow + 1, ..., with their indents. The
+    // texts lie in one text one after the other (rows of a file): what lies between them is kept unused.
+    void AddRun(std::span<const std::string_view> texts, std::span<const int> indents, int fileIndex,
+                int firstRow);
     // Makes room for `lines` more lines holding `chars` more characters.
     void Reserve(std::size_t lines, std::size_t chars);
     // Appends the lines of `text` (CR LF, CR or LF ends a line) with file index 0 and their own rows.

@@ -1,6 +1,7 @@
 // Reading a module's file into its line store, with its include files expanded in place.
 #include <algorithm>
 #include <fstream>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -121,10 +122,13 @@ void TSourceModule::LoadSource(const std::string &fileName, bool useCache) {
     else if (Lines->Encoding == TTextEncoding::Ansi && encoding == TTextEncoding::Utf8)
         Lines->ConvertToUTF8();
 
-    std::size_t chars = 0;
-    for (std::string_view row : rows)
-        chars += row.size();
-    Lines->Reserve(rows.size(), chars);
+    // Rows read from `text` are stored with the line ends between them. A quarter more leaves room for
+    // small include files and for the lines that the pre-pass lengthens, so that the store seldom moves.
+    std::size_t chars = text.size();
+    if (text.empty())
+        for (std::string_view row : rows)
+            chars += row.size();
+    Lines->Reserve(rows.size() + rows.size() / 4, chars + chars / 4);
     TIncludeStackGuard guard(FIncludeStack, fileName);
     LoadRows(rows, text, fileName, fileIndex);
     Loaded = true;
@@ -136,6 +140,17 @@ void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, std::str
     const std::string moduleName = QualifiedName.empty() ? Name : QualifiedName;
     const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(fileName));
     std::string expanded; // the row with its tabs expanded
+    // Rows that are views into `text` and are stored as they are go to the store as runs: `runStart` is the
+    // first row of the pending run.
+    const bool inText = !text.empty();
+    std::vector<int> indents(inText ? rows.size() : 0);
+    std::size_t runStart = 0;
+    const auto addRun = [&](std::size_t end) {
+        if (end > runStart)
+            Lines->AddRun(std::span(rows).subspan(runStart, end - runStart),
+                          std::span(indents).subspan(runStart, end - runStart), fileIndex,
+                          static_cast<int>(runStart));
+    };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         ++LinesLoaded;
         std::string_view row = rows[static_cast<std::size_t>(r)];
@@ -143,10 +158,15 @@ void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, std::str
         while (indent < static_cast<int>(row.size()) && row[static_cast<std::size_t>(indent)] == ' ')
             ++indent;
         if (indent == static_cast<int>(row.size())) indent = 0;
-        if (!HasTabOrDollar(row, text.empty() ? row.data() + row.size() : text.data() + text.size())) {
-            Lines->AddLine(row, fileIndex, r, indent);
+        if (!HasTabOrDollar(row, inText ? text.data() + text.size() : row.data() + row.size())) {
+            if (inText)
+                indents[static_cast<std::size_t>(r)] = indent;
+            else
+                Lines->AddLine(row, fileIndex, r, indent);
             continue;
         }
+        if (inText) addRun(static_cast<std::size_t>(r));
+        runStart = static_cast<std::size_t>(r) + 1;
         // A tab becomes two spaces.
         if (row.find('\t') != std::string::npos) {
             expanded.clear();
@@ -207,6 +227,7 @@ void TSourceModule::LoadRows(const std::vector<std::string_view> &rows, std::str
             if (r % 100 == 0) LineProgress(LinesLoaded, 0);
         }
     }
+    if (inText) addRun(rows.size());
 }
 
 } // namespace tav

@@ -70,6 +70,25 @@ TEST_F(SourceLoadingTest, IncludesExpandInPlaceWithTheirOwnRows) {
     EXPECT_EQ(module.Lines->GetRow(3), 2);
 }
 
+// Rows stored as they are and rows that need more (a tab, a "$") alternate: every line keeps its text, row
+// and indent (leading blanks before tabs are expanded; none for a blank row).
+TEST_F(SourceLoadingTest, EveryRowKeepsItsRowAndIndent) {
+    Folder.Write("Unit1.pas", "  a;\r\n    b;\r\n\tc;\r\n   \r\n d {$R+};\n  e;\rf;\r\n");
+    TSourceModule &module = Load("Unit1.pas");
+    EXPECT_THAT(LinesOf(module),
+                ElementsAre(TLineInfo{"  a;", 0, 0}, TLineInfo{"    b;", 0, 1}, TLineInfo{"  c;", 0, 2},
+                            TLineInfo{"   ", 0, 3}, TLineInfo{" d {$R+};", 0, 4}, TLineInfo{"  e;", 0, 5},
+                            TLineInfo{"f;", 0, 6}));
+    std::vector<int> indents;
+    for (int i = 0; i < module.Lines->GetCount(); ++i)
+        indents.push_back(module.Lines->GetIndent(i));
+    EXPECT_THAT(indents, ElementsAre(2, 4, 0, 0, 1, 2, 0));
+    TLineSourceReader reader(*module.Lines);
+    char buffer[100] = {};
+    EXPECT_EQ(std::string(buffer, reader.Read(buffer, sizeof buffer)),
+              "  a;\r\n    b;\r\n  c;\r\n   \r\n d {$R+};\r\n  e;\r\nf;\r\n");
+}
+
 TEST_F(SourceLoadingTest, StarNamesMissingAndSelfIncludes) {
     Folder.Write("Foo.pas", "{$I *.inc}\n{$I missing.inc}\n{$I Self.inc}\n");
     Folder.Write("Foo.inc", "foo;");
