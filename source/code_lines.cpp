@@ -165,12 +165,7 @@ struct TCodeLines::TScanState {
 };
 
 TCodeLines::TCodeLines(TSourceModule *module, TDirectiveHandler *directiveHandler)
-    : FModule(module), FDirectiveHandler(directiveHandler) {
-    FLines.reserve(1024);
-    FFileIndex.reserve(1024);
-    FSourceRow.reserve(1024);
-    FIndent.reserve(1024);
-}
+    : FModule(module), FDirectiveHandler(directiveHandler) {}
 
 void TCodeLines::AddLine(std::string_view text, int fileIndex, int sourceRow, int indent) {
     FJoinedValid = false;
