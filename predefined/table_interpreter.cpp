@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <array>
 #include <map>
 #include <mutex>
@@ -250,21 +251,22 @@ void RunRoutineTable(const std::vector<TRoutineTableRow> &rows) {
 }
 
 TDeclRunTable::TDeclRunTable(std::string_view tableName, std::string_view text) {
-    // Every block is reserved once at a size it cannot outgrow, so nothing is copied while the rows come
-    // and the views into the text block are made at once: the kept texts are cells of the table text, so
-    // they fit in its size, and a row has at most one parameter list, of one parameter more than the
-    // list's semicolons. Room reserved and never written costs no memory.
+    // Every block is reserved once at a size it cannot outgrow, so nothing is copied while the rows come:
+    // the kept texts are cells of the table text, so they fit in its size, and a row has at most one
+    // parameter list, of one parameter more than the list's semicolons. Room reserved and never written
+    // costs no memory.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw ETableDataError("Declaration table \"" + std::string(tableName) + "\" is too large");
     const std::size_t lines = table_text::LineCount(text);
     FText.reserve(text.size());
     FParams.reserve(lines + table_text::CharCount(text, ';'));
     FRows.reserve(lines);
     auto keep = [this](const std::string &s) {
-        // A longer text would move the block under the views made so far.
         if (s.size() > FText.capacity() - FText.size())
             throw ETableDataError("A declaration table row keeps more text than its table holds");
-        const std::size_t at = FText.size();
+        const TTextPlace place{static_cast<std::uint32_t>(FText.size()), static_cast<std::uint32_t>(s.size())};
         FText += s;
-        return std::string_view(FText).substr(at);
+        return place;
     };
     ForEachDeclTableRow(tableName, text, [&](TDeclTableRow &&row) {
         const TRowCodes c = CodesOf(row);
@@ -318,34 +320,34 @@ void RunDeclTable(const TDeclRunTable &table) {
         TAbsElement *e = nullptr;
         switch (row.Operation) {
         case TDeclOperation::AddPredefinedVariable:
-            e = AddPredefinedVariable(row.Name, row.TypeName, row.Directives, row.Intrinsic);
+            e = AddPredefinedVariable(table.Text(row.Name), table.Text(row.TypeName), row.Directives, row.Intrinsic);
             break;
         case TDeclOperation::AddPredefinedConstant:
-            e = AddPredefinedConstant(row.Name, row.Kind, row.Intrinsic,
+            e = AddPredefinedConstant(table.Text(row.Name), row.Kind, row.Intrinsic,
                                       RowElement<TAbsBaseElement>(made, row.OwnerRow), row.HasValue,
-                                      row.Value);
+                                      table.Text(row.Value));
             break;
         case TDeclOperation::AddPredefinedType:
-            e = AddPredefinedType(row.Name, row.Kind, row.Intrinsic, row.GenericCount,
+            e = AddPredefinedType(table.Text(row.Name), row.Kind, row.Intrinsic, row.GenericCount,
                                   RowElement<TPascalType>(made, row.OwnerRow),
                                   RowElement<TAbsElement>(made, row.BaseRow), row.BaseKind);
             break;
         case TDeclOperation::AddRootType:
-            e = AddRootType(row.Name, row.Kind);
+            e = AddRootType(table.Text(row.Name), row.Kind);
             break;
         case TDeclOperation::AddRecordField:
-            e = AddRecordField(row.Name, row.TypeName, RowElement<TAbsBaseElement>(made, row.OwnerRow),
+            e = AddRecordField(table.Text(row.Name), table.Text(row.TypeName), RowElement<TAbsBaseElement>(made, row.OwnerRow),
                                row.Visibility, row.Directives);
             break;
         case TDeclOperation::AddPredefinedProcedure:
-            e = AddPredefinedProcedure(row.Name, params, row.Directives, row.Intrinsic);
+            e = AddPredefinedProcedure(table.Text(row.Name), params, row.Directives, row.Intrinsic);
             break;
         case TDeclOperation::AddPredefinedFunction:
-            e = AddPredefinedFunction(row.Name, params, row.TypeName, row.Directives, row.Intrinsic);
+            e = AddPredefinedFunction(table.Text(row.Name), params, table.Text(row.TypeName), row.Directives, row.Intrinsic);
             break;
         case TDeclOperation::AddPredefinedMethod:
-            e = AddPredefinedMethod(row.MethodKind, row.Name, RowElement<TAbsBaseElement>(made, row.OwnerRow),
-                                    params, row.Visibility, row.ClassMethod, row.Directives, row.TypeName);
+            e = AddPredefinedMethod(row.MethodKind, table.Text(row.Name), RowElement<TAbsBaseElement>(made, row.OwnerRow),
+                                    params, row.Visibility, row.ClassMethod, row.Directives, table.Text(row.TypeName));
             break;
         }
         made[i] = e;

@@ -39,6 +39,10 @@ enum class TDeclPointer : std::uint8_t {
 // kept beyond its own conversion.
 class TDeclRunTable {
 public:
+    struct TTextPlace {
+        std::uint32_t Start = 0;
+        std::uint32_t Length = 0;
+    };
     struct TRow {
         TDeclOperation Operation = TDeclOperation::AddPredefinedVariable;
         std::uint8_t Kind = ktUnknown;
@@ -55,9 +59,11 @@ public:
         std::uint32_t FirstParam = 0;
         std::uint32_t ParamCount = 0;
         TDirectives Directives = 0;
-        std::string_view Name;
-        std::string_view TypeName;
-        std::string_view Value;
+        // The row's texts as places in the table's text block (half the size of views: the rows of a
+        // large table fill fewer fresh pages).
+        TTextPlace Name;
+        TTextPlace TypeName;
+        TTextPlace Value;
     };
 
     // Parses the table text as ParseDeclTable does; raises ETableDataError as it does and for a name of a
@@ -68,12 +74,15 @@ public:
     TDeclRunTable &operator=(const TDeclRunTable &) = delete;
 
     std::span<const TRow> Rows() const noexcept { return FRows; }
+    std::string_view Text(TTextPlace place) const noexcept {
+        return std::string_view(FText.data() + place.Start, place.Length);
+    }
     std::span<const TRoutineTableParam> Params(const TRow &row) const noexcept {
         return std::span<const TRoutineTableParam>(FParams).subspan(row.FirstParam, row.ParamCount);
     }
 
 private:
-    std::string FText; // every row's texts; the rows' views point here (the table is never moved)
+    std::string FText; // every row's texts
     std::vector<TRoutineTableParam> FParams;
     std::vector<TRow> FRows;
 };

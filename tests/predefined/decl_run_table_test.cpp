@@ -31,9 +31,9 @@ TEST(DeclRunTable, KeepsEveryCellOfEveryTable) {
             const TDeclRunTable::TRow &r = run.Rows()[i];
             SCOPED_TRACE(row.Number);
             EXPECT_EQ(r.Operation, row.Operation);
-            EXPECT_EQ(r.Name, row.Name);
-            EXPECT_EQ(r.TypeName, row.TypeName);
-            EXPECT_EQ(r.Value, row.Value);
+            EXPECT_EQ(run.Text(r.Name), row.Name);
+            EXPECT_EQ(run.Text(r.TypeName), row.TypeName);
+            EXPECT_EQ(run.Text(r.Value), row.Value);
             EXPECT_EQ(r.HasValue, row.HasValue);
             EXPECT_EQ(r.Kind, row.Kind.empty() ? std::uint8_t(ktUnknown) : TypeKindByName(row.Kind));
             EXPECT_EQ(r.BaseKind, row.BaseKind.empty() ? std::uint8_t(ktUnknown) : TypeKindByName(row.BaseKind));
