@@ -22,19 +22,43 @@ std::atomic<bool> TestHookEnabled{false};
 
 enum class TDirectiveName { Define, IfDef, If, IfNDef, EndIf, IfEnd, Else, ElseIf, IfOpt, Undef, Other };
 
+// The name's bytes in the low lanes of a word and its length in the top lane; names of up to six
+// characters.
+constexpr std::uint64_t NameKey(std::string_view name) {
+    std::uint64_t key = std::uint64_t(name.size()) << 56;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        key |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+
 TDirectiveName DirectiveNameOf(std::string_view name) {
-    static constexpr std::pair<std::string_view, TDirectiveName> Names[] = {
-        {"DEFINE", TDirectiveName::Define}, {"IFDEF", TDirectiveName::IfDef},
-        {"IF", TDirectiveName::If},         {"IFNDEF", TDirectiveName::IfNDef},
-        {"ENDIF", TDirectiveName::EndIf},   {"IFEND", TDirectiveName::IfEnd},
-        {"ELSE", TDirectiveName::Else},     {"ELSEIF", TDirectiveName::ElseIf},
-        {"IFOPT", TDirectiveName::IfOpt},   {"UNDEF", TDirectiveName::Undef},
-    };
-    // Most directives are none of these: the length and the first letter rule them out.
-    for (auto [text, directive] : Names)
-        if (name.size() == text.size() && AsciiUpper(name[0]) == text[0] && SameTextAscii(name, text))
-            return directive;
-    return TDirectiveName::Other;
+    if (name.size() < 2 || name.size() > 6) return TDirectiveName::Other;
+    const std::uint64_t key =
+        AsciiUpperWord(LoadShortWord(name.data(), name.size())) | (std::uint64_t(name.size()) << 56);
+    switch (key) {
+    case NameKey("DEFINE"):
+        return TDirectiveName::Define;
+    case NameKey("IFDEF"):
+        return TDirectiveName::IfDef;
+    case NameKey("IF"):
+        return TDirectiveName::If;
+    case NameKey("IFNDEF"):
+        return TDirectiveName::IfNDef;
+    case NameKey("ENDIF"):
+        return TDirectiveName::EndIf;
+    case NameKey("IFEND"):
+        return TDirectiveName::IfEnd;
+    case NameKey("ELSE"):
+        return TDirectiveName::Else;
+    case NameKey("ELSEIF"):
+        return TDirectiveName::ElseIf;
+    case NameKey("IFOPT"):
+        return TDirectiveName::IfOpt;
+    case NameKey("UNDEF"):
+        return TDirectiveName::Undef;
+    default:
+        return TDirectiveName::Other;
+    }
 }
 
 // The argument after the directive name; raises `message` when the directive has none.
@@ -120,8 +144,9 @@ void TDirectiveHandler::Reset(bool keepSwitches) {
         AddPredefinedConditionals(FStartSymbols, target);
         if (IsDefaultPlatformMissing(FStartSymbols, target)) FStartSymbols.Add("MSDOS");
         FStartSymbolSet.clear();
-        FStartSymbolSetValid = std::all_of(FStartSymbols.begin(), FStartSymbols.end(),
-                                           [](const TStringItem &item) { return IsPrintableAscii(item.Text); });
+        FStartSymbolSetValid =
+            std::all_of(FStartSymbols.begin(), FStartSymbols.end(),
+                        [](const TStringItem &item) { return IsPrintableAscii(item.Text); });
         if (FStartSymbolSetValid)
             for (const TStringItem &item : FStartSymbols)
                 FStartSymbolSet.insert(AsciiUpperCase(item.Text));
@@ -169,7 +194,8 @@ std::uint32_t TDirectiveHandler::CondKeyId(std::string_view symbol) {
 }
 
 std::uint32_t TDirectiveHandler::KeyId(const std::string &key) {
-    const auto [found, added] = FCondKeyIds.try_emplace(key, static_cast<std::uint32_t>(FCondPositions.size()));
+    const auto [found, added] =
+        FCondKeyIds.try_emplace(key, static_cast<std::uint32_t>(FCondPositions.size()));
     if (added) FCondPositions.emplace_back();
     return found->second;
 }

@@ -119,6 +119,28 @@ TEST_F(DirectiveHandlerTest, StatesOfConditionalBlocks) {
     }
 }
 
+// Directive names in any case; a longer or shorter name is no conditional directive.
+TEST_F(DirectiveHandlerTest, DirectiveNamesWithoutRegardToCase) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string directive;
+        TCondState state;
+        std::size_t depth; // open blocks after the directive, inside one $IFDEF A
+    } cases[] = {
+        {"ifdef A", csActive, 2}, {"IfNdEf A", csInactive, 2}, {"iF TRUE", csActive, 2},
+        {"endif", csActive, 0},   {"IFEND", csActive, 0},      {"else", csInactive, 1},
+        {"IFDEFA", csNone, 1},    {"ENDIFX", csNone, 1},       {"END", csNone, 1},
+        {"I", csNone, 1},         {"IF\0 TRUE"s, csNone, 1},   {"ENDIF\0 X"s, csNone, 1},
+        {"\xC5NDIF", csNone, 1},  {"DEFINEX B", csNone, 1},
+    };
+    for (const Case &c : cases) {
+        Make(15, "A");
+        Directive("IFDEF A");
+        EXPECT_EQ(Directive(c.directive), c.state) << c.directive;
+        EXPECT_EQ(Handler->CondStack().size(), c.depth) << c.directive;
+    }
+}
+
 TEST_F(DirectiveHandlerTest, ErrorTexts) {
     struct Case {
         int target;
