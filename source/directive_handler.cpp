@@ -153,7 +153,8 @@ void TDirectiveHandler::Reset(bool keepSwitches) {
         FStartSymbolsTarget = target;
     }
     FSymbols = FStartSymbols;
-    FSymbolSet = FStartSymbolSet;
+    FAddedSymbols.clear();
+    FRemovedSymbols.clear();
     FSymbolSetValid = FStartSymbolSetValid;
     if (!keepSwitches) {
         if (!FResetSwitchesMade) {
@@ -408,12 +409,18 @@ bool TDirectiveHandler::IsScopedEnumsOff(std::string_view text) {
 void TDirectiveHandler::RemoveSymbol(std::string_view symbol) {
     int index = FSymbols.IndexOf(symbol);
     if (index < 0) return;
-    if (FSymbolSetValid) FSymbolSet.erase(AsciiUpperCase(FSymbols[index]));
+    if (FSymbolSetValid) {
+        std::string key = AsciiUpperCase(FSymbols[index]);
+        FAddedSymbols.erase(key);
+        FRemovedSymbols.insert(std::move(key));
+    }
     FSymbols.Delete(index);
 }
 
 bool TDirectiveHandler::IsDefined(std::string_view symbol) {
-    if (FSymbolSetValid && AsciiUpperKey(symbol, FKeyText)) return FSymbolSet.contains(FKeyText);
+    if (FSymbolSetValid && AsciiUpperKey(symbol, FKeyText))
+        return FAddedSymbols.contains(FKeyText) ||
+               (!FRemovedSymbols.contains(FKeyText) && FStartSymbolSet.contains(FKeyText));
     return FSymbols.IndexOf(symbol) >= 0;
 }
 
@@ -421,10 +428,9 @@ void TDirectiveHandler::AddSymbol(const std::string &symbol) {
     FSymbols.Add(symbol);
     if (!FSymbolSetValid) return;
     if (AsciiUpperKey(symbol, FKeyText)) {
-        FSymbolSet.insert(FKeyText);
+        FAddedSymbols.insert(FKeyText);
     } else {
         FSymbolSetValid = false;
-        FSymbolSet.clear();
     }
 }
 

@@ -128,10 +128,12 @@ private:
     static int TargetCode();
 
     TStringList FSymbols;
-    // FSymbols upper-cased, valid while every symbol in FSymbols is printable ASCII: for a printable
-    // ASCII name the list's collation then finds exactly what ASCII folding finds.
+    // FSymbols upper-cased, as the start symbols with the symbols added and removed since the reset (an
+    // added one counts whether removed before or not). Valid while every symbol in FSymbols is printable
+    // ASCII: for a printable ASCII name the list's collation then finds exactly what ASCII folding finds.
     using TSymbolSet = std::unordered_set<std::string>;
-    TSymbolSet FSymbolSet;
+    TSymbolSet FAddedSymbols;
+    TSymbolSet FRemovedSymbols;
     bool FSymbolSetValid = false;
     std::string FDefinesText;
     // The symbols every module starts with, for the target FStartSymbolsTarget (-1: not made yet).
