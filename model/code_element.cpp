@@ -111,6 +111,7 @@ void TAbsElement::SetName(std::string_view name) {
     if (id != NameId || mask != CaseMask) CachedName.clear();  // a renamed element reads its new name
     NameId = id;
     CaseMask = mask;
+    if (FiledAsMember) NoteMemberName(id);
 }
 
 namespace {
@@ -269,6 +270,7 @@ void TAbsElement::Assign(const TAbsElement &source, TObjectHandler *, TLoc newLo
     SetPredefined(false);
     SetDeclared(true);
     NameId = source.NameId;
+    if (FiledAsMember) NoteMemberName(NameId);
     Tag = source.Tag;
     CaseMask = source.CaseMask;
 }

@@ -206,6 +206,9 @@ public:
     mutable std::string CachedName;
     std::int32_t Tag = 0;
     std::uint64_t CaseMask = 0;
+    // Set once the element is added to a member list (and never cleared): its name ids from then on are
+    // noted as member names (NoteMemberName).
+    bool FiledAsMember = false;
 
 protected:
     // The blank element (what the pools make).

@@ -68,12 +68,15 @@ void CreateObjectPools() {
     ObjectPools();
 }
 
+// Every type handed out was cleared with its member lists: no name is filed any more.
 void ResetObjectPools() {
     if (PoolsHolder()) PoolsHolder()->Reset();
+    ForgetMemberNames();
 }
 
 void FreeObjectPools() noexcept {
     PoolsHolder().reset();
+    ForgetMemberNames();
     RootObjectType = nullptr;
     RootInterfaceType = nullptr;
 }

@@ -45,7 +45,44 @@ TGenericOneAlts &GenericOneAlts() {
     return *cache;
 }
 
+// The record behind NoteMemberName: a byte per id, and whether a negative id was ever noted. Never freed,
+// like the cache above.
+struct TMemberNames {
+    std::vector<std::uint8_t> Noted;
+    bool AnyNegative = false;
+};
+
+TMemberNames &MemberNames() {
+    static auto *const names = new TMemberNames;
+    return *names;
+}
+
 } // namespace
+
+void NoteMemberName(std::int32_t nameId) {
+    TMemberNames &names = MemberNames();
+    if (nameId < 0) {
+        names.AnyNegative = true;
+        return;
+    }
+    const auto index = static_cast<std::size_t>(nameId);
+    if (index >= names.Noted.size()) names.Noted.resize(std::max(index + 1, names.Noted.size() * 2), 0);
+    names.Noted[index] = 1;
+}
+
+bool MayBeMemberName(std::int32_t nameId) noexcept {
+    const TMemberNames &names = MemberNames();
+    if (nameId == 0) return true;
+    if (nameId < 0) return names.AnyNegative;
+    const auto index = static_cast<std::size_t>(nameId);
+    return index < names.Noted.size() && names.Noted[index] != 0;
+}
+
+void ForgetMemberNames() noexcept {
+    TMemberNames &names = MemberNames();
+    names.Noted.clear();
+    names.AnyNegative = false;
+}
 
 void ForgetGenericOneAltIds() noexcept {
     GenericOneAlts().Reset(nullptr);
@@ -75,6 +112,10 @@ std::int32_t GenericOneAltId(std::int32_t nameId) {
 
 void TMembers::Add(std::int32_t, TAbsBaseElement *element) {
     FItems.push_back(element);
+    if (element) {
+        element->FiledAsMember = true;
+        NoteMemberName(element->NameId);
+    }
     if (FIndexed && element) {
         // The new entry has the highest position: it goes after every entry of its name.
         const std::pair<std::int32_t, std::uint32_t> entry(element->NameId,
@@ -194,6 +235,8 @@ bool TMembers::FindMember(std::int32_t nameId, TAbsBaseElement *&found, std::uin
 bool TMembers::FindMember(std::int32_t nameId, std::int32_t altId, TAbsBaseElement *&found,
                           std::uint8_t idKind, int argCount, bool searchAncestors, bool toTopmost) const {
     if (nameId == -1) return false;
+    // No list holds an entry under either id: nothing to walk.
+    if (!MayBeMemberName(nameId) && !(altId >= 0 && MayBeMemberName(altId))) return false;
     TAbsBaseElement *result = Find(nameId, altId, idKind, argCount, searchAncestors);
     if (!result) return false;
     if (toTopmost && OwnerType) {

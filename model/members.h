@@ -68,6 +68,15 @@ private:
     mutable std::uint64_t FIndexNames = 0; // the rename count the index was made at
 };
 
+// The name ids that member lists have held entries under, for lookups to rule a name out without searching.
+// An id is noted when an entry is added and whenever an element once added is renamed; ids are never taken
+// back, so "maybe" can be wrong but "no" never is. Ids of every identifier table share the record.
+void NoteMemberName(std::int32_t nameId);
+// False only when no member list can hold an entry named `nameId` (0, "no name", is always possible).
+bool MayBeMemberName(std::int32_t nameId) noexcept;
+// Starts the record afresh; only for when every member list is empty (the object pools were reset).
+void ForgetMemberNames() noexcept;
+
 // The id of the name text with "<1>" appended (the generic of that name with one type parameter); -1
 // when the identifier table does not hold that text.
 std::int32_t GenericOneAltId(std::int32_t nameId);

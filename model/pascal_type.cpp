@@ -87,15 +87,11 @@ TAbsBaseElement *TPascalType::FindMember(std::int32_t nameId, const TAbsElement 
     TAbsBaseElement *found = nullptr;
     if (nameId == -1) return nullptr;
     // "name<1>" is looked up once for both member lists.
-    std::int32_t altId = -1;
-    bool altKnown = false;
-    auto findIn = [&](const TMembers &list) {
-        if (!altKnown) {
-            altId = GenericOneAltId(nameId);
-            altKnown = true;
-        }
-        list.FindMember(nameId, altId, found, 0, argCount, true, false);
-    };
+    const std::int32_t altId = GenericOneAltId(nameId);
+    // Every way below ends in a member list (this type's, an ancestor's or a helper's): when none holds
+    // an entry under either id there is nothing to find.
+    if (!MayBeMemberName(nameId) && !(altId >= 0 && MayBeMemberName(altId))) return nullptr;
+    auto findIn = [&](const TMembers &list) { list.FindMember(nameId, altId, found, 0, argCount, true, false); };
     if (membersFirst) findIn(Members);
 
     if (searchHelpers && !found && HasHelpersInChain()) {

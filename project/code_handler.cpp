@@ -526,8 +526,10 @@ void TCodeHandler::RunPostParsePasses() {
     // 8: generic type names interned with their parameter count.
     TIdList &types = *lists[ilTypes];
     for (int i = 0; i < types.GetCount(); ++i)
-        if (TAbsElement *t = types.GetItem(i); t && IsGeneric(t))
+        if (TAbsElement *t = types.GetItem(i); t && IsGeneric(t)) {
             t->NameId = context.Identifiers->Add(AsciiLowerCase(t->GetName()));
+            if (t->FiledAsMember) NoteMemberName(t->NameId);
+        }
     // 9: generic instances.
     for (TIdListIndex index : {ilProcedures, ilFunctions, ilStrucFunctions, ilStrucProcedures, ilConstructors,
                                ilDestructors, ilOperators}) {

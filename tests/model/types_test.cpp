@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/string_list.h"
+#include "foundation/text.h"
 #include "model/fake_locator.h"
 #include "model/model_fixture.h"
 
@@ -404,6 +405,34 @@ TEST_F(MemberLists, LongListsAnswerFromTheIndexLikeAScan) {
     ASSERT_TRUE(t->Members.FindMember(Id("tgen"), found, 0, -1, true, false));
     EXPECT_EQ(found, gen);
     EXPECT_EQ(std::count(t->Members.Items().begin(), t->Members.Items().end(), gen), 1);
+}
+
+TEST_F(MemberLists, MembersNamedAfterTheyWereFiledAreFound) {
+    // A member renamed once in its list, or filed before it had a name, is found under its new name by
+    // every lookup; each name is used here only, so no other member stands for it.
+    struct TCase {
+        const char *FirstName;
+        const char *NewName;
+    };
+    const TCase cases[] = {{"FirstSpelling", "RenamedMemberXq"}, {"", "NamedAfterFilingXq"}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.NewName);
+        TPascalType *t = NewPascalType("TRenames", {0, 1}, kInterfaced, ktClass);
+        TPascalField *f = NewPascalField(c.FirstName, {0, 2}, kInterfaced, kPublic, false);
+        f->SetOwner(t);
+        const std::int32_t newId = Id(AsciiLowerCase(c.NewName).c_str());
+        TAbsBaseElement *found = nullptr;
+        EXPECT_FALSE(t->Members.FindMember(newId, found, 0, -1, true, false));
+        EXPECT_EQ(t->FindMember(newId, nullptr, nullptr, true, -1, false), nullptr);
+        f->SetName(c.NewName);
+        ASSERT_TRUE(t->Members.FindMember(newId, found, 0, -1, true, false));
+        EXPECT_EQ(found, f);
+        EXPECT_EQ(t->FindMember(newId, nullptr, nullptr, true, -1, false), f);
+        // Through a descendant too.
+        TPascalType *d = NewPascalType("TRenamesChild", {0, 3}, kInterfaced, ktClass);
+        d->SetOwner(t);
+        EXPECT_EQ(d->FindMember(newId, nullptr, nullptr, true, -1, false), f);
+    }
 }
 
 TEST_F(MemberLists, UsedFromOtherModule) {
