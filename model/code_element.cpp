@@ -118,10 +118,16 @@ namespace {
 
 // The lower-cased text of a name id in the current identifier table; empty without a context (the
 // table of a freed context is never read) or for an id the table does not hold.
+void IdentifierTextInto(std::int32_t nameId, std::string &text) {
+    if (nameId <= 0 || !AnalysisGlobals || nameId >= AnalysisGlobals->Identifiers->GetCount())
+        text.clear();
+    else
+        AsciiLowerInto(AnalysisGlobals->Identifiers->GetString(nameId), text);
+}
+
 std::string IdentifierText(std::int32_t nameId) {
-    if (nameId <= 0 || !AnalysisGlobals || nameId >= AnalysisGlobals->Identifiers->GetCount()) return {};
     std::string text;
-    AsciiLowerInto(AnalysisGlobals->Identifiers->GetString(nameId), text);
+    IdentifierTextInto(nameId, text);
     return text;
 }
 
@@ -177,6 +183,14 @@ std::string TAbsElement::GetName() const {
 
 std::string_view TAbsElement::ReadName(std::string &scratch) const {
     if (CachedName.empty()) {
+        const auto *base = As<TAbsBaseElement>(this);
+        if (!(base && (base->IsGenericDeclaration() || base->IsGenericInstance())) && AnalysisGlobals &&
+            !AnalysisGlobals->NamesShared) {
+            // The name GetName makes and keeps, made in the place it is kept.
+            IdentifierTextInto(NameId, CachedName);
+            ApplyCaseMaskInPlace(CachedName, CaseMask);
+            return CachedName;
+        }
         scratch = GetName();
         if (CachedName.empty()) return scratch;
     }

@@ -216,7 +216,10 @@ TAbsElement *TSymbolFinder::FindSymbol(std::int32_t nameId, bool &isSelf, const 
 }
 
 void TSymbolFinder::NoteWithMember(TAbsElement *result, std::int32_t nameId, const TWithStack *withStack) {
-    if (!FStructures || !withStack || !FContext.Reported || !IsMemberOrInstance(result)) return;
+    // Without an open with subject no owner can be one.
+    if (!FStructures || !withStack || withStack->Count() == 0 || !FContext.Reported ||
+        !IsMemberOrInstance(result))
+        return;
     if (!FSymbols.Find(nameId)) return;
     const auto *member = As<TAbsBaseElement>(result);
     if (!member || !withStack->Contains(member->Owner)) return;
