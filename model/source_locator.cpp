@@ -45,6 +45,15 @@ std::string ModuleName(TModIndex index) {
     return CurrentSourceLocator()->ModuleName(index);
 }
 
+void ReadModuleName(TModIndex index, std::string &name) {
+    if (index == SystemModIndex)
+        name = "System";
+    else if (index < 0 || !CurrentSourceLocator())
+        name.clear();
+    else
+        CurrentSourceLocator()->ReadModuleName(index, name);
+}
+
 int ModuleCodeLineCount(TModIndex index, std::int32_t firstLine, std::int32_t lastLine) {
     const ISourceLocator *locator = CurrentSourceLocator();
     return locator ? locator->CountCodeLines(index, firstLine, lastLine) : -1;

@@ -22,6 +22,8 @@ public:
     virtual std::string LineText(TLoc loc) const = 0;
     // The module's name; index >= 0, not 1.
     virtual std::string ModuleName(TModIndex index) const = 0;
+    // ModuleName into `name`, whose storage is kept (for callers that read many names in a row).
+    virtual void ReadModuleName(TModIndex index, std::string &name) const { name = ModuleName(index); }
     // Whether a module list exists.
     virtual bool HasModules() const = 0;
     // The code lines of a module from one line to another, both included; -1 when unknown.
@@ -46,6 +48,8 @@ std::string LocToStr(TLoc loc);
 std::string LocLineText(TLoc loc);
 // "System" for 1, "" for -1, else the module's name ("" without a locator).
 std::string ModuleName(TModIndex index);
+// ModuleName(index) into `name`, reusing its storage.
+void ReadModuleName(TModIndex index, std::string &name);
 // The locator's answers; -1 without a locator.
 int ModuleCodeLineCount(TModIndex index, std::int32_t firstLine, std::int32_t lastLine);
 std::int32_t ModuleImplementationLine(TModIndex index);

@@ -505,7 +505,7 @@ int TCodeParser::FindModuleByQualifier(const std::string &qualifier) const {
         if (m == -1) {
             unitName = "System";
         } else if (m >= 0) {
-            fullText = tav::ModuleName(m);
+            tav::ReadModuleName(m, fullText);
             fullName = fullText;
             if (fullName.empty()) continue;
             const std::size_t dot = fullName.rfind('.');

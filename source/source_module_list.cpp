@@ -38,6 +38,12 @@ public:
         TSourceModule *module = CurrentModule(index);
         return module ? module->Name : std::string();
     }
+    void ReadModuleName(TModIndex index, std::string &name) const override {
+        if (TSourceModule *module = CurrentModule(index))
+            name = module->Name;
+        else
+            name.clear();
+    }
     // A list that holds no module yet counts as none.
     bool HasModules() const override {
         return AnalysisGlobals && AnalysisGlobals->Modules && AnalysisGlobals->Modules->GetCount() > 0;
