@@ -1,6 +1,7 @@
 #include "foundation/dyn_arrays.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tav {
 
@@ -63,11 +64,27 @@ TDynStringArray::TDynStringArray(int InitialCapacity, int Delta, bool Flag)
     : FFlag(Flag), FDelta(Delta < 1 ? 1 : Delta), FInitialCapacity(InitialCapacity < 0 ? 0 : InitialCapacity),
       FCapacity(FInitialCapacity) {}
 
+TDynStringArray::~TDynStringArray() {
+    for (int i = 0; i < FCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        std::destroy_at(FBlocks[at >> BlockShift].get() + (at & (BlockLength - 1)));
+    }
+}
+
+void TDynStringArray::TFreeBlock::operator()(std::string *block) const noexcept {
+    ::operator delete(static_cast<void *>(block));
+}
+
 int TDynStringArray::Add(std::string_view S) {
     if (FCount == FCapacity) FCapacity += FDelta;
     const auto i = static_cast<std::size_t>(FCount);
-    if ((i >> BlockShift) == FBlocks.size()) FBlocks.push_back(std::make_unique<std::string[]>(BlockLength));
-    FBlocks[i >> BlockShift][i & (BlockLength - 1)].assign(S);
+    if ((i >> BlockShift) == FBlocks.size()) {
+        std::unique_ptr<std::string, TFreeBlock> block(
+            static_cast<std::string *>(::operator new(BlockLength * sizeof(std::string))));
+        FBlocks.push_back(std::move(block));
+    }
+    // The count grows only once the string is made, so a failed copy leaves no slot to destroy.
+    ::new (static_cast<void *>(FBlocks[i >> BlockShift].get() + (i & (BlockLength - 1)))) std::string(S);
     return FCount++;
 }
 

@@ -159,12 +159,15 @@ class TDynStringArray {
 public:
     // Flag is kept for the owner (the string table passes its case sensitivity); no operation reads it.
     TDynStringArray(int InitialCapacity, int Delta, bool Flag);
+    ~TDynStringArray();
+    TDynStringArray(const TDynStringArray &) = delete;
+    TDynStringArray &operator=(const TDynStringArray &) = delete;
 
     // Stores S at Count (growing the capacity by Delta when full) and returns that index.
     int Add(std::string_view S);
     const std::string &GetItem(int Index) const noexcept {
         const auto i = static_cast<std::size_t>(Index);
-        return FBlocks[i >> BlockShift][i & (BlockLength - 1)];
+        return FBlocks[i >> BlockShift].get()[i & (BlockLength - 1)];
     }
     int GetCount() const noexcept { return FCount; }
     int GetCapacity() const noexcept { return FCapacity; }
@@ -174,15 +177,20 @@ public:
 
 private:
     // Strings live in fixed-length blocks that are never moved; blocks are allocated as items reach them.
+    // A block is raw room: each string is made in its slot when it is added, so the part of a block that
+    // no string has reached yet is never written (a table with few strings touches few pages).
     static constexpr int BlockShift = 10;
     static constexpr std::size_t BlockLength = std::size_t(1) << BlockShift;
+    struct TFreeBlock {
+        void operator()(std::string *block) const noexcept;
+    };
 
     bool FFlag;
     int FDelta;
     int FInitialCapacity;
     int FCapacity;
     int FCount = 0;
-    std::vector<std::unique_ptr<std::string[]>> FBlocks;
+    std::vector<std::unique_ptr<std::string, TFreeBlock>> FBlocks; // the first FCount slots hold strings
 };
 
 } // namespace tav

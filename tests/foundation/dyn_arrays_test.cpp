@@ -141,5 +141,17 @@ TEST(DynStringArray, GrowsByDeltaAndKeepsReferences) {
     EXPECT_EQ(a.GetCount(), 65537);
 }
 
+// Strings too long to sit inside their slot own heap text: each must be kept intact across block
+// boundaries and freed with the array, also from a block only partly filled (a leak checker sees it).
+TEST(DynStringArray, KeepsLongStringsAcrossBlocks) {
+    auto text = [](int i) { return std::string(40, 'x') + std::to_string(i); };
+    TDynStringArray a(0, 16, false);
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(a.Add(text(i)), i);
+    for (int i : {0, 1023, 1024, 1499})
+        EXPECT_EQ(a.GetItem(i), text(i));
+    EXPECT_EQ(a.GetItem(1024).size(), 44u);
+}
+
 } // namespace
 } // namespace tav
