@@ -282,17 +282,29 @@ std::optional<std::string_view> TCodeLines::GetJoinedText() const {
         char *const dEnd = d + size;
         const char *const text = FText.data();
         const char *const textEnd = text + FText.size();
-        for (const TLineSpan &span : FLines) {
-            const char *src = text + span.Start;
-            const std::size_t n = span.Size;
-            // Most lines are short: moved in blocks of 16 when both sides have room for the last block.
-            // What a block writes past the line is written over by the lines after it.
+        const std::size_t count = FLines.size();
+        for (std::size_t i = 0; i < count;) {
+            // Lines stored one after the other with CR LF between them (rows of a file that the pre-pass
+            // left as they were) are copied as one run.
+            const std::size_t start = FLines[i].Start;
+            std::size_t end = start + FLines[i].Size;
+            for (++i; i < count && FLines[i].Start == end + 2 && text[end] == '\r' && text[end + 1] == '\n'; ++i)
+                end = FLines[i].Start + FLines[i].Size;
+            const char *src = text + start;
+            const std::size_t n = end - start;
+            // A short run is moved in blocks of 16 when both sides have room for the last block (what a block
+            // writes past the run is written over by what follows), a long one in pieces of 2 KiB (see
+            // TMemoryByteSource::Read).
             const std::size_t blocks = (n + 15) & ~std::size_t(15);
-            if (static_cast<std::size_t>(textEnd - src) >= blocks && static_cast<std::size_t>(dEnd - d) >= blocks) {
-                for (std::size_t i = 0; i < n; i += 16)
-                    std::memcpy(d + i, src + i, 16);
+            if (n <= 256 && static_cast<std::size_t>(textEnd - src) >= blocks &&
+                static_cast<std::size_t>(dEnd - d) >= blocks) {
+                for (std::size_t k = 0; k < n; k += 16)
+                    std::memcpy(d + k, src + k, 16);
             } else {
-                std::memcpy(d, src, n);
+                std::size_t k = 0;
+                for (; n - k > 2048; k += 2048)
+                    std::memcpy(d + k, src + k, 2048);
+                std::memcpy(d + k, src + k, n - k);
             }
             d += n;
             *d++ = '\r';

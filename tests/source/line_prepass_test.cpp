@@ -175,7 +175,8 @@ TEST_F(LinePrepassTest, ReaderGivesTheLinesAsTheyStand) {
             text.append(buffer.data(), n);
         return text;
     };
-    std::vector<std::string> rows = {"s: string; {c} x", "a; // gone", "", "(* one", "two *) y;"};
+    // A line comment cut to nothing leaves its two characters between the lines before and after it.
+    std::vector<std::string> rows = {"s: string; {c} x", "a; // gone", "//", "x;", "", "(* one", "two *) y;"};
     for (std::size_t n = 0; n <= 34; ++n)
         rows.push_back(std::string(n, char('a' + n % 26)));
     rows.push_back("t: string;");
@@ -187,7 +188,7 @@ TEST_F(LinePrepassTest, ReaderGivesTheLinesAsTheyStand) {
     EXPECT_EQ(readAll(lines, 5), lines.GetText());
     lines.Preprocess();
     const std::string text = lines.GetText();
-    ASSERT_THAT(text, ::testing::StartsWith("s: ShortString;   x\r\na;\r\n"));
+    ASSERT_THAT(text, ::testing::StartsWith("s: ShortString;   x\r\na;\r\n\r\nx;\r\n"));
     ASSERT_THAT(text, ::testing::EndsWith("\r\nt: ShortString;\r\n"));
     for (std::size_t chunk : {std::size_t(1), std::size_t(7), std::size_t(4096)})
         EXPECT_EQ(readAll(lines, chunk), text) << "chunk " << chunk;

@@ -89,6 +89,19 @@ TEST_F(SourceLoadingTest, EveryRowKeepsItsRowAndIndent) {
               "  a;\r\n    b;\r\n  c;\r\n   \r\n d {$R+};\r\n  e;\r\nf;\r\n");
 }
 
+// After the pre-pass has cut some of the rows stored together, the parsers still read each line as it
+// stands.
+TEST_F(SourceLoadingTest, ReaderGivesPreprocessedRowsAsTheyStand) {
+    Folder.Write("Unit1.pas", "a;\r\nb; // x\r\nc;\r\n{ one\r\ntwo } d;\r\ne;\r\nf;\ng;//\r\nh;\r\n");
+    TSourceModule &module = Load("Unit1.pas");
+    module.Lines->Preprocess();
+    const std::string text = module.Lines->GetText();
+    EXPECT_EQ(text, "a;\r\nb;\r\nc;\r\n\r\n d;\r\ne;\r\nf;\r\ng;\r\nh;\r\n");
+    TLineSourceReader reader(*module.Lines);
+    char buffer[100] = {};
+    EXPECT_EQ(std::string(buffer, reader.Read(buffer, sizeof buffer)), text);
+}
+
 TEST_F(SourceLoadingTest, StarNamesMissingAndSelfIncludes) {
     Folder.Write("Foo.pas", "{$I *.inc}\n{$I missing.inc}\n{$I Self.inc}\n");
     Folder.Write("Foo.inc", "foo;");
