@@ -308,20 +308,23 @@ void SplitTextLines(std::string_view text, std::vector<std::string_view> &lines)
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
 #endif
-    // Sixteen characters at a time: a bit for each CR and LF among them.
+    // Sixteen characters at a time: a bit for each CR and LF among them, but none for the LF of a CR LF.
     for (std::size_t pos = 0; pos < n; pos += 16) {
-        unsigned bits = 0;
+        unsigned crBits = 0, lfBits = 0;
 #if defined(__SSE2__)
         if (n - pos >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin + pos));
-            bits = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            crBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            lfBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
         } else
 #endif
         {
-            for (std::size_t i = 0; i < 16 && pos + i < n; ++i)
-                if (begin[pos + i] == '\r' || begin[pos + i] == '\n') bits |= 1u << i;
+            for (std::size_t i = 0; i < 16 && pos + i < n; ++i) {
+                crBits |= unsigned(begin[pos + i] == '\r') << i;
+                lfBits |= unsigned(begin[pos + i] == '\n') << i;
+            }
         }
+        unsigned bits = crBits | (lfBits & ~(crBits << 1));
         // A line ends at a CR or LF at or after its start; CR LF ends one line (its LF lies before the next
         // start and is passed over), LF CR ends two.
         while (bits) {
