@@ -462,7 +462,7 @@ void TPascalStrucProcedure::Clear() {
 TPascalFunction::TPascalFunction() : TPascalFunction(ClassTag) {}
 
 TPascalFunction::TPascalFunction(TElemClass tag)
-    : TAbsSubprog(tag), ResultSet(NewLocList(4, 4)), ResultVar(std::make_unique<TPascalVariable>()) {
+    : TAbsSubprog(tag), ResultSet(NewLocList(0, 4)), ResultVar(std::make_unique<TPascalVariable>()) {
     ResultVar->Flags.Include(TElementFlag::ResultVar);
 }
 

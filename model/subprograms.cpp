@@ -95,12 +95,18 @@ bool ListHolds(const std::vector<TAbsSubprog *> &list, std::unique_ptr<TAbsSubpr
     return index->Entries.count(s) != 0;
 }
 
+// Appends to a call list, starting it with room for a few entries rather than growing it one by one.
+void AppendCall(std::vector<TAbsSubprog *> &list, TAbsSubprog *s) {
+    if (list.capacity() == 0) list.reserve(4);
+    list.push_back(s);
+}
+
 } // namespace
 
 void TAbsSubprog::AddCall(TAbsSubprog *callee) {
     if (!callee) return;
-    if (!ListHolds(Calls, CallsIndex, callee)) Calls.push_back(callee);
-    if (!ListHolds(callee->CalledBy, callee->CalledByIndex, this)) callee->CalledBy.push_back(this);
+    if (!ListHolds(Calls, CallsIndex, callee)) AppendCall(Calls, callee);
+    if (!ListHolds(callee->CalledBy, callee->CalledByIndex, this)) AppendCall(callee->CalledBy, this);
 }
 
 int TAbsSubprog::GetCodeLineCount() const {

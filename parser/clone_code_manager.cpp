@@ -122,6 +122,7 @@ TCloneTokenCode CloneTokenCode(TToken kind, TKeywordCode keyword) noexcept {
 
 void TCloneSub::AddStatement(std::int64_t first, std::int32_t line) {
     if (!Statements.empty()) Statements.back().Last = first - 1;
+    else if (Statements.capacity() == 0) Statements.reserve(8); // spares the growth through 1, 2 and 4
     Statements.push_back(TCloneStatement{line, first, 0});
 }
 

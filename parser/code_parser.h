@@ -456,7 +456,9 @@ private:
     // Reads the rest of a directive's value up to its ";".
     void ReadDirectiveValue();
     std::vector<TTryStructure *> TryStack;
-    std::array<std::uint64_t, 4097> PathCounters{};
+    // Slot 0 is set for each routine and every deeper slot when it is pushed: no slot is read before it
+    // is written, so the block (32 KB) is left uncleared.
+    std::array<std::uint64_t, 4097> PathCounters;
     std::uint16_t PathTop = 0;
     TLoc ExitLoc = LocNone;
     TLoc RaiseLoc = LocNone;

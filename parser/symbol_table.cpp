@@ -9,8 +9,9 @@ namespace tav {
 
 TSymbolTable::TSymbolTable(std::span<TAbsElement *const> predefined, TInterfaceElementsOf interfaceElementsOf)
     // Sized to what is bound at once: a table per module, so a fixed large start would be allocated and
-    // cleared for every module; later identifiers grow it on demand.
-    : FBindings(static_cast<int>(predefined.size()) + 1024, 16384), FUndoIds(512, 128),
+    // cleared for every module; later identifiers grow it on demand, in steps small enough that the
+    // growth does not clear far more slots than are ever bound.
+    : FBindings(static_cast<int>(predefined.size()) + 1024, 1024), FUndoIds(512, 128),
       FUndoElements(512, 128), FInterfaceElementsOf(std::move(interfaceElementsOf)) {
     // The storage already holds more than the registry: one copy, no per-slot growth test.
     std::copy(predefined.begin(), predefined.end(), FBindings.GetItems().begin());

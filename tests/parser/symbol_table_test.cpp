@@ -181,5 +181,37 @@ TEST_F(SymbolTableTest, BindsIdsFarBeyondTheInitialRoom) {
     EXPECT_EQ(table.Find(69999), nullptr);
 }
 
+// Ids that land just past the room, in the next step and well beyond it, bound in rising order with a
+// local pushed over one of them: every grown slot in between stays empty and the pop restores the
+// binding it hid.
+TEST_F(SymbolTableTest, GrowsStepByStepKeepingEarlierBindings) {
+    TPascalVariable *predefined = Predefined("P");
+    TSymbolTable table = MakeTable({predefined});
+    table.SetCurrentModule(Current);
+    const std::int32_t ids[] = {1025, 1026, 2050, 2051, 3100, 9000, 9001, 30000};
+    std::vector<TPascalVariable *> bound;
+    for (std::int32_t id : ids) {
+        TPascalVariable *v = Var("G", Current, static_cast<int>(bound.size()));
+        v->NameId = id;
+        table.AddSymbol(v);
+        bound.push_back(v);
+    }
+    TPascalVariable *local = Var("L", Current, 99);
+    local->NameId = 2050;
+    table.PushSymbol(local);
+    TPascalVariable *far = Var("F", Current, 100);
+    far->NameId = 40000;
+    table.PushSymbol(far);
+    EXPECT_EQ(table.Find(2050), local);
+    EXPECT_EQ(table.Find(40000), far);
+    table.PopSymbols(2);
+    EXPECT_EQ(table.Find(40000), nullptr);
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        EXPECT_EQ(table.Find(ids[i]), bound[i]) << ids[i];
+        EXPECT_EQ(table.Find(ids[i] + 2), nullptr) << ids[i] + 2;
+    }
+    EXPECT_EQ(table.Find(0), predefined);
+}
+
 } // namespace
 } // namespace tav
