@@ -148,6 +148,21 @@ void TCloneModule::Close(std::int64_t last) {
 void TCloneCodeManager::AddToken(std::int32_t modIndex, std::int32_t line, const TAbsElement *subprog,
                                  TToken kind, TKeywordCode keyword) {
     const TCloneTokenCode code = CloneTokenCode(kind, keyword);
+    // Most tokens go on within the statement, routine and module of the one before and change no range:
+    // they are stored without the work on the ranges and the pending statement start.
+    if (code != 0 && !NewStatementPending && code != 16 && code != 50 && std::size_t(Count) < Tokens.size() &&
+        CurrentModule && CurrentModule->ModIndex == modIndex && !CurrentModule->Subs.empty() &&
+        CurrentModule->Subs.back().Subprog == subprog) {
+        Tokens[std::size_t(Count)] = code;
+        ++Count;
+        BlockStart = false;
+        return;
+    }
+    AddTokenCode(modIndex, line, subprog, code);
+}
+
+void TCloneCodeManager::AddTokenCode(std::int32_t modIndex, std::int32_t line, const TAbsElement *subprog,
+                                     TCloneTokenCode code) {
     if (code == 0) {
         NewStatementPending = false;
         StatementJustStarted = false;

@@ -99,6 +99,9 @@ public:
 private:
     // Makes room for kGrowth more tokens (kept out of AddToken's path).
     [[gnu::noinline]] void Grow();
+    // AddToken past its common path, for the token's code.
+    [[gnu::noinline]] void AddTokenCode(std::int32_t modIndex, std::int32_t line, const TAbsElement *subprog,
+                                        TCloneTokenCode code);
 
     TCloneModule *CurrentModule = nullptr;
     bool StatementJustStarted = false;

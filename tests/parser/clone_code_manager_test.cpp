@@ -197,6 +197,23 @@ TEST(CloneCodeManager, RangesCloseWhenModuleOrRoutineChanges) {
     EXPECT_TRUE(mods[1]->Subs[0].Statements.empty()); // the ';' cancelled the request
 }
 
+TEST(CloneCodeManager, ModuleChangeWithoutPendingStartOpensRangesButNoStatement) {
+    TCloneCodeManager m;
+    TPascalFunction a;
+    m.SetNewStatement(true);
+    Feed(m, 0, &a, {{T::toSymbol}, {T::toAssignment}});
+    Feed(m, 1, &a, {{T::toSymbol}, {T::toSymbol, Kw::Then}, {T::toInteger}});
+    const auto &mods = m.GetModules();
+    ASSERT_EQ(mods.size(), 2u);
+    EXPECT_EQ(mods[0]->Last, 1);
+    EXPECT_EQ(mods[0]->Subs[0].Last, 1);
+    EXPECT_EQ(mods[1]->First, 2);
+    ASSERT_EQ(mods[1]->Subs.size(), 1u);
+    EXPECT_EQ(mods[1]->Subs[0].First, 2);
+    EXPECT_EQ(StatementStarts(mods[1]->Subs[0]), (std::vector<std::int64_t>{4})); // after the then
+    EXPECT_EQ(m.GetCount(), 5);
+}
+
 TEST(CloneCodeManager, BindIdentifierStoresWhatTheNameStandsFor) {
     TCloneCodeManager m;
     TPascalFunction sub;
