@@ -527,9 +527,26 @@ void TPContext::RemoveDecisionPoint() noexcept {
         --routine->DecisionPoints;
 }
 
+namespace {
+
+bool IsLoopStructure(const TStructure *s) noexcept {
+    return s->IsForStructure() || s->IsWhileStructure() || s->IsRepeatStructure();
+}
+
+bool IsConditionalStructure(const TStructure *s) noexcept {
+    return s->IsIfStructure() || s->IsCaseStructure() || s->IsCaseLabel();
+}
+
+} // namespace
+
 void TPContext::OpenStructure(TStructure *structure) {
     if (!structure) {
-        if (!OpenStructures.empty()) OpenStructures.pop_back();
+        if (!OpenStructures.empty()) {
+            const TStructure *closed = OpenStructures.back();
+            OpenLoops -= IsLoopStructure(closed);
+            OpenConditionals -= IsConditionalStructure(closed);
+            OpenStructures.pop_back();
+        }
         return;
     }
     // A case label belongs to its case structure, which lists it; every other structure is a child of
@@ -537,18 +554,16 @@ void TPContext::OpenStructure(TStructure *structure) {
     if (!structure->IsCaseLabel())
         if (TStrucBlock *block = structure->GetParentBlock()) block->Structures.push_back(structure);
     OpenStructures.push_back(structure);
+    OpenLoops += IsLoopStructure(structure);
+    OpenConditionals += IsConditionalStructure(structure);
 }
 
 bool TPContext::InLoop() const {
-    for (const TStructure *s : OpenStructures)
-        if (s->IsForStructure() || s->IsWhileStructure() || s->IsRepeatStructure()) return true;
-    return false;
+    return OpenLoops > 0;
 }
 
 bool TPContext::InConditionalStatement() const {
-    for (const TStructure *s : OpenStructures)
-        if (s->IsIfStructure() || s->IsCaseStructure() || s->IsCaseLabel()) return true;
-    return false;
+    return OpenConditionals > 0;
 }
 
 bool TPContext::InThenBranch() const {

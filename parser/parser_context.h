@@ -300,7 +300,11 @@ public:
     TStatementPlace FirstImplementation;
     std::uint8_t StatementNo = 0;
     TSteerTypeStack SteerTypes;
-    std::vector<TStructure *> OpenStructures;
+    std::vector<TStructure *> OpenStructures; // changed only through OpenStructure
+    // How many entries of OpenStructures are loops (for, while, repeat) / if, case or case-label
+    // structures, kept up to date by OpenStructure so that recording a use needs no walk of the stack.
+    int OpenLoops = 0;
+    int OpenConditionals = 0;
     std::vector<std::unique_ptr<TCurrentSubProg>> DeclarationStack;
     TSymbolFinder *SymbolFinder = nullptr;
     TTypecastStack Typecasts;

@@ -413,6 +413,32 @@ TEST(ContextStructures, LoopsConditionalsAndBranches) {
     EXPECT_FALSE(context.InConditionalStatement());
 }
 
+// Closing a structure takes back only what that structure added: an outer loop or conditional stays
+// open, a structure opened twice (a case and its else part) closes twice, and closing with nothing open
+// leaves no trace.
+TEST(ContextStructures, ClosingKeepsTheOuterStructures) {
+    TPContext context;
+    TRepeatStructure outer({1, 1}, nullptr);
+    TWhileStructure inner({1, 2}, &outer);
+    TCaseStructure cs({1, 3}, &inner);
+    context.OpenStructure(nullptr);
+    context.OpenStructure(&outer);
+    context.OpenStructure(&inner);
+    context.OpenStructure(&cs);
+    context.OpenStructure(&cs);
+    const struct {
+        bool loop, conditional;
+    } afterClose[] = {{true, true}, {true, false}, {true, false}, {false, false}, {false, false}};
+    for (const auto &expected : afterClose) {
+        context.OpenStructure(nullptr);
+        EXPECT_EQ(context.InLoop(), expected.loop) << context.OpenStructures.size();
+        EXPECT_EQ(context.InConditionalStatement(), expected.conditional) << context.OpenStructures.size();
+    }
+    context.OpenStructure(&cs);
+    EXPECT_TRUE(context.InConditionalStatement());
+    EXPECT_FALSE(context.InLoop());
+}
+
 TEST_F(CodeParserTest, ForInLoops) {
     TCodeParser &p =
         Parse(Unit("procedure P;\nvar I: Integer;\nbegin\n  for I in L do ;\n  for var X in L do ;\n"
