@@ -28,10 +28,12 @@ bool IsBooleanLiteral(const TBufToken &t) noexcept {
            ((n == 5 && SameTextAscii(t.Text, "False")) || (n == 4 && SameTextAscii(t.Text, "True")));
 }
 
-// Bit c set for each code c of the list that is on the stack, tested without a loop.
+// Bit c set for each code c of the list that is on the stack.
 template <const auto &Codes, std::size_t... I>
 std::uint32_t StackMask(const TCodeByteStack &stack, std::index_sequence<I...>) noexcept {
-    return ((std::uint32_t(stack.Contains(Codes[I])) << Codes[I]) | ...);
+    static_assert(((Codes[I] < 32) && ...), "the codes fit the stack's mask of low codes");
+    constexpr std::uint32_t wanted = ((1u << Codes[I]) | ...);
+    return stack.LowCodes() & wanted;
 }
 
 bool IsArrayTyped(const TAbsElement *e) noexcept {

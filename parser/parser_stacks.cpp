@@ -23,9 +23,17 @@ namespace {
 
 // ---- TCodeByteStack
 
+void TCodeByteStack::Count(std::uint8_t code) noexcept {
+    if (FPerCode[code]++ == 0 && code < 32) FLowCodes |= 1u << code;
+}
+
+void TCodeByteStack::Uncount(std::uint8_t code) noexcept {
+    if (--FPerCode[code] == 0 && code < 32) FLowCodes &= ~(1u << code);
+}
+
 void TCodeByteStack::Clear() noexcept {
     for (int i = 0; i < FCount; ++i) {
-        --FPerCode[FItems[static_cast<std::size_t>(i)]];
+        Uncount(FItems[static_cast<std::size_t>(i)]);
         FItems[static_cast<std::size_t>(i)] = 0;
     }
     FCount = 0;
@@ -42,7 +50,7 @@ void TCodeByteStack::CheckRoom() const {
 void TCodeByteStack::PushTop(std::uint8_t code) {
     CheckRoom();
     FItems[static_cast<std::size_t>(FCount++)] = code;
-    ++FPerCode[code];
+    Count(code);
 }
 
 void TCodeByteStack::PushBottom(std::uint8_t code) {
@@ -50,19 +58,19 @@ void TCodeByteStack::PushBottom(std::uint8_t code) {
     std::copy_backward(FItems.begin(), FItems.begin() + FCount, FItems.begin() + FCount + 1);
     FItems[0] = code;
     ++FCount;
-    ++FPerCode[code];
+    Count(code);
 }
 
 void TCodeByteStack::ReplaceTop(std::uint8_t code) noexcept {
     auto &top = FItems[static_cast<std::size_t>(FCount - 1)];
-    --FPerCode[top];
+    Uncount(top);
     top = code;
-    ++FPerCode[code];
+    Count(code);
 }
 
 void TCodeByteStack::PopTop() noexcept {
     auto &top = FItems[static_cast<std::size_t>(--FCount)];
-    --FPerCode[top];
+    Uncount(top);
     top = 0;
 }
 
@@ -79,7 +87,7 @@ void TCodeByteStack::RemoveTopmost(std::uint8_t code) noexcept {
         if (FItems[static_cast<std::size_t>(i)] != code) continue;
         std::copy(FItems.begin() + i + 1, FItems.begin() + FCount, FItems.begin() + i);
         FItems[static_cast<std::size_t>(--FCount)] = 0;
-        --FPerCode[code];
+        Uncount(code);
         return;
     }
 }

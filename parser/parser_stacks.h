@@ -89,6 +89,8 @@ public:
 
     void Clear() noexcept;
     bool Contains(std::uint8_t code) const noexcept { return FPerCode[code] != 0; }
+    // Bit c set for each code c below 32 that is on the stack.
+    std::uint32_t LowCodes() const noexcept { return FLowCodes; }
     int GetCount() const noexcept { return FCount; }
     std::uint8_t GetItem(int index) const noexcept { return FItems[static_cast<std::size_t>(index)]; }
     // 0 when empty.
@@ -112,7 +114,12 @@ protected:
 
 private:
     std::array<std::uint8_t, Capacity> FItems{};
+    // The bookkeeping of FPerCode and FLowCodes for one entry more / less of `code`.
+    void Count(std::uint8_t code) noexcept;
+    void Uncount(std::uint8_t code) noexcept;
+
     std::array<std::uint16_t, 256> FPerCode{};
+    std::uint32_t FLowCodes = 0;
     int FCount = 0;
 };
 

@@ -82,7 +82,11 @@ TEST_P(CodeStacks, FollowThePushAndPopRules) {
         for (std::uint8_t v : c.Expected)
             present = present || v == code;
         EXPECT_EQ(stack.Contains(static_cast<std::uint8_t>(code)), present) << "code " << code;
+        EXPECT_EQ(((stack.LowCodes() >> code) & 1u) != 0, present) << "mask bit " << code;
     }
+    codes.Clear();
+    decls.Clear();
+    EXPECT_EQ(stack.LowCodes(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CodeStacks, ::testing::ValuesIn(StackCases), [](const auto &info) {
