@@ -590,8 +590,12 @@ void TPContext::GetUseState(TUseState &s) const {
     s.NextIsBooleanLiteral = next && IsBooleanLiteral(*next);
     s.InLoop = TPContext::InLoop();
     s.InConditionalStatement = TPContext::InConditionalStatement();
-    s.InThenBranch = TPContext::InThenBranch();
-    s.InElseBranch = TPContext::InElseBranch();
+    // InThenBranch and InElseBranch, with one look at the innermost structure.
+    const TStructure *innermost = InnermostStructure();
+    const bool branch = innermost && (innermost->IsIfStructure() || innermost->IsCaseLabel());
+    const bool hasElse = branch && innermost->HasElse();
+    s.InThenBranch = branch && !hasElse;
+    s.InElseBranch = hasElse;
     s.InAssignmentTarget = InAssignmentTarget();
     s.InAssignmentSource = InAssignmentSource();
 }
