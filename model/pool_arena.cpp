@@ -5,11 +5,28 @@
 #include <cstdint>
 #include <new>
 
+// The leak checker scans the heap and globals, not private mappings: objects kept in the arena would hide
+// what they own from it, so its regions are handed to the checker as roots.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV_ARENA_LEAK_ROOTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define TAV_ARENA_LEAK_ROOTS 1
+#endif
+#endif
+#ifdef TAV_ARENA_LEAK_ROOTS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tav {
 
 TPoolArena::~TPoolArena() {
-    for (const TRegion &region : FRegions)
+    for (const TRegion &region : FRegions) {
+#ifdef TAV_ARENA_LEAK_ROOTS
+        __lsan_unregister_root_region(region.Base, region.Size);
+#endif
         munmap(region.Base, region.Size);
+    }
 }
 
 TPoolArena::TRegion TPoolArena::MapRegion(std::size_t size) {
@@ -32,6 +49,9 @@ TPoolArena::TRegion TPoolArena::MapRegion(std::size_t size) {
     if (FRegions.empty()) madvise(base, size, MADV_HUGEPAGE); // a hint: the region works the same without
 #endif
     FRegions.push_back({base, size});
+#ifdef TAV_ARENA_LEAK_ROOTS
+    __lsan_register_root_region(base, size);
+#endif
     return FRegions.back();
 }
 
