@@ -5,16 +5,17 @@
 
 namespace tav {
 
-std::size_t TMemoryByteSource::Read(char *dest, std::size_t max) {
-    const std::size_t n = std::min(max, FText.size() - FPos);
-    // In pieces of 2 KiB: the C library copies those with vector moves, a larger block with a string
-    // instruction that is no faster and is costlier to profile.
+void CopyInPieces(char *dest, const char *src, std::size_t n) noexcept {
     constexpr std::size_t Piece = 2048;
-    const char *src = FText.data() + FPos;
     std::size_t done = 0;
     for (; n - done > Piece; done += Piece)
         std::memcpy(dest + done, src + done, Piece);
     std::memcpy(dest + done, src + done, n - done);
+}
+
+std::size_t TMemoryByteSource::Read(char *dest, std::size_t max) {
+    const std::size_t n = std::min(max, FText.size() - FPos);
+    CopyInPieces(dest, FText.data() + FPos, n);
     FPos += n;
     return n;
 }

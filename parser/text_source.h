@@ -21,6 +21,10 @@ public:
     virtual bool Seek(std::size_t) { return false; }
 };
 
+// Copies n bytes in pieces of 2 KiB, which the C library moves with vector instructions; one large block
+// would take its string instruction, which is no faster.
+void CopyInPieces(char *dest, const char *src, std::size_t n) noexcept;
+
 // Bytes of a text held elsewhere (the text must outlive the source).
 class TMemoryByteSource : public IByteSource {
 public:

@@ -182,10 +182,8 @@ void TCodeLines::AddRun(std::span<const std::string_view> texts, std::span<const
     FJoinedValid = false;
     const char *const from = texts.front().data();
     const std::size_t base = FText.size();
-    // In pieces of 2 KiB, which the C library copies with vector moves (as TMemoryByteSource::Read does).
-    const std::string_view run(from, static_cast<std::size_t>(texts.back().data() + texts.back().size() - from));
-    for (std::size_t at = 0; at < run.size(); at += 2048)
-        FText.append(run.substr(at, 2048));
+    const auto size = static_cast<std::size_t>(texts.back().data() + texts.back().size() - from);
+    FText.append(from, size);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         FLines.push_back({base + static_cast<std::size_t>(texts[i].data() - from), texts[i].size()});
         FFileIndex.push_back(fileIndex);
@@ -293,18 +291,14 @@ std::optional<std::string_view> TCodeLines::GetJoinedText() const {
             const char *src = text + start;
             const std::size_t n = end - start;
             // A short run is moved in blocks of 16 when both sides have room for the last block (what a block
-            // writes past the run is written over by what follows), a long one in pieces of 2 KiB (see
-            // TMemoryByteSource::Read).
+            // writes past the run is written over by what follows), a long one in pieces.
             const std::size_t blocks = (n + 15) & ~std::size_t(15);
             if (n <= 256 && static_cast<std::size_t>(textEnd - src) >= blocks &&
                 static_cast<std::size_t>(dEnd - d) >= blocks) {
                 for (std::size_t k = 0; k < n; k += 16)
                     std::memcpy(d + k, src + k, 16);
             } else {
-                std::size_t k = 0;
-                for (; n - k > 2048; k += 2048)
-                    std::memcpy(d + k, src + k, 2048);
-                std::memcpy(d + k, src + k, n - k);
+                CopyInPieces(d, src, n);
             }
             d += n;
             *d++ = '\r';
